@@ -1,0 +1,23 @@
+// The decision whether a network printer can be used with Quorvex.
+#pragma once
+
+#include <cstdint>
+
+enum CheckResult : int32_t {
+    CHECK_OK = 0,
+    CHECK_NO_ANSWER = -1,
+    CHECK_MIBS_MISSING = -2,
+    CHECK_NO_PRINTER_NAME = -4,
+    CHECK_NO_SERIAL_NUMBER = -5,
+    CHECK_NO_MAC_ADDRESS = -6,
+    CHECK_NO_ENTERPRISE_MIB = -7,
+    CHECK_HOST_NOT_RESOLVED = -8,
+};
+
+// Asks the agent at the address (dotted IPv4 or a host name) its questions one
+// after another and returns the first failure, or CHECK_OK.
+CheckResult runPrinterCheck(const char* addressText);
+
+// The line the last passing check left: the module's buffer itself. Empty after
+// a check that failed past the address resolution.
+const char* getIdentificationLine();

@@ -1,0 +1,70 @@
+// SNMPv1 questions to one agent: GetRequest and GetNextRequest for one object,
+// sent over UDP with three attempts of five seconds, replies decoded into the
+// ResponseStore.
+#pragma once
+
+#include <cstdint>
+
+#include "snmp/udp.h"
+
+struct Oid {
+    const uint32_t* subIdentifiers;
+    int32_t count;
+};
+
+struct ResponseStore {
+    int32_t lastInteger;
+    uint32_t lastOid[32];
+    int32_t lastOidLength;
+    uint8_t lastText[257];    // contents, then a zero octet
+    int32_t lastTextLength;   // octets of the last text value, without the zero
+    // The first element of the last binding when it is an OBJECT IDENTIFIER: the
+    // object the agent named. Reset by every reply, so it never speaks for an
+    // earlier one.
+    uint32_t lastName[32];
+    int32_t lastNameLength;
+};
+
+extern sockaddr_in agentAddress;
+extern int32_t requestId;
+extern ResponseStore responseStore;
+
+enum : uint8_t {
+    SNMP_GET_REQUEST = 0xA0,
+    SNMP_GET_NEXT_REQUEST = 0xA1,
+    SNMP_GET_RESPONSE = 0xA2,
+};
+
+enum {
+    SNMP_REQUEST_SIZE = 256,
+    SNMP_RECEIVE_SIZE = 256,
+    SNMP_ATTEMPTS = 3,
+    SNMP_TIMEOUT_MILLISECONDS = 5000,
+    SNMP_COMMUNITY_CAPACITY = 32,
+};
+
+// The community of every request; "public" unless set. Returns 0, leaving the
+// community unchanged, when the text is longer than 32 octets.
+int snmpSetCommunity(const char* community);
+
+int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count);
+int snmpExchange(const uint8_t* request, int32_t length);
+int snmpParseResponse(const uint8_t* datagram, int32_t length);
+int snmpGet(const uint32_t* oid, int32_t count);
+int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count);
+int oidHasPrefix(int32_t count, const uint32_t* prefix);
+
+// What one question did, for a trace of the check. `reply` is the datagram that
+// was accepted (replyLength 0 when none came); `result` is what the question returned.
+struct SnmpQuestionTrace {
+    uint8_t pduType;
+    const uint32_t* oid;
+    int32_t oidCount;
+    int32_t requestId;
+    int attempts;
+    const uint8_t* reply;
+    int32_t replyLength;
+    int result;
+};
+typedef void (*SnmpTraceHook)(const SnmpQuestionTrace& trace);
+void snmpSetTraceHook(SnmpTraceHook hook);
