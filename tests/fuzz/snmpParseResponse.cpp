@@ -1,0 +1,48 @@
+// A whole reply datagram. Each run starts from the same earlier answer in the
+// ResponseStore and from a request built with request-id 1, the id of the
+// reply seeds. Whatever the octets, the result is a known code, the store's
+// counts stay within their arrays, the text stays terminated, and a reply that
+// fails before its bindings leaves the store as it was.
+#include "fuzz_support.h"
+#include "snmp/snmp_client.h"
+
+namespace {
+
+const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
+
+ResponseStore earlierAnswer() {
+    ResponseStore store;
+    std::memset(&store, 0, sizeof store);
+    store.lastInteger = 7;
+    for (int i = 0; i < 6; ++i) store.lastOid[i] = enterprises[i];
+    store.lastOidLength = 6;
+    std::memcpy(store.lastText, "earlier", 8);
+    store.lastTextLength = 7;
+    return store;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const ResponseStore before = earlierAnswer();
+    responseStore = before;
+    requestId = 1;
+    uint8_t request[SNMP_REQUEST_SIZE];
+    FUZZ_CHECK(snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, enterprises, 6) > 0);
+
+    ExactCopy datagram(data, size);
+    int result = snmpParseResponse(datagram.begin(), datagram.size);
+
+    FUZZ_CHECK(result == 1 || (result <= -1 && result >= -16));
+    const ResponseStore& after = responseStore;
+    FUZZ_CHECK(after.lastTextLength >= 0 && after.lastTextLength <= 256);
+    FUZZ_CHECK(after.lastText[after.lastTextLength] == 0);
+    FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= 32);
+    FUZZ_CHECK(after.lastNameLength >= 0 && after.lastNameLength <= 32);
+    if (result <= -1 && result >= -9) {
+        ResponseStore expected = before;
+        expected.lastNameLength = 0;
+        FUZZ_CHECK(std::memcmp(&after, &expected, sizeof expected) == 0);
+    }
+    return 0;
+}
