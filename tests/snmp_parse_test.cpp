@@ -1,0 +1,266 @@
+// Decoding GetResponse datagrams into the ResponseStore.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "snmp/snmp_client.h"
+#include "support/snmp_messages.h"
+
+namespace {
+
+const Arcs printerName1 = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 16, 1};
+const Arcs sysObjectId = {1, 3, 6, 1, 2, 1, 1, 2, 0};
+
+// Makes `id` the request-id of the request built last, as an exchange would.
+void expectReplyTo(int32_t id) {
+    const uint32_t arcs[] = {1, 3, 6, 1, 4, 1};
+    uint8_t buffer[SNMP_REQUEST_SIZE];
+    requestId = id;
+    ASSERT_GT(snmpBuildRequest(buffer, SNMP_GET_NEXT_REQUEST, arcs, 6), 0);
+}
+
+int parse(const Bytes& datagram) {
+    // An exactly sized copy, so any read past the datagram shows under ASan.
+    std::vector<uint8_t> copy(datagram);
+    return snmpParseResponse(copy.data(), static_cast<int32_t>(copy.size()));
+}
+
+// Puts known values into every field, so a test sees what a reply changed.
+void fillStore() {
+    responseStore.lastInteger = 4711;
+    for (int i = 0; i < 32; ++i) responseStore.lastOid[i] = 900 + static_cast<uint32_t>(i);
+    responseStore.lastOidLength = 5;
+    std::memset(responseStore.lastText, 0, sizeof responseStore.lastText);
+    std::strcpy(reinterpret_cast<char*>(responseStore.lastText), "earlier");
+    responseStore.lastTextLength = 7;
+}
+
+std::string lastText() { return reinterpret_cast<const char*>(responseStore.lastText); }
+std::string lastOid() {
+    return arcsText(Arcs(responseStore.lastOid, responseStore.lastOid + responseStore.lastOidLength));
+}
+std::string lastName() {
+    return arcsText(Arcs(responseStore.lastName, responseStore.lastName + responseStore.lastNameLength));
+}
+
+Reply replyWith(const Bytes& value) {
+    Reply r;
+    r.requestId = 7;
+    r.bindings = {binding(printerName1, value)};
+    return r;
+}
+
+class SnmpParseResponse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        expectReplyTo(7);
+        fillStore();
+    }
+};
+
+TEST_F(SnmpParseResponse, StoresEachElementByItsKind) {
+    const struct {
+        const char* value;
+        const char* text;      // expected lastText
+        int32_t integer;       // expected lastInteger
+    } cases[] = {
+        {"04 09 4D 75 73 74 65 72 20 34 31", "Muster 41", 4711},
+        {"40 04 7F 00 00 01", "\x7F", 4711},  // IpAddress: raw octets, read as text up to the zero
+        {"44 02 41 42", "AB", 4711},
+        {"45 01 43", "C", 4711},
+        {"02 01 FE", "earlier", -2},
+        {"41 05 00 FF FF FF FF", "earlier", -1},
+        {"42 01 2A", "earlier", 42},
+        {"43 02 01 00", "earlier", 256},
+        {"03 01 05", "earlier", 5},
+        {"05 00", "earlier", 4711},
+        {"46 09 00 FF FF FF FF FF FF FF FF", "earlier", 4711},
+    };
+    for (const auto& c : cases) {
+        fillStore();
+        ASSERT_EQ(parse(encode(replyWith(hex(c.value)))), 1) << c.value;
+        EXPECT_EQ(lastText(), c.text) << c.value;
+        EXPECT_EQ(responseStore.lastInteger, c.integer) << c.value;
+        EXPECT_EQ(lastOid(), arcsText(printerName1)) << c.value;
+        EXPECT_EQ(lastName(), arcsText(printerName1)) << c.value;
+    }
+}
+
+TEST_F(SnmpParseResponse, TextKeepsAnyOctetsAndItsLength) {
+    ASSERT_EQ(parse(encode(replyWith(hex("04 06 00 C0 EE 49 17 26")))), 1);
+    EXPECT_EQ(responseStore.lastTextLength, 6);
+    EXPECT_EQ(toHex(responseStore.lastText, 7), "00 C0 EE 49 17 26 00");
+
+    std::string longest(256, 'x');
+    ASSERT_EQ(parse(encode(replyWith(octets(longest)))), 1);
+    EXPECT_EQ(responseStore.lastTextLength, 256);
+    EXPECT_EQ(responseStore.lastText[256], 0);
+    EXPECT_EQ(lastText(), longest);
+}
+
+TEST_F(SnmpParseResponse, ObjectIdentifierValueOverwritesLastOidButNotTheName) {
+    ASSERT_EQ(parse(encode(replyWith(oid({1, 3, 6, 1, 4, 1, 1347, 41})))), 1);
+    EXPECT_EQ(lastOid(), "1.3.6.1.4.1.1347.41");
+    EXPECT_EQ(lastName(), arcsText(printerName1));
+}
+
+TEST_F(SnmpParseResponse, EmptyListChangesNothingButForgetsTheName) {
+    Reply r;
+    r.requestId = 7;
+    ASSERT_EQ(parse(encode(r)), 1);
+    EXPECT_EQ(lastText(), "earlier");
+    EXPECT_EQ(responseStore.lastInteger, 4711);
+    EXPECT_EQ(responseStore.lastOidLength, 5);
+    EXPECT_EQ(responseStore.lastNameLength, 0);
+}
+
+TEST_F(SnmpParseResponse, BindingsMayHoldAnyNumberOfElements) {
+    Reply r;
+    r.requestId = 7;
+    r.bindings = {hex("30 00"), tlv(0x30, concat({integer(3), octets("a"), octets("bc")})),
+                  binding(sysObjectId, integer(9))};
+    ASSERT_EQ(parse(encode(r)), 1);
+    EXPECT_EQ(lastText(), "bc");
+    EXPECT_EQ(responseStore.lastInteger, 9);
+    EXPECT_EQ(lastName(), arcsText(sysObjectId));
+}
+
+// Each way a reply can be wrong, and the code that tells it.
+TEST_F(SnmpParseResponse, EveryFailureHasItsCode) {
+    auto with = [](void (*change)(Reply&)) {
+        Reply r = replyWith(octets("neu"));
+        change(r);
+        return encode(r);
+    };
+    const Bytes good = encode(replyWith(octets("neu")));
+    std::string community32(32, 'c');
+    std::string community33(33, 'c');
+    Reply r32 = replyWith(octets("neu"));
+    r32.community = community32;
+    Reply r33 = replyWith(octets("neu"));
+    r33.community = community33;
+
+    const struct {
+        const char* what;
+        Bytes datagram;
+        int code;
+    } cases[] = {
+        {"well formed", good, 1},
+        {"community of 32 octets", encode(r32), 1},
+        {"nothing", Bytes{}, -1},
+        {"not a SEQUENCE", concat({Bytes{0x31}, Bytes(good.begin() + 1, good.end())}), -1},
+        {"message longer than the datagram", Bytes(good.begin(), good.end() - 1), -1},
+        {"version 1 (SNMPv2c)", with([](Reply& r) { r.version = 1; }), -2},
+        {"community of 33 octets", encode(r33), -3},
+        {"GetRequest PDU", with([](Reply& r) { r.pduTag = 0xA0; }), -4},
+        {"GetNextRequest PDU", with([](Reply& r) { r.pduTag = 0xA1; }), -4},
+        {"other request-id", with([](Reply& r) { r.requestId = 8; }), -5},
+        {"noSuchName", with([](Reply& r) { r.errorStatus = 2; r.errorIndex = 1; }), -6},
+        {"tooBig", with([](Reply& r) { r.errorStatus = 1; }), -6},
+        {"error-index without status", with([](Reply& r) { r.errorIndex = 1; }), -7},
+        {"binding not a SEQUENCE", with([](Reply& r) { r.bindings = {tlv(0x31, oid({1, 3}))}; }), -9},
+        {"INTEGER of five octets", encode(replyWith(hex("02 05 01 02 03 04 05"))), -10},
+        {"OBJECT IDENTIFIER unfinished", encode(replyWith(hex("06 02 2B 86"))), -11},
+        {"Gauge of six octets", encode(replyWith(hex("42 06 00 00 00 00 00 01"))), -12},
+        {"NULL with contents", encode(replyWith(hex("05 01 00"))), -13},
+        {"Counter64 of ten octets", encode(replyWith(hex("46 0A 00 00 00 00 00 00 00 00 00 01"))), -14},
+        {"OCTET STRING over 256 octets", encode(replyWith(octets(std::string(257, 'x')))), -15},
+        {"noSuchObject", encode(replyWith(hex("80 00"))), -16},
+        {"noSuchInstance", encode(replyWith(hex("81 00"))), -16},
+        {"endOfMibView", encode(replyWith(hex("82 00"))), -16},
+        {"SEQUENCE inside a binding", encode(replyWith(hex("30 00"))), -16},
+    };
+    for (const auto& c : cases) {
+        expectReplyTo(7);
+        EXPECT_EQ(parse(c.datagram), c.code) << c.what;
+    }
+
+    // A list header that is not a SEQUENCE: 0x31 in place of the list's 0x30.
+    Bytes list = good;
+    size_t at = list.size() - 2 - binding(printerName1, octets("neu")).size();
+    ASSERT_EQ(list[at], 0x30);
+    list[at] = 0x31;
+    EXPECT_EQ(parse(list), -8);
+}
+
+TEST_F(SnmpParseResponse, ErrorStatusLeavesTheStoreAlone) {
+    Reply r = replyWith(octets("neu"));
+    r.errorStatus = 2;
+    ASSERT_EQ(parse(encode(r)), -6);
+    EXPECT_EQ(lastText(), "earlier");
+    EXPECT_EQ(responseStore.lastOidLength, 5);
+}
+
+TEST_F(SnmpParseResponse, ExceptionValueFailsAfterTheNameWasStored) {
+    ASSERT_EQ(parse(encode(replyWith(hex("80 00")))), -16);
+    EXPECT_EQ(lastOid(), arcsText(printerName1));
+    EXPECT_EQ(lastText(), "earlier");
+}
+
+TEST_F(SnmpParseResponse, LongLengthFormsAndTrailingOctetsAreAccepted) {
+    // The whole reply with long-form lengths everywhere, and junk after the message.
+    Bytes name = oid(printerName1);
+    Bytes value = hex("04 81 03 61 62 63");
+    Bytes bindingBytes = concat({hex("30 82 00"), Bytes{static_cast<uint8_t>(name.size() + value.size())}, name, value});
+    Bytes list = concat({hex("30 81"), Bytes{static_cast<uint8_t>(bindingBytes.size())}, bindingBytes});
+    Bytes pdu = concat({hex("02 84 00 00 00 01 07 02 01 00 02 01 00"), list});
+    Bytes message = concat({hex("02 01 00"), octets("public"), hex("A2 81"),
+                            Bytes{static_cast<uint8_t>(pdu.size())}, pdu});
+    Bytes datagram = concat({hex("30 81"), Bytes{static_cast<uint8_t>(message.size())}, message, hex("DE AD")});
+    ASSERT_EQ(parse(datagram), 1);
+    EXPECT_EQ(lastText(), "abc");
+}
+
+TEST_F(SnmpParseResponse, ElementRunningPastItsBindingIsDecodedWhole) {
+    // The first binding declares its name and one octet more: the value begins
+    // inside it and ends outside. It is still taken whole, and the next binding
+    // starts right after it.
+    Bytes name = oid(printerName1);
+    Bytes first = concat({Bytes{0x30, static_cast<uint8_t>(name.size() + 1)}, name, octets("lang")});
+    Bytes second = binding(sysObjectId, integer(5));
+    Reply r;
+    r.requestId = 7;
+    r.bindings = {first, second};
+    ASSERT_EQ(parse(encode(r)), 1);
+    EXPECT_EQ(lastText(), "lang");
+    EXPECT_EQ(responseStore.lastInteger, 5);
+    EXPECT_EQ(lastName(), arcsText(sysObjectId));
+}
+
+TEST_F(SnmpParseResponse, NoElementIsReadPastTheDatagram) {
+    // Headers consistent with the datagram; the value claims six octets where two
+    // remain. The message counter would allow it (the list and binding headers are
+    // never taken off it), the datagram does not.
+    Bytes list = tlv(0x30, tlv(0x30, concat({oid(printerName1), hex("04 06 61 62")})));
+    Bytes pdu = tlv(0xA2, concat({integer(7), integer(0), integer(0), list}));
+    Bytes datagram = tlv(0x30, concat({integer(0), octets("public"), pdu}));
+    EXPECT_EQ(parse(datagram), -15);
+    EXPECT_EQ(lastText(), "earlier");
+}
+
+TEST_F(SnmpParseResponse, EveryTruncationOfAGoodReplyFails) {
+    Bytes good = encode(replyWith(octets("Musterdrucker 4100")));
+    for (size_t n = 0; n < good.size(); ++n) {
+        fillStore();
+        Bytes cut(good.begin(), good.begin() + static_cast<long>(n));
+        EXPECT_LT(parse(cut), 0) << n;
+        EXPECT_EQ(lastText(), "earlier") << n;
+    }
+    EXPECT_EQ(parse(good), 1);
+}
+
+TEST_F(SnmpParseResponse, LongIdentifierKeepsItsFirst32ArcsAndTheWalkGoesOn) {
+    Arcs name = {1, 3, 6, 1, 4, 1, 1248, 1, 1, 2, 1, 3, 22};
+    for (char c : std::string("Network Interface Unit")) name.push_back(static_cast<uint8_t>(c));
+    ASSERT_EQ(name.size(), 35u);
+    Reply r;
+    r.requestId = 7;
+    r.bindings = {binding(name, octets("nach"))};
+    ASSERT_EQ(parse(encode(r)), 1);
+    EXPECT_EQ(responseStore.lastOidLength, 32);
+    EXPECT_EQ(responseStore.lastNameLength, 32);
+    EXPECT_EQ(lastName(), arcsText(Arcs(name.begin(), name.begin() + 32)));
+    EXPECT_EQ(lastText(), "nach");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "support/fake_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+typedef SOCKET RawSocket;
+static void closeRaw(RawSocket s) { closesocket(s); }
+// Under Wine the Linux side of the machine is drive Z:.
+static const char* const interfaceList = "Z:\\proc\\net\\dev";
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+typedef int RawSocket;
+static void closeRaw(RawSocket s) { close(s); }
+static const char* const interfaceList = "/proc/net/dev";
+#endif
+
+namespace {
+
+// True when loopback is the only interface: nothing sent can leave the machine.
+bool loopbackOnly() {
+    std::FILE* f = std::fopen(interfaceList, "r");
+    if (f == nullptr) return false;
+    char line[512];
+    int interfaces = 0;
+    bool onlyLo = true;
+    while (std::fgets(line, sizeof line, f)) {
+        char* colon = std::strchr(line, ':');
+        if (colon == nullptr) continue;
+        *colon = 0;
+        const char* name = line;
+        while (*name == ' ') ++name;
+        ++interfaces;
+        if (std::strcmp(name, "lo") != 0) onlyLo = false;
+    }
+    std::fclose(f);
+    return interfaces > 0 && onlyLo;
+}
+
+sockaddr_in endpoint(const std::string& address, uint16_t port) {
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = inet_addr(address.c_str());
+    return a;
+}
+
+RawSocket boundSocket(const std::string& address, uint16_t port) {
+    RawSocket s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = endpoint(address, port);
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        closeRaw(s);
+        ADD_FAILURE() << "cannot bind " << address << ":" << port;
+        return static_cast<RawSocket>(-1);
+    }
+    return s;
+}
+
+}  // namespace
+
+FakeAgent::FakeAgent(const std::string& address, Responder responder)
+    : address_(address), responder_(std::move(responder)) {
+#ifdef _WIN32
+    WSADATA data;
+    WSAStartup(0x0202, &data);
+#endif
+    if (address.compare(0, 4, "127.") != 0 || !loopbackOnly()) {
+        ADD_FAILURE() << "fake agents run only on 127.0.0.0/8 inside a loopback-only network "
+                         "namespace: start the tests with tests/run";
+        return;
+    }
+    RawSocket s = boundSocket(address, 161);
+    if (s == static_cast<RawSocket>(-1)) return;
+#ifdef _WIN32
+    DWORD timeout = 50;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+#else
+    timeval timeout{0, 50000};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+#endif
+    socket_ = static_cast<intptr_t>(s);
+    thread_ = std::thread(&FakeAgent::serve, this);
+}
+
+FakeAgent::~FakeAgent() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (socket_ != -1) closeRaw(static_cast<RawSocket>(socket_));
+}
+
+std::vector<Bytes> FakeAgent::requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void FakeAgent::serve() {
+    RawSocket s = static_cast<RawSocket>(socket_);
+    while (!stopping_) {
+        uint8_t buffer[2048];
+        sockaddr_in from;
+#ifdef _WIN32
+        int fromLength = sizeof from;
+        int n = recvfrom(s, reinterpret_cast<char*>(buffer), sizeof buffer, 0,
+                         reinterpret_cast<sockaddr*>(&from), &fromLength);
+#else
+        socklen_t fromLength = sizeof from;
+        ssize_t n = recvfrom(s, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+#endif
+        if (n < 0) continue;
+        Bytes request(buffer, buffer + n);
+        int index;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(request);
+            index = static_cast<int>(requests_.size()) - 1;
+        }
+        for (const AgentDatagram& d : responder_(request, index)) {
+            bool own = d.fromAddress.empty() && d.fromPort == 161;
+            RawSocket out = own ? s : boundSocket(d.fromAddress.empty() ? address_ : d.fromAddress, d.fromPort);
+            if (out == static_cast<RawSocket>(-1)) continue;
+            sendto(out, reinterpret_cast<const char*>(d.octets.data()), static_cast<int>(d.octets.size()), 0,
+                   reinterpret_cast<sockaddr*>(&from), sizeof from);
+            if (!own) closeRaw(out);
+        }
+    }
+}
+
+std::string testAddress(int salt) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    uint32_t h = 2166136261u + static_cast<uint32_t>(salt) * 16777619u;
+    for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    char text[32];
+    // 127.0.x.x is left to other suites.
+    std::snprintf(text, sizeof text, "127.%u.%u.%u", 1 + (h >> 16) % 254, (h >> 8) & 255, 1 + (h & 255) % 254);
+    return text;
+}

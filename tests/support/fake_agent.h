@@ -1,0 +1,47 @@
+// A scripted SNMP agent on 127.x.y.z:161 for the tests: it answers each request
+// with whatever datagrams its responder gives (none: it stays silent), and keeps
+// every request it received. Refuses to start outside a loopback-only namespace.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/hex.h"
+
+struct AgentDatagram {
+    Bytes octets;
+    std::string fromAddress;  // empty: the agent's own address
+    uint16_t fromPort = 161;  // 0: an ephemeral port
+};
+
+class FakeAgent {
+public:
+    typedef std::function<std::vector<AgentDatagram>(const Bytes& request, int index)> Responder;
+
+    FakeAgent(const std::string& address, Responder responder);
+    ~FakeAgent();
+    FakeAgent(const FakeAgent&) = delete;
+    FakeAgent& operator=(const FakeAgent&) = delete;
+
+    std::vector<Bytes> requests();
+    const std::string& address() const { return address_; }
+
+private:
+    void serve();
+
+    std::string address_;
+    Responder responder_;
+    intptr_t socket_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<Bytes> requests_;
+    std::thread thread_;
+};
+
+// An address of 127.0.0.0/8 of the test's own, derived from its name, so tests
+// that run in parallel do not share agents.
+std::string testAddress(int salt = 0);
