@@ -1,0 +1,124 @@
+#include "ui/printer_check_dialog.h"
+
+#include "check/failure_messages.h"
+#include "check/printer_check.h"
+#include "check/texts.h"
+#include "ui/clipboard.h"
+#include "ui/field_help.h"
+#include "ui/program_instance.h"
+#include "ui/resource.h"
+
+namespace {
+
+enum { ADDRESS_CAPACITY = 128, MESSAGE_CAPACITY = 256 };
+
+const COLORREF verdictRed = RGB(255, 0, 0);
+const COLORREF verdictGreen = RGB(0, 170, 0);
+
+HFONT titleFont;
+// Kept to the end of the process: the verdict control may still paint with it.
+HBRUSH resultBackgroundBrush;
+COLORREF resultTextColor = 0;
+
+INT_PTR initialiseDialog(HWND dialog) {
+    titleFont = CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_OUTLINE_PRECIS,
+                            CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
+    SendDlgItemMessageA(dialog, IDC_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont), TRUE);
+
+    HICON icon = LoadIconA(programInstance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+
+    resultBackgroundBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    SetFocus(GetDlgItem(dialog, IDC_IP_ADDRESS));
+    return FALSE;  // the focus stays where it was just put
+}
+
+void showVerdict(HWND dialog, COLORREF color, int verdictId, char* buffer, int capacity) {
+    // The colour first, so the new text paints in it.
+    resultTextColor = color;
+    LoadStringA(programInstance, verdictId, buffer, capacity);
+    SetDlgItemTextA(dialog, IDC_RESULT, buffer);
+}
+
+INT_PTR runQuery(HWND dialog) {
+    char text[ADDRESS_CAPACITY];
+    GetDlgItemTextA(dialog, IDC_IP_ADDRESS, text, sizeof text);
+
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    CheckResult result = runPrinterCheck(text);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+
+    if (result == CHECK_OK) {
+        const char* line = getIdentificationLine();
+        SetDlgItemTextA(dialog, IDC_PRINTER_INFO, line);
+        copyTextToClipboard(dialog, line);
+        showVerdict(dialog, verdictGreen, IDS_VERDICT_SUITABLE, text, sizeof text);
+        return FALSE;
+    }
+    showVerdict(dialog, verdictRed, IDS_VERDICT_UNSUITABLE, text, sizeof text);
+    SetDlgItemTextA(dialog, IDC_PRINTER_INFO, "");
+    const FailureMessage* failure = findFailureMessage(result);
+    if (failure != nullptr) showCheckFailure(failure->stringId, dialog);
+    return FALSE;
+}
+
+INT_PTR exitDialog(HWND dialog) {
+    DeleteObject(titleFont);
+    EndDialog(dialog, IDC_EXIT);
+    return FALSE;
+}
+
+INT_PTR handleCommand(HWND dialog, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+    case IDC_QUERY:
+        return runQuery(dialog);
+    case IDC_EXIT:
+    case IDCANCEL:
+        return exitDialog(dialog);
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR replaceBackgroundBrush() {
+    DeleteObject(resultBackgroundBrush);
+    resultBackgroundBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    return FALSE;
+}
+
+// Only the verdict has colours of its own; every other control keeps the system's.
+INT_PTR colorControl(HWND dialog, HDC context, HWND control) {
+    if (control != GetDlgItem(dialog, IDC_RESULT)) return FALSE;
+    SetTextColor(context, resultTextColor);
+    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<INT_PTR>(resultBackgroundBrush);
+}
+
+}  // namespace
+
+void showCheckFailure(int messageId, HWND dialog) {
+    char message[MESSAGE_CAPACITY];
+    char title[MESSAGE_CAPACITY];
+    LoadStringA(programInstance, messageId, message, sizeof message);
+    LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
+    MessageBoxA(dialog, message, title, MB_OK | MB_ICONWARNING);
+}
+
+INT_PTR CALLBACK printerCheckDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return initialiseDialog(dialog);
+    case WM_COMMAND:
+        return handleCommand(dialog, wParam);
+    case WM_HELP:
+        return handleFieldHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam));
+    case WM_SYSCOLORCHANGE:
+        return replaceBackgroundBrush();
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return colorControl(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    default:
+        return FALSE;
+    }
+}
