@@ -1,11 +1,14 @@
 // qvxcheck-cli: the printer check for scripts and support staff.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "check/failure_messages.h"
 #include "check/printer_check.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
+#include "cli/trace.h"
+#include "snmp/snmp_client.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -17,11 +20,15 @@ enum { ADDRESS_CAPACITY = 127, EXIT_ALL_PASSED = 0, EXIT_SOME_FAILED = 1, EXIT_U
 enum OutputFormat { FORMAT_TEXT, FORMAT_TSV };
 
 const char usage[] =
-    "usage: qvxcheck-cli [--format=text|tsv] ADDRESS...\n"
+    "usage: qvxcheck-cli [--format=text|tsv] [--verbose] [--community NAME] ADDRESS...\n"
     "Checks whether each printer (IPv4 address or host name) can be used with Quorvex,\n"
     "asking its SNMP agent (SNMPv1, community \"public\", UDP port 161).\n"
-    "  --format=text  verdict, then the identification line or the failure message (default)\n"
-    "  --format=tsv   one line per address: ADDRESS<TAB>CODE<TAB>LINE\n"
+    "  --format=text     verdict, then the identification line or the failure message (default)\n"
+    "  --format=tsv      one line per address: ADDRESS<TAB>CODE<TAB>LINE\n"
+    "  --verbose         trace every question and its reply on stderr\n"
+    "  --community NAME  ask with this community (at most 32 octets) instead of \"public\";\n"
+    "                    the environment variable QVXCHECK_COMMUNITY does the same without\n"
+    "                    showing it on the command line; the option wins over the variable\n"
     "Exit status: 0 every printer passed, 1 any failed, 2 usage error.\n";
 
 int usageError(const char* reason, const char* detail) {
@@ -57,6 +64,9 @@ void report(OutputFormat format, const char* address, CheckResult result) {
 int main(int argc, char** argv) {
     prepareConsole();
     OutputFormat format = FORMAT_TEXT;
+    bool verbose = false;
+    const char* community = std::getenv("QVXCHECK_COMMUNITY");
+    if (community != nullptr && community[0] == 0) community = nullptr;
     // Addresses are gathered at the front of argv, options may stand anywhere
     // before a "--".
     int addressCount = 0;
@@ -73,6 +83,12 @@ int main(int argc, char** argv) {
                 format = FORMAT_TEXT;
             } else if (std::strcmp(argument, "--format=tsv") == 0) {
                 format = FORMAT_TSV;
+            } else if (std::strcmp(argument, "--verbose") == 0) {
+                verbose = true;
+            } else if (std::strcmp(argument, "--community") == 0) {
+                if (i + 1 == argc) return usageError("--community needs a name", "");
+                community = argv[++i];
+                if (community[0] == 0) return usageError("empty community", "");
             } else {
                 return usageError("unknown option ", argument);
             }
@@ -84,6 +100,10 @@ int main(int argc, char** argv) {
         argv[addressCount++] = argument;
     }
     if (addressCount == 0) return usageError("no address given", "");
+    // The community itself is never echoed: it is a password.
+    if (community != nullptr && !snmpSetCommunity(community))
+        return usageError("community longer than 32 octets", "");
+    if (verbose) enableTrace();
 
 #ifdef _WIN32
     WSADATA winsock;
@@ -94,6 +114,7 @@ int main(int argc, char** argv) {
 #endif
     int exitStatus = EXIT_ALL_PASSED;
     for (int i = 0; i < addressCount; ++i) {
+        traceBeginCheck(argv[i]);
         CheckResult result = runPrinterCheck(argv[i]);
         report(format, argv[i], result);
         std::fflush(stdout);
