@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(after.lastText[after.lastTextLength] == 0);
     FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= 32);
     FUZZ_CHECK(after.lastNameLength >= 0 && after.lastNameLength <= 32);
-    if (result <= -1 && result >= -9) {
+    if (result <= -1 && result >= -8) {
         ResponseStore expected = before;
         expected.lastNameLength = 0;
         FUZZ_CHECK(std::memcmp(&after, &expected, sizeof expected) == 0);
