@@ -1,0 +1,171 @@
+"""SNMP agents for the integration tests: snmpsimd serving recordings, Net-SNMP's
+snmpd, and a scripted responder for replies no real agent sends on request.
+Every agent listens on 127.0.4x.N:161 inside the suite's own network namespace."""
+
+import os
+import pathlib
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+import snmp_wire
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+RECORDINGS = REPO.parent / "shared" / "data" / "printers"
+
+READY_SECONDS = 60
+
+
+def recordings_present():
+    return (RECORDINGS / "SOURCES.md").is_file()
+
+
+def read_recording(stem):
+    return (RECORDINGS / f"{stem}.snmprec").read_text(encoding="utf-8")
+
+
+def oid_key(line):
+    return tuple(int(arc) for arc in line.split("|", 1)[0].split("."))
+
+
+def with_objects(recording, added):
+    """The recording with `added` ("OID|TAG|VALUE" lines) merged in, numerically
+    sorted as snmpsimd needs it; an added line replaces one with the same OID."""
+    lines = {oid_key(line): line for line in recording.splitlines() if line.strip()}
+    for line in added:
+        lines[oid_key(line)] = line
+    return "\n".join(lines[key] for key in sorted(lines)) + "\n"
+
+
+def wait_until_answering(address, community="public"):
+    """Polls until the agent answers a GetNext; snmpsimd builds its index on the
+    first request, which takes a while for the large recordings."""
+    probe = snmp_wire.request(0xA1, "1.3.6.1", 1, community)
+    deadline = time.monotonic() + READY_SECONDS
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.settimeout(0.3)
+        while time.monotonic() < deadline:
+            s.sendto(probe, (address, 161))
+            try:
+                s.recvfrom(65535)
+                return
+            except socket.timeout:
+                continue
+    raise RuntimeError(f"no agent answers at {address}")
+
+
+def exchange(address, datagram, timeout=2.0):
+    """Sends one datagram to the agent and returns the whole reply, however long."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.settimeout(timeout)
+        s.sendto(datagram, (address, 161))
+        return s.recvfrom(65535)[0]
+
+
+class Snmpsim:
+    """One snmpsimd serving one data file for one community at one address."""
+
+    def __init__(self, address, records, community="public"):
+        self.address = address
+        self.community = community
+        self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpsim-")
+        data = pathlib.Path(self.folder.name, "data")
+        data.mkdir()
+        (data / f"{community}.snmprec").write_text(records, encoding="utf-8")
+        cache = pathlib.Path(self.folder.name, "cache")
+        cache.mkdir()
+        self.process = subprocess.Popen(
+            ["/usr/bin/snmpsimd", "--process-user=root", "--process-group=root",
+             f"--data-dir={data}", f"--cache-dir={cache}",
+             f"--agent-udpv4-endpoint={address}:161", "--logging-method=null"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.folder.cleanup()
+
+
+def start_snmpsims(specs):
+    """Starts one snmpsimd per (address, records[, community]) and waits until all answer."""
+    agents = [Snmpsim(*spec) for spec in specs]
+    try:
+        for agent in agents:
+            wait_until_answering(agent.address, agent.community)
+    except Exception:
+        stop_all(agents)
+        raise
+    return agents
+
+
+def stop_all(agents):
+    for agent in agents:
+        agent.stop()
+
+
+class Snmpd:
+    """Net-SNMP's snmpd with the configuration lines given, at one address."""
+
+    def __init__(self, address, config_lines):
+        self.address = address
+        self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpd-")
+        config = pathlib.Path(self.folder.name, "snmpd.conf")
+        config.write_text("\n".join([f"agentaddress udp:{address}:161",
+                                     "rocommunity public 127.0.0.0/8", *config_lines]) + "\n")
+        environment = dict(os.environ, MIBS="", SNMP_PERSISTENT_DIR=self.folder.name + "/state")
+        self.process = subprocess.Popen(
+            ["/usr/sbin/snmpd", "-f", "-C", "-c", str(config), "-Ln"],
+            env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        try:
+            wait_until_answering(address)
+        except Exception:
+            self.stop()
+            raise
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.folder.cleanup()
+
+
+class ScriptedResponder:
+    """Answers each request with what `reply(request, count)` returns (None: stay
+    silent), `count` numbering the requests from 1. For replies that a real agent
+    does not give on request: another version, an attempt left unanswered."""
+
+    def __init__(self, address, reply):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind((address, 161))
+        self.socket.settimeout(0.2)
+        self.reply = reply
+        self.requests = []
+        self.running = True
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while self.running:
+            try:
+                request, sender = self.socket.recvfrom(65535)
+            except socket.timeout:
+                continue
+            self.requests.append(request)
+            answer = self.reply(request, len(self.requests))
+            if answer is not None:
+                self.socket.sendto(answer, sender)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        self.socket.close()

@@ -1,0 +1,79 @@
+"""SNMPv1 messages as the tests expect them on the wire, written from the message
+layout (not from the program's encoder), and a reader for captured datagrams."""
+
+import struct
+
+
+def length(n):
+    if n < 0x80:
+        return bytes([n])
+    body = n.to_bytes((n.bit_length() + 7) // 8, "big")
+    return bytes([0x80 | len(body)]) + body
+
+
+def element(tag, contents):
+    return bytes([tag]) + length(len(contents)) + contents
+
+
+def integer(value):
+    size = 1
+    while not -(1 << (8 * size - 1)) <= value < (1 << (8 * size - 1)):
+        size += 1
+    return element(0x02, value.to_bytes(size, "big", signed=True))
+
+
+def oid(dotted):
+    arcs = [int(arc) for arc in dotted.split(".")]
+    octets = bytearray([40 * arcs[0] + arcs[1]])
+    for arc in arcs[2:]:
+        chunk = [arc & 0x7F]
+        arc >>= 7
+        while arc:
+            chunk.append(0x80 | (arc & 0x7F))
+            arc >>= 7
+        octets += bytes(reversed(chunk))
+    return element(0x06, bytes(octets))
+
+
+def message(pdu_type, request_id, bindings, community="public", version=0,
+            error_status=0, error_index=0):
+    """bindings: (dotted OID, encoded value element) pairs."""
+    varbinds = b"".join(element(0x30, oid(name) + value) for name, value in bindings)
+    pdu = integer(request_id) + integer(error_status) + integer(error_index) + element(0x30, varbinds)
+    return element(0x30, integer(version) + element(0x04, community.encode()) +
+                   element(pdu_type, pdu))
+
+
+def request(pdu_type, dotted, request_id, community="public"):
+    return message(pdu_type, request_id, [(dotted, b"\x05\x00")], community)
+
+
+def request_id_of(datagram):
+    """The request-id of a request laid out as `request` lays it out."""
+    community_length = datagram[6]
+    position = 7 + community_length + 2  # PDU tag and its length octet
+    assert datagram[position] == 0x02
+    size = datagram[position + 1]
+    return int.from_bytes(datagram[position + 2:position + 2 + size], "big", signed=True)
+
+
+def udp_payloads(pcap_bytes):
+    """(source port, destination port, payload) of every UDP datagram in a classic
+    pcap file of an Ethernet-framed capture (as tshark writes loopback)."""
+    magic = struct.unpack("<I", pcap_bytes[:4])[0]
+    endian = "<" if magic == 0xA1B2C3D4 else ">"
+    link_type = struct.unpack(endian + "I", pcap_bytes[20:24])[0]
+    assert link_type == 1, f"link type {link_type}, expected Ethernet"
+    position = 24
+    datagrams = []
+    while position + 16 <= len(pcap_bytes):
+        captured = struct.unpack(endian + "I", pcap_bytes[position + 8:position + 12])[0]
+        frame = pcap_bytes[position + 16:position + 16 + captured]
+        position += 16 + captured
+        if frame[12:14] != b"\x08\x00" or frame[23] != 17:
+            continue
+        ip_header = (frame[14] & 0x0F) * 4
+        udp = frame[14 + ip_header:]
+        source, destination, udp_length = struct.unpack(">HHH", udp[:6])
+        datagrams.append((source, destination, bytes(udp[8:udp_length])))
+    return datagrams
