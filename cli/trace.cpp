@@ -20,29 +20,41 @@ void printOid(const uint32_t* oid, int32_t count) {
     for (int32_t i = 0; i < count; ++i) std::fprintf(stderr, i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
 }
 
-bool isPrintable(const uint8_t* octets, int32_t size) {
+// Which octets can stand as they are: none below 0x20 and no DEL, and for
+// plain text none above 0x7E either.
+bool allOctetsIn(const uint8_t* octets, int32_t size, uint8_t highest) {
     for (int32_t i = 0; i < size; ++i) {
-        if (octets[i] < 0x20 || octets[i] == 0x7F) return false;
+        if (octets[i] < 0x20 || octets[i] == 0x7F || octets[i] > highest) return false;
     }
     return true;
 }
 
-// Text as text; anything with control octets (a MAC address, a zero octet) as hex.
+void printQuoted(const uint8_t* octets, int32_t size) {
+    char text[TRACE_TEXT_CAPACITY + 1];
+    for (int32_t i = 0; i < size; ++i) text[i] = static_cast<char>(octets[i]);
+    text[size] = 0;
+    say("\"");
+    writeConsoleText(stderr, text);
+    say("\"");
+}
+
+// Plain text as text. Anything else (a MAC address, a zero octet, accents) as
+// hex, followed by the code page 1252 reading when it has no control octets.
 void printOctets(uint8_t tag, const uint8_t* octets, int32_t size) {
     if (tag == 0x40 && size == 4) {
         std::fprintf(stderr, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
-    } else if (size > 0 && isPrintable(octets, size)) {
-        char text[TRACE_TEXT_CAPACITY + 1];
-        for (int32_t i = 0; i < size; ++i) text[i] = static_cast<char>(octets[i]);
-        text[size] = 0;
-        say("\"");
-        writeConsoleText(stderr, text);
-        say("\"");
     } else if (size == 0) {
         say("\"\" (empty)");
+    } else if (allOctetsIn(octets, size, 0x7E)) {
+        printQuoted(octets, size);
     } else {
         say("hex");
         for (int32_t i = 0; i < size; ++i) std::fprintf(stderr, " %02X", octets[i]);
+        if (allOctetsIn(octets, size, 0xFF)) {
+            say(" (");
+            printQuoted(octets, size);
+            say(")");
+        }
     }
 }
 

@@ -26,19 +26,6 @@ def read_recording(stem):
     return (RECORDINGS / f"{stem}.snmprec").read_text(encoding="utf-8")
 
 
-def oid_key(line):
-    return tuple(int(arc) for arc in line.split("|", 1)[0].split("."))
-
-
-def with_objects(recording, added):
-    """The recording with `added` ("OID|TAG|VALUE" lines) merged in, numerically
-    sorted as snmpsimd needs it; an added line replaces one with the same OID."""
-    lines = {oid_key(line): line for line in recording.splitlines() if line.strip()}
-    for line in added:
-        lines[oid_key(line)] = line
-    return "\n".join(lines[key] for key in sorted(lines)) + "\n"
-
-
 def wait_until_answering(address, community="public"):
     """Polls until the agent answers a GetNext; snmpsimd builds its index on the
     first request, which takes a while for the large recordings."""

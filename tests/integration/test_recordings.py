@@ -6,6 +6,7 @@ import unittest
 import agents
 import checks
 import snmp_wire
+import snmprec
 from checks import CHECK_OK, QUESTIONS
 from recordings import ADDED_NAME, ADDED_SERIAL, RECORDINGS
 
@@ -31,13 +32,15 @@ class RecordingChecks(unittest.TestCase):
     def setUpClass(cls):
         if not agents.recordings_present():
             raise unittest.SkipTest(f"no recordings at {agents.RECORDINGS}")
-        specs = [(address(cls.network, i), cls.records(r)) for i, r in enumerate(RECORDINGS)]
+        served = [cls.records(r) for r in RECORDINGS]
+        specs = [(address(cls.network, i), records) for i, records in enumerate(served)]
         cls.agents = agents.start_snmpsims(specs)
         try:
             runs = checks.run_checks([(spec[0], (), None) for spec in specs])
         finally:
             agents.stop_all(cls.agents)
         cls.runs = {r.stem: run for r, run in zip(RECORDINGS, runs)}
+        cls.rows = {r.stem: snmprec.parse(records) for r, records in zip(RECORDINGS, served)}
 
     def verify(self, recording):
         run = self.runs[recording.stem]
@@ -51,16 +54,26 @@ class RecordingChecks(unittest.TestCase):
             self.assertEqual(run.line, checks.expected_line(
                 recording.enterprise, recording.name or ADDED_NAME,
                 recording.serial or ADDED_SERIAL, mac))
-            return
-        self.assertEqual(run.line, "")
-        last = run.trace_of(count)
-        if recording.first_object == "oversize":
-            self.assertIn("no reply accepted in 3 attempts", last)
-        elif count >= 4:
-            # A Get that fails on a real agent fails on an object it does not have.
-            self.assertIn("error-status 2 (noSuchName", last)
         else:
-            self.assertRegex(last, r"lies outside|noSuchName")
+            self.assertEqual(run.line, "")
+        self.verify_trace(recording, run)
+
+    def verify_trace(self, recording, run):
+        """Each question's trace shows the object and value that the recording answers with."""
+        for number, question in enumerate(run.questions, 1):
+            trace = run.trace_of(number)
+            if number == 1 and recording.first_object == "oversize":
+                self.assertIn("no reply accepted in 3 attempts", trace)
+                continue
+            row = snmprec.answer(self.rows[recording.stem], question.kind, question.oid)
+            if row is None:
+                self.assertIn("error-status 2 (noSuchName", trace)
+                self.assertIn(f"binding: OBJECT IDENTIFIER {question.oid} = NULL", trace)
+            else:
+                self.assertIn("error-status 0 (noError)", trace)
+                dotted, tag, value = row
+                self.assertIn(f"binding: OBJECT IDENTIFIER {dotted} = "
+                              f"{snmprec.shown_value(tag, value)}", trace)
 
     @classmethod
     def add_tests(cls, wanted):
@@ -104,8 +117,8 @@ class Completed(RecordingChecks):
 
     @classmethod
     def records(cls, recording):
-        return agents.with_objects(agents.read_recording(recording.stem),
-                                   recording.added_objects())
+        return snmprec.with_objects(agents.read_recording(recording.stem),
+                                    recording.added_objects())
 
     @classmethod
     def outcome(cls, recording):
