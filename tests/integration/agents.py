@@ -4,6 +4,7 @@ Every agent listens on 127.0.4x.N:161 inside the suite's own network namespace."
 
 import os
 import pathlib
+import re
 import socket
 import subprocess
 import tempfile
@@ -97,21 +98,23 @@ def stop_all(agents):
 
 
 class Snmpd:
-    """Net-SNMP's snmpd with the configuration lines given, at one address."""
+    """Net-SNMP's snmpd at one address, read-only for the communities given, with
+    the configuration lines added."""
 
-    def __init__(self, address, config_lines):
+    def __init__(self, address, config_lines, communities=("public",)):
         self.address = address
         self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpd-")
         config = pathlib.Path(self.folder.name, "snmpd.conf")
         config.write_text("\n".join([f"agentaddress udp:{address}:161",
-                                     "rocommunity public 127.0.0.0/8", *config_lines]) + "\n")
+                                     *(f"rocommunity {c} 127.0.0.0/8" for c in communities),
+                                     *config_lines]) + "\n")
         environment = dict(os.environ, MIBS="", SNMP_PERSISTENT_DIR=self.folder.name + "/state")
         self.process = subprocess.Popen(
             ["/usr/sbin/snmpd", "-f", "-C", "-c", str(config), "-Ln"],
             env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         try:
-            wait_until_answering(address)
+            wait_until_answering(address, communities[0])
         except Exception:
             self.stop()
             raise
@@ -124,6 +127,50 @@ class Snmpd:
             self.process.kill()
             self.process.wait()
         self.folder.cleanup()
+
+
+# The Printer MIB objects the check asks for, which snmpd does not have itself.
+PRINTER_NAME = "Netz-Testdrucker"
+PRINTER_SERIAL = "NS-0042"
+PRINTER_OBJECTS = [f'override 1.3.6.1.2.1.43.5.1.1.16.1 octet_str "{PRINTER_NAME}"',
+                   f'override 1.3.6.1.2.1.43.5.1.1.17.1 octet_str "{PRINTER_SERIAL}"']
+# The first object snmpd keeps under enterprises is UCD-SNMP-MIB's (2021).
+NET_SNMP_ENTERPRISE = 2021
+
+# A veth pair gives snmpd's interface table real MACs: lo is interface 1 and has
+# none, so the check asks for interface 2. Both begin 00, as many printers' do.
+VETH_NAMES = ("qvx-veth0", "qvx-veth1")
+VETH_MACS = ("00:1b:21:3a:4f:5c", "00:1b:21:3a:4f:5d")
+veth_made = False
+
+
+def interface_macs():
+    """{interface index: MAC as twelve hex digits} of this namespace."""
+    listing = subprocess.run(["ip", "-o", "link"], capture_output=True, text=True, check=True)
+    macs = {}
+    for line in listing.stdout.splitlines():
+        match = re.match(r"^(\d+): .*link/\S+ ([0-9a-f:]{17})", line)
+        if match:
+            macs[int(match.group(1))] = match.group(2).replace(":", "").upper()
+    return macs
+
+
+def make_veth_pair():
+    """Made once for the whole suite, so that its interface indexes stay 2 and 3."""
+    global veth_made
+    if not veth_made:
+        subprocess.run(["ip", "link", "add", VETH_NAMES[0], "address", VETH_MACS[0], "type",
+                        "veth", "peer", "name", VETH_NAMES[1], "address", VETH_MACS[1]],
+                       check=True)
+        veth_made = True
+    return interface_macs()
+
+
+def remove_veth_pair():
+    global veth_made
+    if veth_made:
+        subprocess.run(["ip", "link", "del", VETH_NAMES[0]], check=True)
+        veth_made = False
 
 
 class ScriptedResponder:

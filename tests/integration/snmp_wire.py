@@ -1,7 +1,5 @@
 """SNMPv1 messages as the tests expect them on the wire, written from the message
-layout (not from the program's encoder), and a reader for captured datagrams."""
-
-import struct
+layout, not from the program's encoder."""
 
 
 def length(n):
@@ -55,25 +53,3 @@ def request_id_of(datagram):
     assert datagram[position] == 0x02
     size = datagram[position + 1]
     return int.from_bytes(datagram[position + 2:position + 2 + size], "big", signed=True)
-
-
-def udp_payloads(pcap_bytes):
-    """(source port, destination port, payload) of every UDP datagram in a classic
-    pcap file of an Ethernet-framed capture (as tshark writes loopback)."""
-    magic = struct.unpack("<I", pcap_bytes[:4])[0]
-    endian = "<" if magic == 0xA1B2C3D4 else ">"
-    link_type = struct.unpack(endian + "I", pcap_bytes[20:24])[0]
-    assert link_type == 1, f"link type {link_type}, expected Ethernet"
-    position = 24
-    datagrams = []
-    while position + 16 <= len(pcap_bytes):
-        captured = struct.unpack(endian + "I", pcap_bytes[position + 8:position + 12])[0]
-        frame = pcap_bytes[position + 16:position + 16 + captured]
-        position += 16 + captured
-        if frame[12:14] != b"\x08\x00" or frame[23] != 17:
-            continue
-        ip_header = (frame[14] & 0x0F) * 4
-        udp = frame[14 + ip_header:]
-        source, destination, udp_length = struct.unpack(">HHH", udp[:6])
-        datagrams.append((source, destination, bytes(udp[8:udp_length])))
-    return datagrams

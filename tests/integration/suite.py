@@ -7,6 +7,8 @@ import unittest
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import agents  # noqa: E402  (needs the path above)
+
 
 class CountingResult(unittest.TextTestResult):
     def __init__(self, *args, **kwargs):
@@ -22,7 +24,10 @@ def main():
     pattern = sys.argv[1] if len(sys.argv) > 1 else "test_*.py"
     suite = unittest.defaultTestLoader.discover(str(HERE), pattern=pattern, top_level_dir=str(HERE))
     runner = unittest.TextTestRunner(resultclass=CountingResult, verbosity=2, stream=sys.stdout)
-    result = runner.run(suite)
+    try:
+        result = runner.run(suite)
+    finally:
+        agents.remove_veth_pair()
     failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
     print(f"{result.passed} passed, {failed} failed, {len(result.skipped)} skipped")
     return 1 if failed else 0
