@@ -27,8 +27,9 @@ const char usage[] =
     "  --format=tsv      one line per address: ADDRESS<TAB>CODE<TAB>LINE\n"
     "  --verbose         trace every question and its reply on stderr\n"
     "  --community NAME  ask with this community (at most 32 octets) instead of \"public\";\n"
-    "                    the environment variable QVXCHECK_COMMUNITY does the same without\n"
-    "                    showing it on the command line; the option wins over the variable\n"
+    "                    also --community=NAME; the environment variable QVXCHECK_COMMUNITY\n"
+    "                    does the same without showing it on the command line (the option\n"
+    "                    wins over the variable)\n"
     "Exit status: 0 every printer passed, 1 any failed, 2 usage error.\n";
 
 int usageError(const char* reason, const char* detail) {
@@ -85,9 +86,15 @@ int main(int argc, char** argv) {
                 format = FORMAT_TSV;
             } else if (std::strcmp(argument, "--verbose") == 0) {
                 verbose = true;
-            } else if (std::strcmp(argument, "--community") == 0) {
-                if (i + 1 == argc) return usageError("--community needs a name", "");
-                community = argv[++i];
+            } else if (std::strncmp(argument, "--community", 11) == 0 &&
+                       (argument[11] == 0 || argument[11] == '=')) {
+                if (argument[11] == '=') {
+                    community = argument + 12;
+                } else if (i + 1 < argc) {
+                    community = argv[++i];
+                } else {
+                    return usageError("--community needs a name", "");
+                }
                 if (community[0] == 0) return usageError("empty community", "");
             } else {
                 return usageError("unknown option ", argument);
