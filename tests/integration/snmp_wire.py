@@ -46,10 +46,25 @@ def request(pdu_type, dotted, request_id, community="public"):
     return message(pdu_type, request_id, [(dotted, b"\x05\x00")], community)
 
 
-def request_id_of(datagram):
-    """The request-id of a request laid out as `request` lays it out."""
-    community_length = datagram[6]
-    position = 7 + community_length + 2  # PDU tag and its length octet
-    assert datagram[position] == 0x02
-    size = datagram[position + 1]
-    return int.from_bytes(datagram[position + 2:position + 2 + size], "big", signed=True)
+def octet_string(octets, tag=0x04):
+    return element(tag, octets)
+
+
+def parse_request(datagram):
+    """(PDU type, request-id, dotted OID) of a request laid out as `request` lays it out."""
+    position = 7 + datagram[6]  # past version and community
+    pdu_type = datagram[position]
+    position += 2
+    id_size = datagram[position + 1]
+    request_id = int.from_bytes(datagram[position + 2:position + 2 + id_size], "big", signed=True)
+    position += 2 + id_size + 6 + 4  # error-status, error-index, both sequence headers
+    assert datagram[position] == 0x06
+    contents = datagram[position + 2:position + 2 + datagram[position + 1]]
+    arcs = [contents[0] // 40, contents[0] % 40]
+    value = 0
+    for octet in contents[1:]:
+        value = (value << 7) | (octet & 0x7F)
+        if not octet & 0x80:
+            arcs.append(value)
+            value = 0
+    return pdu_type, request_id, ".".join(map(str, arcs))
