@@ -12,7 +12,7 @@
 #define TEXT_HELP_DEFAULT "Klicken Sie bitte auf eines der Eingabefelder oder auf eine der Schaltfl\344chen, um Hilfe beim Bedienen des Programms zu erhalten."
 
 /* The maker's notices, shown in the dialog and in the version resource. */
-#define TEXT_COPYRIGHT "\251 2024 Tamber Systems GmbH"
+#define TEXT_COPYRIGHT "\251 2024 Tamber GmbH"
 #define TEXT_COMPANY "Tamber Systems GmbH"
 #define TEXT_TRADEMARKS "Quorvex ist eine eingetragene Marke der Tamber Systems GmbH."
 
