@@ -7,7 +7,8 @@ import agents
 import checks
 import snmp_wire
 import snmprec
-from checks import CHECK_OK, QUESTIONS
+from checks import (CHECK_NO_ENTERPRISE_MIB, CHECK_NO_MAC_ADDRESS, CHECK_NO_PRINTER_NAME,
+                    CHECK_NO_SERIAL_NUMBER, CHECK_OK, QUESTIONS)
 from recordings import ADDED_NAME, ADDED_SERIAL, RECORDINGS
 
 
@@ -127,3 +128,52 @@ class Completed(RecordingChecks):
 
 AsRecorded.add_tests(lambda r: True)
 Completed.add_tests(lambda r: r.added_objects())
+
+
+LONG_NAME = "Etagendrucker " * 14  # 196 octets, more than the 127 a name keeps
+
+# (case, recording, lines added or replacing recorded ones, result, questions asked, line)
+EDGE_VARIANTS = [
+    ("empty_name_told_after_every_get", "kyocera-fs-4020dn",
+     ["1.3.6.1.2.1.43.5.1.1.16.1|4|"], CHECK_NO_PRINTER_NAME, 6, None),
+    ("empty_serial", "kyocera-fs-4020dn",
+     ["1.3.6.1.2.1.43.5.1.1.17.1|4|"], CHECK_NO_SERIAL_NUMBER, 6, None),
+    ("enterprise_zero", "kyocera-fs-4020dn",
+     ["1.3.6.1.4.1.0.1|2|1"], CHECK_NO_ENTERPRISE_MIB, 6, None),
+    ("long_name_cut_at_127_octets", "kyocera-fs-4020dn",
+     [f"1.3.6.1.2.1.43.5.1.1.16.1|4|{LONG_NAME}"], CHECK_OK, 6,
+     checks.expected_line(1347, LONG_NAME[:127], "XVK9Z09746", "00C0EE491726")),
+    ("second_interface_emptied_too", "neg-linux-server-el6",
+     [f"1.3.6.1.2.1.43.5.1.1.16.1|4|{ADDED_NAME}", f"1.3.6.1.2.1.43.5.1.1.17.1|4|{ADDED_SERIAL}",
+      "1.3.6.1.2.1.2.2.1.6.2|4|"], CHECK_NO_MAC_ADDRESS, 7, None),
+    ("short_first_address_asks_the_second", "neg-linux-server-el6",
+     [f"1.3.6.1.2.1.43.5.1.1.16.1|4|{ADDED_NAME}", f"1.3.6.1.2.1.43.5.1.1.17.1|4|{ADDED_SERIAL}",
+      "1.3.6.1.2.1.2.2.1.6.1|4x|0050568711"], CHECK_OK, 7,
+     checks.expected_line(2021, ADDED_NAME, ADDED_SERIAL, "005056872F14")),
+]
+
+
+class EdgeVariants(unittest.TestCase):
+    """Result codes that no recording gives as it stands, on recordings changed
+    in one or two objects."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not agents.recordings_present():
+            raise unittest.SkipTest(f"no recordings at {agents.RECORDINGS}")
+        specs = [(f"127.0.42.{i}", snmprec.with_objects(agents.read_recording(stem), added))
+                 for i, (_, stem, added, *_) in enumerate(EDGE_VARIANTS, 1)]
+        served = agents.start_snmpsims(specs)
+        try:
+            runs = checks.run_checks([(spec[0], (), None) for spec in specs])
+        finally:
+            agents.stop_all(served)
+        cls.runs = {case[0]: run for case, run in zip(EDGE_VARIANTS, runs)}
+
+    def test_cases(self):
+        for case, _, _, code, count, line in EDGE_VARIANTS:
+            with self.subTest(case):
+                run = self.runs[case]
+                self.assertEqual(run.code, code, run.stderr)
+                self.assertEqual(run.asked(), QUESTIONS[:count])
+                self.assertEqual(run.line, line or "")
