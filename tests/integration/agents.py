@@ -80,9 +80,9 @@ class Snmpsim:
         self.folder.cleanup()
 
 
-def start_snmpsims(specs):
+def start_snmpsims(setups):
     """Starts one snmpsimd per (address, records[, community]) and waits until all answer."""
-    agents = [Snmpsim(*spec) for spec in specs]
+    agents = [Snmpsim(*setup) for setup in setups]
     try:
         for agent in agents:
             wait_until_answering(agent.address, agent.community)

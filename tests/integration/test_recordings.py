@@ -34,12 +34,12 @@ class RecordingChecks(unittest.TestCase):
         if not agents.recordings_present():
             raise unittest.SkipTest(f"no recordings at {agents.RECORDINGS}")
         served = [cls.records(r) for r in RECORDINGS]
-        specs = [(address(cls.network, i), records) for i, records in enumerate(served)]
-        cls.agents = agents.start_snmpsims(specs)
+        setups = [(address(cls.network, i), records) for i, records in enumerate(served)]
+        running = agents.start_snmpsims(setups)
         try:
-            runs = checks.run_checks([(spec[0], (), None) for spec in specs])
+            runs = checks.run_checks([(setup[0], (), None) for setup in setups])
         finally:
-            agents.stop_all(cls.agents)
+            agents.stop_all(running)
         cls.runs = {r.stem: run for r, run in zip(RECORDINGS, runs)}
         cls.rows = {r.stem: snmprec.parse(records) for r, records in zip(RECORDINGS, served)}
 
@@ -100,12 +100,12 @@ class AsRecorded(RecordingChecks):
         # text of some 280 octets: its reply does not fit the 256 octets received.
         oversize = [r for r in RECORDINGS if r.first_object == "oversize"]
         self.assertTrue(oversize)
-        specs = [(address(48, i), agents.read_recording(r.stem)) for i, r in enumerate(oversize)]
-        served = agents.start_snmpsims(specs)
+        setups = [(address(48, i), agents.read_recording(r.stem)) for i, r in enumerate(oversize)]
+        served = agents.start_snmpsims(setups)
         try:
-            for spec in specs:
-                reply = agents.exchange(spec[0], snmp_wire.request(0xA1, "1.3.6.1.4.1", 1))
-                self.assertGreater(len(reply), 256, spec[0])
+            for setup in setups:
+                reply = agents.exchange(setup[0], snmp_wire.request(0xA1, "1.3.6.1.4.1", 1))
+                self.assertGreater(len(reply), 256, setup[0])
         finally:
             agents.stop_all(served)
 
@@ -161,11 +161,11 @@ class EdgeVariants(unittest.TestCase):
     def setUpClass(cls):
         if not agents.recordings_present():
             raise unittest.SkipTest(f"no recordings at {agents.RECORDINGS}")
-        specs = [(f"127.0.42.{i}", snmprec.with_objects(agents.read_recording(stem), added))
+        setups = [(f"127.0.42.{i}", snmprec.with_objects(agents.read_recording(stem), added))
                  for i, (_, stem, added, *_) in enumerate(EDGE_VARIANTS, 1)]
-        served = agents.start_snmpsims(specs)
+        served = agents.start_snmpsims(setups)
         try:
-            runs = checks.run_checks([(spec[0], (), None) for spec in specs])
+            runs = checks.run_checks([(setup[0], (), None) for setup in setups])
         finally:
             agents.stop_all(served)
         cls.runs = {case[0]: run for case, run in zip(EDGE_VARIANTS, runs)}
