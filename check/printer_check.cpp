@@ -74,6 +74,8 @@ bool pointAgentAt(const char* addressText) {
         agentAddress.sin_addr.s_addr = static_cast<uint32_t>(address);
         return true;
     }
+    // Windows resolves an empty name to this computer; an empty text names no printer.
+    if (addressText[0] == 0) return false;
     hostent* host = gethostbyname(addressText);
     if (host == nullptr || host->h_addrtype != AF_INET || host->h_length != 4 ||
         host->h_addr_list[0] == nullptr)

@@ -397,7 +397,9 @@ TEST(BerDecodeOid, SubIdentifiersFromBase128Values) {
         }
         ASSERT_EQ(after, padded.data() + in.size()) << c.contents;
         EXPECT_EQ(oidText(arcs, size), c.arcs) << c.contents;
-        if (size == 1) EXPECT_EQ(arcs[1], 0u);
+        if (size == 1) {
+            EXPECT_EQ(arcs[1], 0u);
+        }
         EXPECT_EQ(counter, 1);
     }
 }

@@ -221,9 +221,12 @@ TEST(PrinterCheck, LongTextsAreCutAndTheLineStaysWithin255) {
     objects[serialNumberArcs] = octets(serial);
     eraseSubtree(objects, enterprisesArcs);
     objects[{1, 3, 6, 1, 4, 1, 2147483648u, 1}] = integer(1);
-    FakePrinter printer(testAddress(), objects);
-    ASSERT_EQ(check(printer), CHECK_OK);
-    const std::string line = getIdentificationLine();
+    std::string line;
+    {
+        FakePrinter printer(testAddress(), objects);
+        ASSERT_EQ(check(printer), CHECK_OK);
+        line = getIdentificationLine();
+    }
     EXPECT_EQ(line.size(), 255u);
     // Serial (cut at 127) and address stand whole at the end; the name gives way.
     const std::string tail = ":" + std::string(127, 'S') + ":00C3BAFCBE87";
@@ -241,8 +244,10 @@ TEST(PrinterCheck, LongTextsAreCutAndTheLineStaysWithin255) {
 // Texts never come from an earlier reply: not from this check, not from an
 // earlier check of another printer.
 TEST(PrinterCheck, RepliesWithoutTextReadAsEmpty) {
-    FakePrinter earlier(testAddress(1), passingPrinter());
-    ASSERT_EQ(check(earlier), CHECK_OK);
+    {
+        FakePrinter earlier(testAddress(1), passingPrinter());
+        ASSERT_EQ(check(earlier), CHECK_OK);
+    }
 
     const struct {
         const char* what;
@@ -285,8 +290,10 @@ TEST(PrinterCheck, SubtreeTestsJudgeTheNamedObject) {
     // GetNext on enterprises gets past the end; GetNext on host gets sysObjectID
     // with an identifier value under enterprises.
     objects[{1, 3, 6, 1, 1, 0}] = oid({1, 3, 6, 1, 2, 1, 25, 1});
-    FakePrinter printer(testAddress(), objects);
-    EXPECT_EQ(check(printer), CHECK_NO_ANSWER);
+    {
+        FakePrinter printer(testAddress(), objects);
+        EXPECT_EQ(check(printer), CHECK_NO_ANSWER);
+    }
 
     Objects mibs = passingPrinter();
     eraseSubtree(mibs, {1, 3, 6, 1, 2, 1, 25});
@@ -296,8 +303,10 @@ TEST(PrinterCheck, SubtreeTestsJudgeTheNamedObject) {
 }
 
 TEST(PrinterCheck, FailureEmptiesTheLineOfAnEarlierCheck) {
-    FakePrinter good(testAddress(1), passingPrinter());
-    ASSERT_EQ(check(good), CHECK_OK);
+    {
+        FakePrinter good(testAddress(1), passingPrinter());
+        ASSERT_EQ(check(good), CHECK_OK);
+    }
     Objects objects = passingPrinter();
     objects[serialNumberArcs] = octets("");
     FakePrinter bad(testAddress(2), objects);

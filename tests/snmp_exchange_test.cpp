@@ -68,6 +68,10 @@ TEST(SnmpExchange, ForeignAndOversizedDatagramsAreFailedAttempts) {
         {"257 octets", AgentDatagram{{}, "", 161}},
     };
     for (const auto& c : cases) {
+#ifdef _WIN32
+        // Under Wine no second loopback address can be bound (see testAddress).
+        if (c.spoiler.fromAddress == otherAddress) continue;
+#endif
         FakeAgent agent(address, [&](const Bytes& request, int index) {
             Bytes good = answer(request, {binding(printerName1Arcs, octets(c.what))});
             if (index > 0) return one(good);

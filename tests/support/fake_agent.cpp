@@ -135,6 +135,12 @@ void FakeAgent::serve() {
 }
 
 std::string testAddress(int salt) {
+#ifdef _WIN32
+    // Wine binds any loopback address but 127.0.0.1 as 0.0.0.0, so there every
+    // agent shares 127.0.0.1:161 and the tests run one after another.
+    (void)salt;
+    return "127.0.0.1";
+#endif
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     uint32_t h = 2166136261u + static_cast<uint32_t>(salt) * 16777619u;
