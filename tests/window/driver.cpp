@@ -84,10 +84,11 @@ void enterAddress(const Program& program, const std::string& address) {
 
 void saveScreenshot(const Program& program, const char* name) {
     if (options.screenshotDir.empty()) return;
-    Sleep(300);
+    HWND box = findOwnedDialog(program.dialog);
+    SetForegroundWindow(box ? box : program.dialog);
+    Sleep(500);
     RECT rect{};
     GetWindowRect(program.dialog, &rect);
-    HWND box = findOwnedDialog(program.dialog);
     if (box != nullptr) {
         RECT boxRect;
         GetWindowRect(box, &boxRect);
@@ -213,7 +214,35 @@ std::string rectText(const RECT& rect) {
            "x" + std::to_string(rect.bottom - rect.top);
 }
 
+// The template's header as stored: what the running dialog cannot tell.
+void checkTemplateHeader() {
+    HMODULE resources = LoadLibraryExA(options.program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = FindResourceA(resources, MAKEINTRESOURCEA(IDD_PRINTER_CHECK), RT_DIALOG);
+    const BYTE* data = found ? static_cast<const BYTE*>(LockResource(LoadResource(resources, found))) : nullptr;
+    if (!expect(data != nullptr, "template 102 exists")) {
+        FreeLibrary(resources);
+        return;
+    }
+    auto word = [&](int at) { return *reinterpret_cast<const WORD*>(data + at); };
+    auto dword = [&](int at) { return *reinterpret_cast<const DWORD*>(data + at); };
+    expect(word(0) == 1 && word(2) == 0xFFFF, "template is a DIALOGEX");
+    expect(dword(4) == 0 && dword(8) == 0x00050400 && dword(12) == 0x90C82A44 && word(16) == 12,
+           "template: help id 0, styles 0x90C82A44 / 0x00050400, twelve controls",
+           hex(dword(4)) + " " + hex(dword(8)) + " " + hex(dword(12)) + " " + std::to_string(word(16)));
+    expect(word(18) == 0 && word(20) == 0 && word(22) == 301 && word(24) == 178, "template: at 0,0, 301 x 178 units");
+    int at = 26;
+    expect(word(at) == 0 && word(at + 2) == 0, "template: no menu, no window class");
+    at += 4;
+    std::wstring title(reinterpret_cast<const wchar_t*>(data + at));
+    at += 2 * (static_cast<int>(title.size()) + 1);
+    expect(word(at) == 8 && word(at + 2) == 400 && data[at + 4] == 0 && data[at + 5] == 0 &&
+               std::wstring(reinterpret_cast<const wchar_t*>(data + at + 6)) == L"Tahoma",
+           "template font: 8 pt Tahoma, weight 400, not italic, character set 0");
+    FreeLibrary(resources);
+}
+
 void checkTemplate(const Program& program) {
+    checkTemplateHeader();
     // Windows adds WS_CLIPSIBLINGS to every top-level window and the window edge to a captioned one.
     DWORD style = static_cast<DWORD>(GetWindowLongA(program.dialog, GWL_STYLE));
     DWORD exStyle = static_cast<DWORD>(GetWindowLongA(program.dialog, GWL_EXSTYLE));
@@ -414,39 +443,12 @@ void checkProgramIcon(const Program& program) {
     GetClientRect(program.dialog, &client);
     MapWindowPoints(program.dialog, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     RECT caption{window.left, window.top, window.left + 48, client.top};
-    Screenshot shot = captureScreen(caption);
     HMODULE resources = LoadLibraryExA(options.program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     bool found = false;
-    int opaque = 0;
     for (int imageSize : {16, 32}) {
         HICON icon = static_cast<HICON>(LoadImageA(resources, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, imageSize, imageSize, 0));
-        DWORD onBlack[256], onWhite[256];
-        for (int pass = 0; pass < 2; ++pass) {
-            HDC screen = GetDC(nullptr);
-            HDC memory = CreateCompatibleDC(screen);
-            HBITMAP canvas = CreateCompatibleBitmap(screen, 16, 16);
-            HGDIOBJ old = SelectObject(memory, canvas);
-            RECT box{0, 0, 16, 16};
-            FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(pass ? WHITE_BRUSH : BLACK_BRUSH)));
-            DrawIconEx(memory, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-            for (int i = 0; i < 256; ++i) (pass ? onWhite : onBlack)[i] = rgbOf(GetPixel(memory, i % 16, i / 16));
-            SelectObject(memory, old);
-            DeleteObject(canvas);
-            DeleteDC(memory);
-            ReleaseDC(nullptr, screen);
-        }
+        found = found || iconShowsIn(icon, 16, caption);
         DestroyIcon(icon);
-        opaque = 0;
-        for (int i = 0; i < 256; ++i) opaque += onBlack[i] == onWhite[i];
-        for (int y = caption.top; y + 16 <= caption.bottom && !found; ++y) {
-            for (int x = caption.left; x + 16 <= caption.right && !found; ++x) {
-                int matching = 0;
-                for (int i = 0; i < 256; ++i)
-                    matching += onBlack[i] == onWhite[i] && shot.at(x + i % 16, y + i / 16) == onBlack[i];
-                found = opaque > 100 && matching == opaque;
-            }
-        }
-        if (found) break;
     }
     FreeLibrary(resources);
     expect(found, "the caption shows the program icon");
@@ -523,6 +525,10 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
     std::string boxText = windowText(GetDlgItem(box, 0xFFFF));
     expect(message != nullptr && boxText == message->text, when + ": box text", quoted(boxText));
     expect(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) == nullptr, when + ": box has OK alone");
+    RECT boxRect{};
+    GetWindowRect(box, &boxRect);
+    expect(iconShowsIn(LoadIconA(nullptr, IDI_WARNING), GetSystemMetrics(SM_CXICON), boxRect),
+           when + ": box shows the warning icon");
     saveScreenshot(program, screenshot ? screenshot : "");
     expectClipboard(options.sampleLine, when + ", after an earlier success");
     SetForegroundWindow(box);
@@ -708,12 +714,6 @@ void checkPopupRequest(const Program& program, const std::string& line, const He
 // WM_SYSCOLORCHANGE while a verdict shows: repainted on the new button face, same ink.
 void checkSystemColourChange(const std::string& helpDir) {
     std::printf("-- system colour change\n");
-    HKEY colours;
-    char saved[64] = "";
-    DWORD savedSize = sizeof saved;
-    RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Colors", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &colours);
-    bool hadValue = RegQueryValueExA(colours, "ButtonFace", nullptr, nullptr, reinterpret_cast<BYTE*>(saved),
-                                     &savedSize) == ERROR_SUCCESS;
     const DWORD changed = 0xC8DCF0;
     SetEnvironmentVariableA("QVX_BUTTON_FACE", "C8DCF0");
     registerHelpControl(helpDir + "\\colour_change_control.dll", REG_SZ);
@@ -736,14 +736,18 @@ void checkSystemColourChange(const std::string& helpDir) {
                "colour change: verdict repainted on the new button face",
                hex(before.background) + " before, " + hex(after.background) + " after");
         expect(after.ink == 0x00AA00 && after.inkPixels > 20, "colour change: verdict still green", hex(after.ink));
-        saveScreenshot(program, "colour-change");
         bringToFront(program);
         pressKey(VK_ESCAPE);
         expect(waitForExit(program) == 0, "colour change: program ends with exit code 0");
     }
     stopProgram(program);
-    if (hadValue) RegSetValueExA(colours, "ButtonFace", 0, REG_SZ, reinterpret_cast<BYTE*>(saved), savedSize);
-    RegCloseKey(colours);
+    // Wine keeps a change by SetSysColors in a volatile key that later processes read.
+    HKEY changes;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Temporary System Parameters\\Control Panel\\Colors", 0,
+                      KEY_SET_VALUE, &changes) == ERROR_SUCCESS) {
+        RegDeleteValueA(changes, "ButtonFace");
+        RegCloseKey(changes);
+    }
 }
 
 void checkFieldHelp(const std::string& helpDir) {
@@ -790,8 +794,8 @@ void checkFieldHelp(const std::string& helpDir) {
     sendHelp(program, HELPINFO_WINDOW, IDC_QUERY, item(program, IDC_QUERY), POINT{1, 2});
     expect(helpRequests().size() == static_cast<size_t>(point) + 1, "the control is loaded once and kept");
     bringToFront(program);
-    pressKey(VK_ESCAPE);
-    expect(waitForExit(program) == 0, "help: program ends with exit code 0");
+    pressKeys({VK_MENU, 'B'});
+    expect(waitForExit(program) == 0, "Alt+B ends the program with exit code 0");
     stopProgram(program);
 
     // A registration stored as an expandable string.
@@ -857,12 +861,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string helpDir = options.program.substr(0, options.program.find_last_of("\\/")) + "\\tests\\window";
+    // The sessions that change the registry come first, so that the wineserver's
+    // periodic save has put the registry back on disk by the time the suite ends.
     RegistryValue original = readHelpRegistration();
+    checkFieldHelp(helpDir);
+    checkSystemColourChange(helpDir);
+    writeHelpRegistration(original);
+    if (FILE* marker = std::fopen((options.workDir + "\\registry-restored").c_str(), "w")) std::fclose(marker);
     checkFreshDialog();
     checkQueries();
-    checkSystemColourChange(helpDir);
-    checkFieldHelp(helpDir);
-    writeHelpRegistration(original);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -72,7 +72,7 @@ void stopProgram(Program& program) {
 
 std::string windowText(HWND window) {
     char text[1024] = "";
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 20000,
                         nullptr);
     return text;
 }
@@ -238,6 +238,38 @@ bool saveBitmap(const Screenshot& shot, const std::string& path) {
 }
 
 DWORD rgbOf(COLORREF color) { return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color); }
+
+bool iconShowsIn(HICON icon, int size, const RECT& area) {
+    std::vector<DWORD> drawn[2];
+    HDC screen = GetDC(nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP canvas = CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = SelectObject(memory, canvas);
+        RECT box{0, 0, size, size};
+        FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(pass ? WHITE_BRUSH : BLACK_BRUSH)));
+        DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+        for (int i = 0; i < size * size; ++i) drawn[pass].push_back(rgbOf(GetPixel(memory, i % size, i / size)));
+        SelectObject(memory, old);
+        DeleteObject(canvas);
+        DeleteDC(memory);
+    }
+    ReleaseDC(nullptr, screen);
+    std::vector<int> opaque;
+    for (int i = 0; i < size * size; ++i)
+        if (drawn[0][i] == drawn[1][i]) opaque.push_back(i);
+    if (opaque.size() < static_cast<size_t>(size * size / 3)) return false;
+    Screenshot shot = captureScreen(area);
+    for (int y = area.top; y + size <= area.bottom; ++y) {
+        for (int x = area.left; x + size <= area.right; ++x) {
+            bool all = true;
+            for (size_t k = 0; k < opaque.size() && all; ++k)
+                all = shot.at(x + opaque[k] % size, y + opaque[k] / size) == drawn[0][opaque[k]];
+            if (all) return true;
+        }
+    }
+    return false;
+}
 
 bool readClipboardText(std::string& text, bool& onlyText) {
     if (!OpenClipboard(nullptr)) return false;

@@ -46,6 +46,9 @@ struct Screenshot {
 Screenshot captureScreen(const RECT& screenRect);
 bool saveBitmap(const Screenshot& shot, const std::string& path);
 DWORD rgbOf(COLORREF color);  // COLORREF to 0x00RRGGBB
+// Whether the icon, drawn size x size, shows somewhere in the screen area:
+// its opaque pixels (those it draws alike on black and on white) all match.
+bool iconShowsIn(HICON icon, int size, const RECT& area);
 
 // The clipboard's CF_TEXT, and whether it holds nothing but text formats.
 bool readClipboardText(std::string& text, bool& onlyText);
