@@ -267,7 +267,13 @@ void traceQuestion(const SnmpQuestionTrace& trace) {
     printOid(trace.oid, trace.oidCount);
     std::fprintf(stderr, " (request-id %" PRId32 ")\n", trace.requestId);
 
-    const bool replied = trace.replyLength > 0;
+    const bool replied = trace.replyAccepted != 0;
+    if (trace.datagramsTooLong > 0)
+        std::fprintf(stderr, "  %d attempt(s) spoilt by a reply over %d octets\n", trace.datagramsTooLong,
+                     static_cast<int>(SNMP_RECEIVE_SIZE));
+    if (trace.datagramsFromElsewhere > 0)
+        std::fprintf(stderr, "  %d attempt(s) spoilt by a datagram from another address or port\n",
+                     trace.datagramsFromElsewhere);
     if (replied) {
         std::fprintf(stderr, "  reply in attempt %d, %" PRId32 " octets: ", trace.attempts,
                      trace.replyLength);

@@ -20,6 +20,9 @@ SnmpTraceHook traceHook;
 uint8_t tracedReply[SNMP_RECEIVE_SIZE];
 int32_t tracedReplyLength;
 int tracedAttempts;
+int tracedReplyAccepted;
+int tracedTooLong;
+int tracedFromElsewhere;
 
 // Writes one octet that the builder owns itself, counted like an encoder's.
 uint8_t* putOctet(uint8_t* position, int32_t& counter, uint8_t octet) {
@@ -46,8 +49,11 @@ void reportQuestion(uint8_t pduType, const uint32_t* oid, int32_t count, int res
     trace.oidCount = count;
     trace.requestId = lastBuiltRequestId;
     trace.attempts = tracedAttempts;
+    trace.replyAccepted = tracedReplyAccepted;
     trace.reply = tracedReply;
     trace.replyLength = tracedReplyLength;
+    trace.datagramsTooLong = tracedTooLong;
+    trace.datagramsFromElsewhere = tracedFromElsewhere;
     trace.result = result;
     traceHook(trace);
 }
@@ -179,8 +185,16 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
     return static_cast<int32_t>(p - buffer);
 }
 
-int snmpExchange(const uint8_t* request, int32_t length) {
+static void forgetTrace() {
+    tracedAttempts = 0;
+    tracedReplyAccepted = 0;
     tracedReplyLength = 0;
+    tracedTooLong = 0;
+    tracedFromElsewhere = 0;
+}
+
+int snmpExchange(const uint8_t* request, int32_t length) {
+    forgetTrace();
     for (int attempt = 1; attempt <= SNMP_ATTEMPTS; ++attempt) {
         tracedAttempts = attempt;
         UdpSocket s;
@@ -194,7 +208,13 @@ int snmpExchange(const uint8_t* request, int32_t length) {
         std::memset(&from, 0, sizeof from);
         int receivedLength = udpReceiveFrom(s, received, SNMP_RECEIVE_SIZE, from);
         udpClose(s);
-        if (receivedLength < 0 || !sameSender(from)) continue;
+        if (receivedLength == UDP_DATAGRAM_TOO_LONG) ++tracedTooLong;
+        if (receivedLength < 0) continue;
+        if (!sameSender(from)) {
+            ++tracedFromElsewhere;
+            continue;
+        }
+        tracedReplyAccepted = 1;
         if (traceHook) {
             std::memcpy(tracedReply, received, static_cast<size_t>(receivedLength));
             tracedReplyLength = receivedLength;
@@ -257,8 +277,7 @@ int snmpGet(const uint32_t* oid, int32_t count) {
     uint8_t request[SNMP_REQUEST_SIZE];
     int32_t length = snmpBuildRequest(request, SNMP_GET_REQUEST, requestWorkOid, count);
     if (length == 0) {
-        tracedAttempts = 0;
-        tracedReplyLength = 0;
+        forgetTrace();
         reportQuestion(SNMP_GET_REQUEST, oid, count, -1);
         return -1;
     }
@@ -272,8 +291,7 @@ int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
     int32_t length = snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, prefix, count);
     int result;
     if (length == 0) {
-        tracedAttempts = 0;
-        tracedReplyLength = 0;
+        forgetTrace();
         result = -1;
     } else if (snmpExchange(request, length) <= 0) {
         result = -1;

@@ -55,15 +55,18 @@ int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count);
 int oidHasPrefix(int32_t count, const uint32_t* prefix);
 
 // What one question did, for a trace of the check. `reply` is the datagram that
-// was accepted (replyLength 0 when none came); `result` is what the question returned.
+// was accepted, if any; `result` is what the question returned.
 struct SnmpQuestionTrace {
     uint8_t pduType;
     const uint32_t* oid;
     int32_t oidCount;
     int32_t requestId;
     int attempts;
+    int replyAccepted;
     const uint8_t* reply;
     int32_t replyLength;
+    int datagramsTooLong;        // attempts spoilt by a datagram over 256 octets
+    int datagramsFromElsewhere;  // attempts spoilt by a datagram from another sender
     int result;
 };
 typedef void (*SnmpTraceHook)(const SnmpQuestionTrace& trace);

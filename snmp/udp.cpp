@@ -25,7 +25,8 @@ int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in&
     // A datagram longer than the buffer fails with WSAEMSGSIZE.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
                             reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received == SOCKET_ERROR) return -1;
+    if (received == SOCKET_ERROR)
+        return WSAGetLastError() == WSAEMSGSIZE ? UDP_DATAGRAM_TOO_LONG : UDP_RECEIVE_FAILED;
     return received;
 }
 
@@ -59,7 +60,8 @@ int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in&
     // MSG_TRUNC makes Linux report the datagram's real length, so a cut one shows.
     ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0 || received > capacity) return -1;
+    if (received < 0) return UDP_RECEIVE_FAILED;
+    if (received > capacity) return UDP_DATAGRAM_TOO_LONG;
     return static_cast<int>(received);
 }
 

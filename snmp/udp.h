@@ -19,6 +19,7 @@ int udpOpen(UdpSocket& socketOut, int timeoutMilliseconds);
 void udpClose(UdpSocket socket);
 // Returns 1 when the whole datagram was sent.
 int udpSendTo(UdpSocket socket, const uint8_t* octets, int length, const sockaddr_in& to);
-// Receives one datagram; returns its length, or -1 on time-out, on any error and
-// when the datagram did not fit in the buffer.
+enum { UDP_RECEIVE_FAILED = -1, UDP_DATAGRAM_TOO_LONG = -2 };
+// Receives one datagram; returns its length, UDP_DATAGRAM_TOO_LONG when it did
+// not fit in the buffer, or UDP_RECEIVE_FAILED on time-out and any other error.
 int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);

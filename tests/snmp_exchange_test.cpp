@@ -96,6 +96,33 @@ TEST(SnmpExchange, ForeignAndOversizedDatagramsAreFailedAttempts) {
     }
 }
 
+SnmpQuestionTrace lastTrace;
+void keepTrace(const SnmpQuestionTrace& trace) { lastTrace = trace; }
+
+// A trace tells support staff why attempts failed, not only that they did.
+TEST(SnmpExchange, TraceCountsSpoiltAttempts) {
+    FakeAgent agent(testAddress(), [](const Bytes& request, int index) {
+        Bytes good = answer(request, {binding(printerName1Arcs, octets("x"))});
+        if (index == 2) return one(good);
+        if (index == 1) return std::vector<AgentDatagram>{AgentDatagram{good, "", 0}};
+        Bytes tooLong = good;
+        tooLong.resize(300, 0);
+        return one(tooLong);
+    });
+    pointAgentAt(agent.address());
+    snmpSetTraceHook(keepTrace);
+    requestId = 3;
+    EXPECT_EQ(snmpGet(printerName1, 12), 1);
+    snmpSetTraceHook(nullptr);
+    EXPECT_EQ(lastTrace.attempts, 3);
+    EXPECT_EQ(lastTrace.replyAccepted, 1);
+    EXPECT_EQ(lastTrace.datagramsTooLong, 1);
+    EXPECT_EQ(lastTrace.datagramsFromElsewhere, 1);
+    EXPECT_EQ(lastTrace.requestId, 3);
+    EXPECT_EQ(lastTrace.result, 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(responseStore.lastText), "x");
+}
+
 TEST(SnmpExchange, ReplyOf256OctetsIsStillTaken) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int) {
         Bytes reply = answer(request, {binding(printerName1Arcs, octets(std::string(200, 'x')))});
