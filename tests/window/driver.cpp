@@ -98,16 +98,17 @@ void saveScreenshot(const Program& program, const char* name) {
     saveBitmap(captureScreen(rect), options.screenshotDir + "\\" + name + ".bmp");
 }
 
-// The verdict as the user sees it: the most frequent colour other than the
-// background inside the verdict control, and the background itself.
+// A control's text as the user sees it: the most frequent colour other than the
+// background inside the control, and the background itself.
 struct VerdictPaint {
     DWORD ink = 0, background = 0;
     int inkPixels = 0;
 };
 
-VerdictPaint paintOfVerdict(const Program& program) {
+VerdictPaint paintOf(HWND control) {
     RECT rect{};
-    GetWindowRect(item(program, IDC_RESULT), &rect);
+    GetClientRect(control, &rect);
+    MapWindowPoints(control, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
     Screenshot shot = captureScreen(rect);
     VerdictPaint paint;
     paint.background = shot.at(rect.right - 2, rect.bottom - 2);
@@ -131,6 +132,8 @@ VerdictPaint paintOfVerdict(const Program& program) {
     }
     return paint;
 }
+
+VerdictPaint paintOfVerdict(const Program& program) { return paintOf(item(program, IDC_RESULT)); }
 
 void expectVerdict(const Program& program, bool suitable, const std::string& when) {
     const char* text = suitable ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE;
@@ -506,6 +509,12 @@ void checkSuccess(Program& program, Trigger trigger) {
            quoted(windowText(item(program, IDC_PRINTER_INFO))));
     expectClipboard(options.sampleLine, when);
     expect(findOwnedDialog(program.dialog) == nullptr, when + ": no message box");
+    // Only the verdict has a colour of its own: the line is inked like the labels.
+    HWND label = GetWindow(item(program, IDC_RESULT), GW_HWNDNEXT);
+    while (label && static_cast<short>(GetDlgCtrlID(label)) != -1) label = GetWindow(label, GW_HWNDNEXT);
+    DWORD lineInk = paintOf(item(program, IDC_PRINTER_INFO)).ink, labelInk = paintOf(label).ink;
+    expect(lineInk == labelInk && lineInk != 0x00AA00, when + ": printer information in the labels' colour",
+           hex(lineInk) + " against " + hex(labelInk));
 }
 
 void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
