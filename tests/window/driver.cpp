@@ -582,8 +582,8 @@ void pressQuery(const Program& program, Trigger trigger) {
     } else if (trigger == BY_ENTER) {
         pressKey(VK_RETURN);
     } else {
-        // From the exit button, to show the mnemonic works away from the field.
-        SetFocus(nullptr);
+        // From the exit button: the mnemonic, not the focused button, must act.
+        pressKey(VK_TAB);
         pressKey(VK_TAB);
         pressKeys({VK_MENU, 'A'});
     }
