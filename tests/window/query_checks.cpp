@@ -1,0 +1,164 @@
+// Queries as a user makes them: verdicts, colours, clipboard, message boxes, the ways out.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check/failure_messages.h"
+#include "check/texts.h"
+#include "tests/window/checks.h"
+#include "ui/resource.h"
+
+namespace {
+
+void checkSuccess(Program& program, Trigger trigger) {
+    std::string when = std::string("query by ") + triggerNames[trigger];
+    UINT otherFormat = RegisterClipboardFormatA("qvx window test");
+    putClipboardText("vorher", otherFormat);
+    enterAddress(program, options.sampleAddress);
+    expect(windowText(item(program, IDC_IP_ADDRESS)) == options.sampleAddress, when + ": address typed",
+           windowText(item(program, IDC_IP_ADDRESS)));
+    pressQuery(program, trigger);
+    if (!expect(waitForVerdict(program, TEXT_VERDICT_SUITABLE), when + ": green verdict appears", dialogState(program)))
+        return;
+    expectVerdict(program, true, when);
+    expect(windowText(item(program, IDC_PRINTER_INFO)) == options.sampleLine, when + ": printer information shows the line",
+           quoted(windowText(item(program, IDC_PRINTER_INFO))));
+    expectClipboard(options.sampleLine, when);
+    expect(findOwnedDialog(program.dialog) == nullptr, when + ": no message box");
+    // Only the verdict has a colour of its own: the line is inked like the labels.
+    HWND label = GetWindow(item(program, IDC_RESULT), GW_HWNDNEXT);
+    while (label && static_cast<short>(GetDlgCtrlID(label)) != -1) label = GetWindow(label, GW_HWNDNEXT);
+    DWORD lineInk = paintOf(item(program, IDC_PRINTER_INFO)).ink, labelInk = paintOf(label).ink;
+    expect(lineInk == labelInk && lineInk != 0x00AA00, when + ": printer information in the labels' colour",
+           hex(lineInk) + " against " + hex(labelInk));
+}
+
+void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
+    const FailureMessage* message = findFailureMessage(failure.result);
+    std::string when = failure.address + " (result " + std::to_string(failure.result) + ") by " + triggerNames[trigger];
+    enterAddress(program, failure.address);
+    pressQuery(program, trigger);
+    HWND box = nullptr;
+    if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }),
+                when + ": a message box shows"))
+        return;
+    // While the box is up, the dialog must already show the outcome.
+    expectVerdict(program, false, when + ", box up");
+    expect(windowText(item(program, IDC_PRINTER_INFO)).empty(), when + ", box up: printer information empty",
+           quoted(windowText(item(program, IDC_PRINTER_INFO))));
+    expect(windowText(box) == TEXT_APP_TITLE, when + ": box caption", quoted(windowText(box)));
+    std::string boxText = windowText(GetDlgItem(box, 0xFFFF));
+    expect(message != nullptr && boxText == message->text, when + ": box text", quoted(boxText));
+    expect(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) == nullptr, when + ": box has OK alone");
+    RECT boxRect{};
+    GetWindowRect(box, &boxRect);
+    expect(iconShowsIn(LoadIconA(nullptr, IDI_WARNING), GetSystemMetrics(SM_CXICON), boxRect),
+           when + ": box shows the warning icon");
+    saveScreenshot(program, screenshot ? screenshot : "");
+    expectClipboard(options.sampleLine, when + ", after an earlier success");
+    SetForegroundWindow(box);
+    pressKey(VK_RETURN);
+    expect(waitFor([&] { return !IsWindow(box); }), when + ": Enter closes the box");
+    expect(windowText(item(program, IDC_IP_ADDRESS)) == failure.address, when + ": the address stays in its field");
+}
+
+// Another program holding the clipboard open: the green verdict appears all the same.
+void checkHeldClipboard(Program& program) {
+    putClipboardText("vorher", 0);
+    HWND holder = CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    expect(OpenClipboard(holder) != 0, "held clipboard: opened by the test");
+    enterAddress(program, options.sampleAddress);
+    pressQuery(program, BY_CLICK);
+    expect(waitForVerdict(program, TEXT_VERDICT_SUITABLE), "held clipboard: green verdict appears", dialogState(program));
+    expect(windowText(item(program, IDC_PRINTER_INFO)) == options.sampleLine, "held clipboard: printer information shows the line");
+    expect(findOwnedDialog(program.dialog) == nullptr, "held clipboard: no message");
+    CloseClipboard();
+    DestroyWindow(holder);
+    expectClipboard("vorher", "held clipboard: released");
+}
+
+void clickCloseBox(const Program& program) {
+    RECT rect{};
+    GetWindowRect(program.dialog, &rect);
+    int y = rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = rect.right - 2; x > rect.right - 80; --x) {
+        LRESULT hit = SendMessageA(program.dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+        if (hit == HTCLOSE) {
+            bringToFront(program);
+            clickAt(POINT{x - 3, y});
+            return;
+        }
+    }
+    expect(false, "the caption has a close box");
+}
+
+
+}  // namespace
+
+void checkQueries() {
+    std::printf("-- queries\n");
+    Program program;
+    if (!startDialog(program)) return stopProgram(program);
+    checkSuccess(program, BY_CLICK);
+    saveScreenshot(program, "dialog-suitable");
+    for (size_t i = 0; i < options.failures.size(); ++i) {
+        Trigger trigger = i % 2 ? BY_ALT_A : BY_ENTER;
+        checkFailure(program, options.failures[i], trigger, i == 0 ? "dialog-unsuitable" : nullptr);
+    }
+    checkSuccess(program, BY_ENTER);
+    checkSuccess(program, BY_ALT_A);
+    checkHeldClipboard(program);
+    clickCloseBox(program);
+    expect(waitForExit(program) == 0, "the close box ends the program with exit code 0");
+    stopProgram(program);
+
+    if (!startDialog(program)) return stopProgram(program);
+    bringToFront(program);
+    clickControl(item(program, IDC_EXIT));
+    expect(waitForExit(program) == 0, "the exit button ends the program with exit code 0");
+    stopProgram(program);
+}
+
+void checkSystemColourChange(const std::string& helpDir) {
+    std::printf("-- system colour change\n");
+    const DWORD changed = 0xC8DCF0;
+    SetEnvironmentVariableA("QVX_BUTTON_FACE", "C8DCF0");
+    registerHelpControl(helpDir + "\\colour_change_control.dll", REG_SZ);
+
+    Program program;
+    if (startDialog(program)) {
+        enterAddress(program, options.sampleAddress);
+        pressQuery(program, BY_CLICK);
+        expect(waitForVerdict(program, TEXT_VERDICT_SUITABLE), "colour change: green verdict before",
+               dialogState(program));
+        VerdictPaint before = paintOfVerdict(program);
+        sendHelp(program, HELPINFO_WINDOW, IDC_RESULT, item(program, IDC_RESULT), POINT{0, 0});
+        RedrawWindow(program.dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        VerdictPaint after;
+        waitFor([&] {
+            after = paintOfVerdict(program);
+            return after.background == changed && after.inkPixels > 20;
+        }, 5);
+        expect(before.background != changed && after.background == changed,
+               "colour change: verdict repainted on the new button face",
+               hex(before.background) + " before, " + hex(after.background) + " after");
+        expect(after.ink == 0x00AA00 && after.inkPixels > 20, "colour change: verdict still green", hex(after.ink));
+        bringToFront(program);
+        pressKey(VK_ESCAPE);
+        expect(waitForExit(program) == 0, "colour change: program ends with exit code 0");
+    }
+    stopProgram(program);
+    // Wine keeps a change by SetSysColors in a volatile key that later processes read.
+    HKEY changes;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Temporary System Parameters\\Control Panel\\Colors", 0,
+                      KEY_SET_VALUE, &changes) == ERROR_SUCCESS) {
+        RegDeleteValueA(changes, "ButtonFace");
+        RegCloseKey(changes);
+    }
+}
+
