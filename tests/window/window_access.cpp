@@ -184,10 +184,10 @@ DWORD Screenshot::at(int x, int y) const {
     return pixels[static_cast<size_t>(y - rect.top) * width + (x - rect.left)];
 }
 
-Screenshot captureScreen(const RECT& screenRect) {
+Screenshot paintOffscreen(const RECT& rect, const std::function<void(HDC)>& paint) {
     Screenshot shot;
-    shot.rect = screenRect;
-    int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
+    shot.rect = rect;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) {
         shot.rect = RECT{0, 0, 1, 1};
         shot.pixels.assign(1, 0);
@@ -204,7 +204,7 @@ Screenshot captureScreen(const RECT& screenRect) {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, screenRect.left, screenRect.top, SRCCOPY);
+    paint(memory);
     GdiFlush();
     const DWORD* source = static_cast<const DWORD*>(bits);
     shot.pixels.assign(source, source + static_cast<size_t>(width) * height);
@@ -214,6 +214,15 @@ Screenshot captureScreen(const RECT& screenRect) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return shot;
+}
+
+Screenshot captureScreen(const RECT& screenRect) {
+    return paintOffscreen(screenRect, [&](HDC memory) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(memory, 0, 0, screenRect.right - screenRect.left, screenRect.bottom - screenRect.top, screen,
+               screenRect.left, screenRect.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    });
 }
 
 bool saveBitmap(const Screenshot& shot, const std::string& path) {

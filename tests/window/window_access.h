@@ -44,6 +44,8 @@ struct Screenshot {
     DWORD at(int x, int y) const;  // screen coordinates; 0xFFFFFFFF outside
 };
 Screenshot captureScreen(const RECT& screenRect);
+// What `paint` draws into an off-screen bitmap of the rectangle's size.
+Screenshot paintOffscreen(const RECT& rect, const std::function<void(HDC)>& paint);
 bool saveBitmap(const Screenshot& shot, const std::string& path);
 DWORD rgbOf(COLORREF color);  // COLORREF to 0x00RRGGBB
 // Whether the icon, drawn size x size, shows somewhere in the screen area:
