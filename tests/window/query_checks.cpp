@@ -114,13 +114,15 @@ void checkQueries() {
     checkSuccess(program, BY_ALT_A);
     checkHeldClipboard(program);
     clickCloseBox(program);
-    expect(waitForExit(program) == 0, "the close box ends the program with exit code 0");
+    long code = waitForExit(program);
+    expect(code == 0, "the close box ends the program with exit code 0", dialogState(program));
     stopProgram(program);
 
     if (!startDialog(program)) return stopProgram(program);
     bringToFront(program);
     clickControl(item(program, IDC_EXIT));
-    expect(waitForExit(program) == 0, "the exit button ends the program with exit code 0");
+    code = waitForExit(program);
+    expect(code == 0, "the exit button ends the program with exit code 0", dialogState(program));
     stopProgram(program);
 }
 

@@ -160,8 +160,31 @@ void moveMouse(POINT screenPoint) {
     Sleep(50);
 }
 
+namespace {
+
+// Under Wine's virtual desktop a crossing event can arrive late and carry the
+// pointer's earlier position; a press made before it lands would be tracked
+// away from its target. So the pointer first has to stay where it was put.
+void pointAt(POINT screenPoint) {
+    int steady = 0;
+    for (int tick = 0; tick < 100 && steady < 8; ++tick) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        if (cursor.x == screenPoint.x && cursor.y == screenPoint.y) {
+            ++steady;
+        } else {
+            steady = 0;
+            moveMouse(screenPoint);
+        }
+        waitFor([] { return false; }, 0);
+        Sleep(50);
+    }
+}
+
+}  // namespace
+
 void clickAt(POINT screenPoint) {
-    moveMouse(screenPoint);
+    pointAt(screenPoint);
     INPUT inputs[2]{};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
