@@ -21,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(value[0] == sentinel && value[1] == sentinel);
         return 0;
     }
-    FUZZ_CHECK(tag == input.begin()[0]);
-    FUZZ_CHECK(after == input.begin() + e.size() && after <= input.end());
-    FUZZ_CHECK(counter == input.size - e.size());
+    checkElementTaken(input, e, tag, after, counter);
     uint64_t expected = expectedSigned(e.contents, e.length);
     FUZZ_CHECK(value[0] == static_cast<uint32_t>(expected >> 32));
     FUZZ_CHECK(value[1] == static_cast<uint32_t>(expected));

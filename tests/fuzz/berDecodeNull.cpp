@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(counter == input.size);
         return 0;
     }
-    FUZZ_CHECK(tag == input.begin()[0]);
-    FUZZ_CHECK(after == input.begin() + e.size() && after <= input.end());
-    FUZZ_CHECK(counter == input.size - e.size());
+    checkElementTaken(input, e, tag, after, counter);
     return 0;
 }

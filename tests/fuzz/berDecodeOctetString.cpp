@@ -25,9 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t i = 0; i < capacity; ++i) FUZZ_CHECK(destination[i] == filler);
         return 0;
     }
-    FUZZ_CHECK(tag == input.begin()[0]);
-    FUZZ_CHECK(after == input.begin() + e.size() && after <= input.end());
-    FUZZ_CHECK(counter == input.size - e.size());
+    checkElementTaken(input, e, tag, after, counter);
     FUZZ_CHECK(copied >= 0 && static_cast<uint64_t>(copied) == e.length);
     FUZZ_CHECK(std::memcmp(destination.get(), e.contents, static_cast<size_t>(copied)) == 0);
     for (int32_t i = copied; i < capacity; ++i) FUZZ_CHECK(destination[i] == filler);

@@ -21,9 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(value == sentinel);
         return 0;
     }
-    FUZZ_CHECK(tag == input.begin()[0]);
-    FUZZ_CHECK(after == input.begin() + e.size() && after <= input.end());
-    FUZZ_CHECK(counter == input.size - e.size());
+    checkElementTaken(input, e, tag, after, counter);
     FUZZ_CHECK(value == static_cast<uint32_t>(expectedSigned(e.contents, e.length)));
     return 0;
 }

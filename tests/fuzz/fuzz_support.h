@@ -1,6 +1,6 @@
 // Helpers shared by the fuzz targets: an exactly sized copy of the input, so
 // AddressSanitizer reports the first octet read past it, a check that stops the
-// fuzzer on a broken invariant, and a plain reading of BER lengths to compare
+// fuzzer on a broken invariant, and a plain reading of BER elements to compare
 // the decoders against.
 #pragma once
 
@@ -79,4 +79,13 @@ inline uint64_t expectedSigned(const uint8_t* contents, uint64_t length) {
 // mostly the right one, now and then any other from 0 to 15.
 inline int valueSizeFrom(uint8_t control, int rightSize) {
     return (control & 0x07) == 0 ? (control >> 3) % 16 : rightSize;
+}
+
+// A primitive element decoded whole: its own tag, the pointer just behind it,
+// and the counter less exactly its size.
+inline void checkElementTaken(const ExactCopy& input, const ExpectedElement& e, uint8_t tag,
+                              const uint8_t* after, int32_t counter) {
+    FUZZ_CHECK(tag == input.begin()[0]);
+    FUZZ_CHECK(after == input.begin() + e.size() && after <= input.end());
+    FUZZ_CHECK(counter == input.size - e.size());
 }
