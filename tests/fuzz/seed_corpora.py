@@ -7,10 +7,14 @@ directory under OUTDIR is emptied and written anew.
 """
 import hashlib
 import os
+import pathlib
 import shutil
 import sys
 
-# -- BER, just enough to take replies apart and put them together again ----
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from snmp_wire import element as tlv, integer, oid  # noqa: E402  (needs the path above)
+
+# -- BER, just enough to take replies apart --------------------------------
 
 def read_length(b, i):
     first = b[i]
@@ -24,37 +28,6 @@ def element(b, i):
     """(tag, first content octet, end) of the element at i."""
     length, contents = read_length(b, i + 1)
     return b[i], contents, contents + length
-
-
-def length_octets(n):
-    if n < 0x80:
-        return bytes([n])
-    body = n.to_bytes((n.bit_length() + 7) // 8, "big")
-    return bytes([0x80 | len(body)]) + body
-
-
-def tlv(tag, contents):
-    return bytes([tag]) + length_octets(len(contents)) + contents
-
-
-def integer(value):
-    n = 1
-    while not -(1 << (8 * n - 1)) <= value < (1 << (8 * n - 1)):
-        n += 1
-    return tlv(0x02, value.to_bytes(n, "big", signed=True))
-
-
-def oid(text):
-    places = [int(p) for p in text.split(".")]
-    contents = bytes([40 * places[0] + places[1]])
-    for value in places[2:]:
-        groups = [value & 0x7F]
-        value >>= 7
-        while value:
-            groups.append(0x80 | (value & 0x7F))
-            value >>= 7
-        contents += bytes(reversed(groups))
-    return tlv(0x06, contents)
 
 
 def reply(bindings, request_id=1, error_status=0, error_index=0, version=0,

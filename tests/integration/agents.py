@@ -52,7 +52,20 @@ def exchange(address, datagram, timeout=2.0):
         return s.recvfrom(65535)[0]
 
 
-class Snmpsim:
+class AgentProcess:
+    """An agent program with its own temporary folder; stop() ends both."""
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.folder.cleanup()
+
+
+class Snmpsim(AgentProcess):
     """One snmpsimd serving one data file for one community at one address."""
 
     def __init__(self, address, records, community="public"):
@@ -69,15 +82,6 @@ class Snmpsim:
              f"--data-dir={data}", f"--cache-dir={cache}",
              f"--agent-udpv4-endpoint={address}:161", "--logging-method=null"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.folder.cleanup()
 
 
 def start_snmpsims(setups):
@@ -97,7 +101,7 @@ def stop_all(agents):
         agent.stop()
 
 
-class Snmpd:
+class Snmpd(AgentProcess):
     """Net-SNMP's snmpd at one address, read-only for the communities given, with
     the configuration lines added."""
 
@@ -118,15 +122,6 @@ class Snmpd:
         except Exception:
             self.stop()
             raise
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.folder.cleanup()
 
 
 # The Printer MIB objects the check asks for, which snmpd does not have itself.

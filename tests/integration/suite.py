@@ -5,9 +5,9 @@ import sys
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
+sys.path[:0] = [str(HERE), str(HERE.parent / "support")]
 
-import agents  # noqa: E402  (needs the path above)
+import agents  # noqa: E402  (needs the paths above)
 
 
 class CountingResult(unittest.TextTestResult):
