@@ -126,9 +126,17 @@ void sendKey(WORD key, bool up) {
     Sleep(30);
 }
 
-void settle() {
-    waitFor([] { return false; }, 0);
-    Sleep(150);
+void settle() { Sleep(150); }
+
+// Absolute positions count in 65536ths of the screen; the +1 keeps the
+// rounding back to pixels from landing one short.
+INPUT mouseInputAt(POINT screenPoint, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screenPoint.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(screenPoint.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
 }
 
 }  // namespace
@@ -151,47 +159,21 @@ void typeText(const char* text) {
 }
 
 void moveMouse(POINT screenPoint) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screenPoint.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = MulDiv(screenPoint.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT input = mouseInputAt(screenPoint, 0);
     SendInput(1, &input, sizeof input);
     Sleep(50);
 }
 
-namespace {
-
 // Under Wine's virtual desktop a crossing event can arrive late and carry the
-// pointer's earlier position; a press made before it lands would be tracked
-// away from its target. So the pointer first has to stay where it was put.
-void pointAt(POINT screenPoint) {
-    int steady = 0;
-    for (int tick = 0; tick < 100 && steady < 8; ++tick) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        if (cursor.x == screenPoint.x && cursor.y == screenPoint.y) {
-            ++steady;
-        } else {
-            steady = 0;
-            moveMouse(screenPoint);
-        }
-        waitFor([] { return false; }, 0);
-        Sleep(50);
-    }
-}
-
-}  // namespace
-
+// pointer's earlier position. Press and release each carry the target again,
+// so such a move cannot leave the button tracked as left when it is released.
 void clickAt(POINT screenPoint) {
-    pointAt(screenPoint);
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &inputs[0], sizeof(INPUT));
+    moveMouse(screenPoint);
+    INPUT press = mouseInputAt(screenPoint, MOUSEEVENTF_LEFTDOWN);
+    INPUT release = mouseInputAt(screenPoint, MOUSEEVENTF_LEFTUP);
+    SendInput(1, &press, sizeof press);
     Sleep(50);
-    SendInput(1, &inputs[1], sizeof(INPUT));
+    SendInput(1, &release, sizeof release);
     settle();
 }
 
