@@ -4,25 +4,28 @@
 
 #include "snmp/ber.h"
 
-sockaddr_in agentAddress;
-int32_t requestId;
-ResponseStore responseStore;
+thread_local sockaddr_in agentAddress;
+thread_local int32_t requestId;
+thread_local ResponseStore responseStore;
 
 namespace {
 
 uint8_t community[SNMP_COMMUNITY_CAPACITY + 1] = "public";
 int32_t communityLength = 6;
 
-uint32_t requestWorkOid[64];
-int32_t lastBuiltRequestId;
+int attemptsPerQuestion = SNMP_ATTEMPTS;
+int attemptTimeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
+
+thread_local uint32_t requestWorkOid[64];
+thread_local int32_t lastBuiltRequestId;
 
 SnmpTraceHook traceHook;
-uint8_t tracedReply[SNMP_RECEIVE_SIZE];
-int32_t tracedReplyLength;
-int tracedAttempts;
-int tracedReplyAccepted;
-int tracedTooLong;
-int tracedFromElsewhere;
+thread_local uint8_t tracedReply[SNMP_RECEIVE_SIZE];
+thread_local int32_t tracedReplyLength;
+thread_local int tracedAttempts;
+thread_local int tracedReplyAccepted;
+thread_local int tracedTooLong;
+thread_local int tracedFromElsewhere;
 
 // Writes one octet that the builder owns itself, counted like an encoder's.
 uint8_t* putOctet(uint8_t* position, int32_t& counter, uint8_t octet) {
@@ -145,6 +148,18 @@ int snmpSetCommunity(const char* text) {
     return 1;
 }
 
+int snmpSetAttempts(int attempts) {
+    if (attempts < 1 || attempts > 10) return 0;
+    attemptsPerQuestion = attempts;
+    return 1;
+}
+
+int snmpSetTimeoutMilliseconds(int milliseconds) {
+    if (milliseconds < 100 || milliseconds > 60000) return 0;
+    attemptTimeoutMilliseconds = milliseconds;
+    return 1;
+}
+
 void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
 
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count) {
@@ -195,10 +210,10 @@ static void forgetTrace() {
 
 int snmpExchange(const uint8_t* request, int32_t length) {
     forgetTrace();
-    for (int attempt = 1; attempt <= SNMP_ATTEMPTS; ++attempt) {
+    for (int attempt = 1; attempt <= attemptsPerQuestion; ++attempt) {
         tracedAttempts = attempt;
         UdpSocket s;
-        if (!udpOpen(s, SNMP_TIMEOUT_MILLISECONDS)) continue;
+        if (!udpOpen(s, attemptTimeoutMilliseconds)) continue;
         if (!udpSendTo(s, request, length, agentAddress)) {
             udpClose(s);
             continue;

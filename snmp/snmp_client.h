@@ -25,9 +25,10 @@ struct ResponseStore {
     int32_t lastNameLength;
 };
 
-extern sockaddr_in agentAddress;
-extern int32_t requestId;
-extern ResponseStore responseStore;
+// Each thread has its own, so that checks on several threads do not meet.
+extern thread_local sockaddr_in agentAddress;
+extern thread_local int32_t requestId;
+extern thread_local ResponseStore responseStore;
 
 enum : uint8_t {
     SNMP_GET_REQUEST = 0xA0,
@@ -46,6 +47,11 @@ enum {
 // The community of every request; "public" unless set. Returns 0, leaving the
 // community unchanged, when the text is longer than 32 octets.
 int snmpSetCommunity(const char* community);
+// Attempts per question (1 to 10) and each attempt's wait (100 to 60000 ms), for
+// every thread; set before the first question. Return 0, changing nothing, when
+// out of range. The dialog keeps the defaults, 3 and 5000.
+int snmpSetAttempts(int attempts);
+int snmpSetTimeoutMilliseconds(int milliseconds);
 
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count);
 int snmpExchange(const uint8_t* request, int32_t length);
