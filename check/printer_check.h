@@ -14,6 +14,9 @@ enum CheckResult : int32_t {
     CHECK_HOST_NOT_RESOLVED = -8,
 };
 
+// Room for an address text as typed: at most 127 characters and the zero.
+enum { ADDRESS_TEXT_CAPACITY = 128 };
+
 // Asks the agent at the address (dotted IPv4 or a host name) its questions one
 // after another and returns the first failure, or CHECK_OK.
 CheckResult runPrinterCheck(const char* addressText);
