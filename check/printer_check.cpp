@@ -65,7 +65,7 @@ void buildLine(int32_t enterpriseNumber, const char* name, const char* serial, c
                   mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
 }
 
-bool pointAgentAt(const char* addressText) {
+bool resolveAgentAddress(const char* addressText) {
     std::memset(&agentAddress, 0, sizeof agentAddress);
     agentAddress.sin_family = AF_INET;
     agentAddress.sin_port = htons(161);
@@ -87,7 +87,7 @@ bool pointAgentAt(const char* addressText) {
 }  // namespace
 
 CheckResult runPrinterCheck(const char* addressText) {
-    if (!pointAgentAt(addressText)) return CHECK_HOST_NOT_RESOLVED;
+    if (!resolveAgentAddress(addressText)) return CHECK_HOST_NOT_RESOLVED;
     requestId = 1;
     identificationLine[0] = 0;
 
