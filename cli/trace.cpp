@@ -1,23 +1,80 @@
 #include "cli/trace.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 #include "cli/console_text.h"
-#include "snmp/ber.h"
 #include "snmp/snmp_client.h"
 
 namespace {
 
-enum { TRACE_OID_CAPACITY = 128, TRACE_TEXT_CAPACITY = 256 };
+enum { TRACE_LINE_CAPACITY = 4096 };
 
-const char* traceAddress = "";
-int questionNumber;
+// What the trace knows of the check and the question under way on this thread.
+// Each line is gathered here and written whole, so that checks running on other
+// threads cannot tear it.
+struct TraceState {
+    const char* address;
+    int questionNumber;
+    uint8_t pduType;
+    const uint32_t* oid;
+    int32_t oidCount;
+    bool replied;
+    bool replyLineBare;   // the reply's line has nothing after its octet count yet
+    int failedAttempts;
+    bool inBinding;
+    int elementsInBinding;
+    bool lineOpen;
+    char line[TRACE_LINE_CAPACITY];
+    int lineLength;
+};
+thread_local TraceState state = {""};
+std::mutex writing;
 
-void say(const char* text) { std::fputs(text, stderr); }
+void put(const char* format, ...) {
+    const int room = TRACE_LINE_CAPACITY - state.lineLength;
+    if (room <= 1) return;
+    va_list arguments;
+    va_start(arguments, format);
+    int written = std::vsnprintf(state.line + state.lineLength, static_cast<size_t>(room), format,
+                                 arguments);
+    va_end(arguments);
+    if (written > 0) state.lineLength += written < room ? written : room - 1;
+}
 
-void printOid(const uint32_t* oid, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) std::fprintf(stderr, i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
+// Octets from the printer, as the console shows code page 1252 text.
+void putOctetsAsText(const uint8_t* octets, int32_t count) {
+    for (int32_t i = 0; i < count && state.lineLength < TRACE_LINE_CAPACITY - 1; ++i)
+        state.line[state.lineLength++] = static_cast<char>(octets[i]);
+    state.line[state.lineLength] = 0;
+}
+
+void startLine(const char* format, ...) {
+    state.lineLength = 0;
+    state.line[0] = 0;
+    state.lineOpen = true;
+    va_list arguments;
+    va_start(arguments, format);
+    state.lineLength = std::vsnprintf(state.line, TRACE_LINE_CAPACITY, format, arguments);
+    va_end(arguments);
+    if (state.lineLength < 0) state.lineLength = 0;
+    if (state.lineLength >= TRACE_LINE_CAPACITY) state.lineLength = TRACE_LINE_CAPACITY - 1;
+}
+
+void endLine(bool withAddress = false) {
+    if (!state.lineOpen) return;
+    state.lineOpen = false;
+    std::lock_guard<std::mutex> lock(writing);
+    if (withAddress) writeConsoleText(stderr, state.address);
+    writeConsoleText(stderr, state.line);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void putOid(const uint32_t* oid, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) put(i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
 }
 
 // Which octets can stand as they are: none below 0x20 and no DEL, and for
@@ -29,278 +86,232 @@ bool allOctetsIn(const uint8_t* octets, int32_t size, uint8_t highest) {
     return true;
 }
 
-void printQuoted(const uint8_t* octets, int32_t size) {
-    char text[TRACE_TEXT_CAPACITY + 1];
-    for (int32_t i = 0; i < size; ++i) text[i] = static_cast<char>(octets[i]);
-    text[size] = 0;
-    say("\"");
-    writeConsoleText(stderr, text);
-    say("\"");
-}
-
 // Plain text as text. Anything else (a MAC address, a zero octet, accents) as
 // hex, followed by the code page 1252 reading when it has no control octets.
-void printOctets(uint8_t tag, const uint8_t* octets, int32_t size) {
-    if (tag == 0x40 && size == 4) {
-        std::fprintf(stderr, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
-    } else if (size == 0) {
-        say("\"\" (empty)");
-    } else if (allOctetsIn(octets, size, 0x7E)) {
-        printQuoted(octets, size);
+// Of a long text only the octets the check keeps are shown.
+void putText(uint8_t tag, const uint8_t* octets, int32_t count) {
+    const int32_t shown = count < SNMP_TEXT_CAPACITY ? count : SNMP_TEXT_CAPACITY;
+    if (count > shown) put("of %" PRId32 " octets, the first %d kept: ", count, SNMP_TEXT_CAPACITY);
+    if (tag == 0x40 && count == 4) {
+        put("%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
+    } else if (count == 0) {
+        put("\"\" (empty)");
+    } else if (allOctetsIn(octets, shown, 0x7E)) {
+        put("\"");
+        putOctetsAsText(octets, shown);
+        put("\"");
     } else {
-        say("hex");
-        for (int32_t i = 0; i < size; ++i) std::fprintf(stderr, " %02X", octets[i]);
-        if (allOctetsIn(octets, size, 0xFF)) {
-            say(" (");
-            printQuoted(octets, size);
-            say(")");
+        put("hex");
+        for (int32_t i = 0; i < shown; ++i) put(" %02X", octets[i]);
+        if (allOctetsIn(octets, shown, 0xFF)) {
+            put(" (\"");
+            putOctetsAsText(octets, shown);
+            put("\")");
         }
     }
 }
 
-const char* errorStatusName(int32_t status) {
+void putElement(const SnmpTraceEvent& event) {
+    const SnmpElementKind& kind = *event.kind;
+    put("%s", kind.name);
+    switch (kind.form) {
+        case SNMP_FORM_INTEGER:
+        case SNMP_FORM_UNSIGNED: put(" %" PRId64, event.integer); break;
+        case SNMP_FORM_COUNTER64: put(" %" PRIu64, event.counter64); break;
+        case SNMP_FORM_TEXT: put(" "); putText(kind.tag, event.octets, event.octetCount); break;
+        case SNMP_FORM_OID:
+            put(" ");
+            putOid(event.oid, event.oidCount);
+            if (event.oidCut) put("... (the rest passed over)");
+            break;
+        case SNMP_FORM_NULL: break;
+        case SNMP_FORM_REFUSED: break;
+    }
+}
+
+void putBadElement(const SnmpTraceEvent& event) {
+    if (event.kind == nullptr) {
+        put("an element of kind %02X, not accepted", event.tag);
+    } else if (event.kind->form == SNMP_FORM_REFUSED) {
+        put("%s (an SNMPv2 exception, not accepted)", event.kind->name);
+    } else {
+        put("%s that does not decode", event.kind->name);
+    }
+}
+
+// Ends the line of the reply or of a binding, saying what it lacks.
+void endReplyLine() {
+    if (state.replyLineBare) put("does not decode");
+    if (state.inBinding && state.elementsInBinding == 0) put("empty");
+    state.replyLineBare = false;
+    state.inBinding = false;
+    endLine();
+}
+
+const char* errorStatusName(int64_t status) {
     static const char* const names[] = {
         "noError", "tooBig", "noSuchName: the agent does not have this object", "badValue",
         "readOnly", "genErr"};
     return status >= 0 && status <= 5 ? names[status] : "unknown";
 }
 
-const char* pduName(uint8_t tag) {
+const char* pduName(int64_t tag) {
     switch (tag) {
         case 0xA0: return "GetRequest";
         case 0xA1: return "GetNextRequest";
         case 0xA2: return "GetResponse";
         case 0xA3: return "SetRequest";
         case 0xA4: return "Trap";
+        case 0xA5: return "GetBulkRequest";
+        case 0xA6: return "InformRequest";
+        case 0xA7: return "SNMPv2-Trap";
         case 0xA8: return "Report";
         default: return "unknown PDU";
     }
 }
 
-// What a Get's result means: 1, or where the reply failed.
-const char* getResultMeaning(int result, bool replied) {
+// What a result means, for the question's last line.
+const char* resultMeaning(int result) {
     switch (result) {
-        case 1: return "the reply was decoded";
-        case -1: return replied ? "the reply is not a SEQUENCE that fits the datagram" : "no reply";
-        case -2: return "the version is not an INTEGER 0";
-        case -3: return "the community is not an OCTET STRING of at most 32 octets";
-        case -4: return "the PDU is not a GetResponse";
-        case -5: return "the request-id is not the one asked with";
-        case -6: return "the error-status is not 0";
-        case -7: return "the error-index is not 0";
-        case -8: return "the variable-bindings are not a SEQUENCE that fits";
-        case -9: return "a variable binding is not a SEQUENCE that fits";
-        case -10: return "an INTEGER does not decode";
-        case -11: return "an OBJECT IDENTIFIER does not decode";
-        case -12: return "a BIT STRING, Counter, Gauge or TimeTicks does not decode";
-        case -13: return "a NULL does not decode";
-        case -14: return "a Counter64 does not decode";
-        case -15: return "a text value does not decode or is longer than 256 octets";
-        case -16: return "a value of a kind that is not accepted";
+        case SNMP_OK: return "the reply was decoded";
+        case SNMP_BAD_MESSAGE: return "the reply is not a SEQUENCE that fits the datagram";
+        case SNMP_BAD_VERSION: return "the version is not an INTEGER 0";
+        case SNMP_BAD_COMMUNITY: return "the community is not an OCTET STRING of at most 32 octets";
+        case SNMP_NOT_GET_RESPONSE: return "the PDU is not a GetResponse";
+        case SNMP_WRONG_REQUEST_ID: return "the request-id is not the one asked with";
+        case SNMP_ERROR_STATUS: return "the error-status is not 0";
+        case SNMP_ERROR_INDEX: return "the error-index is not 0";
+        case SNMP_BAD_BINDING_LIST: return "the variable-bindings are not a SEQUENCE that fits";
+        case SNMP_BAD_BINDING: return "a variable binding is not a SEQUENCE that fits";
+        case SNMP_BAD_INTEGER: return "an INTEGER does not decode";
+        case SNMP_BAD_OID: return "an OBJECT IDENTIFIER does not decode";
+        case SNMP_BAD_UNSIGNED: return "a BIT STRING, Counter, Gauge or TimeTicks does not decode";
+        case SNMP_BAD_NULL: return "a NULL does not decode";
+        case SNMP_BAD_COUNTER64: return "a Counter64 does not decode";
+        case SNMP_BAD_TEXT: return "a text value does not decode";
+        case SNMP_UNACCEPTED_KIND: return "a value of a kind that is not accepted";
         default: return "unknown result";
     }
 }
 
-// One element inside a binding, decoded and printed by its kind. Returns the
-// position after it, or nullptr after saying why it does not decode.
-const uint8_t* describeElement(const uint8_t* p, const uint8_t* end) {
-    int32_t counter = static_cast<int32_t>(end - p);
-    if (counter < 1) {
-        say("the binding runs past the end of the datagram");
-        return nullptr;
+const char* attemptFailure(const SnmpTraceEvent& event) {
+    switch (event.attemptFailure) {
+        case SNMP_ATTEMPT_NO_SOCKET: return "no socket could be opened";
+        case SNMP_ATTEMPT_NOT_SENT: return "the request could not be sent";
+        case SNMP_ATTEMPT_SILENT: return "no answer within ";
+        case SNMP_ATTEMPT_TOO_LONG: return "a datagram too long for UDP over IPv4";
+        case SNMP_ATTEMPT_ELSEWHERE: return "a datagram from another address or port";
     }
-    const int32_t before = counter;
-    uint8_t tag = p[0];
-    const uint8_t* after = nullptr;
-    switch (tag) {
-        case 0x02: {
-            int32_t value;
-            after = berDecodeInteger(p, counter, tag, value, 4);
-            if (after) std::fprintf(stderr, "INTEGER %" PRId32, value);
-            break;
-        }
-        case 0x03:
-        case 0x41:
-        case 0x42:
-        case 0x43: {
-            static const char* const names[] = {"Counter", "Gauge", "TimeTicks"};
-            uint32_t value;
-            after = berDecodeUnsigned(p, counter, tag, value, 4);
-            if (after)
-                std::fprintf(stderr, "%s %" PRIu32, tag == 0x03 ? "BIT STRING" : names[tag - 0x41],
-                             value);
-            break;
-        }
-        case 0x04:
-        case 0x40:
-        case 0x44:
-        case 0x45: {
-            static const char* const names[] = {"IpAddress", "", "", "", "Opaque", "NsapAddress"};
-            uint8_t octets[TRACE_TEXT_CAPACITY];
-            int32_t size = TRACE_TEXT_CAPACITY;
-            after = berDecodeOctetString(p, counter, tag, octets, size);
-            if (after) {
-                std::fprintf(stderr, "%s ", tag == 0x04 ? "OCTET STRING" : names[tag - 0x40]);
-                printOctets(tag, octets, size);
-            }
-            break;
-        }
-        case 0x05:
-            after = berDecodeNull(p, counter, tag);
-            if (after) say("NULL");
-            break;
-        case 0x06: {
-            uint32_t oid[TRACE_OID_CAPACITY];
-            int32_t size = TRACE_OID_CAPACITY;
-            if (berDecodeOid(p, counter, tag, oid, size)) {
-                say("OBJECT IDENTIFIER ");
-                printOid(oid, size);
-                if (size == TRACE_OID_CAPACITY) say("...");
-                // An identifier longer than the buffer is passed over whole.
-                after = p + (before - counter);
-            }
-            break;
-        }
-        case 0x46: {
-            uint32_t value[2];
-            after = berDecodeCounter64(p, counter, tag, value, 8);
-            if (after)
-                std::fprintf(stderr, "Counter64 %" PRIu64,
-                             (static_cast<uint64_t>(value[0]) << 32) | value[1]);
-            break;
-        }
-        case 0x80:
-        case 0x81:
-        case 0x82: {
-            static const char* const names[] = {"noSuchObject", "noSuchInstance", "endOfMibView"};
-            after = berDecodeNull(p, counter, tag);
-            if (after) std::fprintf(stderr, "%s (an SNMPv2 exception, not accepted)", names[tag - 0x80]);
-            break;
-        }
-        default:
-            std::fprintf(stderr, "an element of kind %02X, not accepted", tag);
-            return nullptr;
-    }
-    if (after == nullptr) std::fprintf(stderr, "an element of kind %02X that does not decode", tag);
-    return after;
+    return "";
 }
 
-// Walks the variable bindings, one line each: the name, then its value.
-void describeBindings(const uint8_t* p, int32_t list, const uint8_t* end) {
-    while (list > 0) {
-        const uint8_t* bindingStart = p;
-        int32_t binding = list;
-        uint8_t tag;
-        say("  binding: ");
-        p = berDecodeHeader(p, binding, tag);
-        if (p == nullptr || tag != 0x30) {
-            say("not a SEQUENCE that fits in the list\n");
-            return;
-        }
-        if (binding == 0) say("empty");
-        // The first element is the object named, the others its value.
-        for (int element = 0; binding > 0; ++element) {
-            if (element > 0) say(element == 1 ? " = " : ", ");
-            const uint8_t* after = describeElement(p, end);
-            if (after == nullptr) {
-                say("\n");
-                return;
-            }
-            binding -= static_cast<int32_t>(after - p);
-            p = after;
-        }
-        say("\n");
-        list -= static_cast<int32_t>(p - bindingStart);
+void putField(const SnmpTraceEvent& event) {
+    switch (event.field) {
+        case SNMP_FIELD_VERSION:
+            if (event.integer != 0)
+                put("version %" PRId64 "%s, not SNMPv1 (0)", event.integer,
+                    event.integer == 1 ? " (SNMPv2c)" : "");
+            break;
+        case SNMP_FIELD_PDU:
+            put("%s", pduName(event.integer));
+            if (event.integer != SNMP_GET_RESPONSE) put(", not a GetResponse");
+            break;
+        case SNMP_FIELD_REQUEST_ID: put(", request-id %" PRId64, event.integer); break;
+        case SNMP_FIELD_ERROR_STATUS:
+            put(", error-status %" PRId64 " (%s)", event.integer, errorStatusName(event.integer));
+            break;
+        case SNMP_FIELD_ERROR_INDEX: put(", error-index %" PRId64, event.integer); break;
     }
 }
 
-// The reply's envelope on one line, its bindings on the following ones. Stops
-// at the first element that does not decode and says which. The community's
-// contents are skipped: a trace is often pasted where others read it.
-void describeReply(const uint8_t* reply, int32_t length) {
-    const uint8_t* end = reply + length;
-    int32_t m = length;
-    uint8_t tag;
-    int32_t value;
-    const uint8_t* p = berDecodeHeader(reply, m, tag);
-    if (p == nullptr || tag != 0x30) return say("does not decode: not a SEQUENCE that fits\n");
-    p = berDecodeInteger(p, m, tag, value, 4);
-    if (p == nullptr || tag != 0x02) return say("does not decode: the version is not an INTEGER\n");
-    if (value != 0) {
-        std::fprintf(stderr, "version %" PRId32 "%s, not SNMPv1 (0)\n", value,
-                     value == 1 ? " (SNMPv2c)" : "");
-        return;
-    }
-    uint8_t community[TRACE_TEXT_CAPACITY];
-    int32_t communitySize = TRACE_TEXT_CAPACITY;
-    p = berDecodeOctetString(p, m, tag, community, communitySize);
-    if (p == nullptr || tag != 0x04) return say("does not decode: the community\n");
-    if (communitySize > SNMP_COMMUNITY_CAPACITY)
-        return say("the community is longer than 32 octets\n");
-    p = berDecodeHeader(p, m, tag);
-    if (p == nullptr) return say("does not decode: the PDU does not fit\n");
-    say(pduName(tag));
-    if (tag != SNMP_GET_RESPONSE) return say(", not a GetResponse\n");
-
-    static const char* const fields[] = {"request-id", "error-status", "error-index"};
-    for (const char* field : fields) {
-        p = berDecodeInteger(p, m, tag, value, 4);
-        if (p == nullptr || tag != 0x02) {
-            std::fprintf(stderr, ", does not decode: the %s\n", field);
-            return;
-        }
-        std::fprintf(stderr, ", %s %" PRId32, field, value);
-        if (field == fields[1]) std::fprintf(stderr, " (%s)", errorStatusName(value));
-    }
-    int32_t list = m;
-    p = berDecodeHeader(p, list, tag);
-    if (p == nullptr || tag != 0x30)
-        return say(", does not decode: the variable-bindings are not a SEQUENCE that fits\n");
-    say("\n");
-    describeBindings(p, list, end);
-}
-
-void traceQuestion(const SnmpQuestionTrace& trace) {
-    const bool isGetNext = trace.pduType == SNMP_GET_NEXT_REQUEST;
-    writeConsoleText(stderr, traceAddress);
-    std::fprintf(stderr, " question %d: %s ", ++questionNumber, isGetNext ? "GetNext" : "Get");
-    printOid(trace.oid, trace.oidCount);
-    std::fprintf(stderr, " (request-id %" PRId32 ")\n", trace.requestId);
-
-    const bool replied = trace.replyAccepted != 0;
-    if (trace.datagramsTooLong > 0)
-        std::fprintf(stderr, "  %d attempt(s) spoilt by a reply over %d octets\n", trace.datagramsTooLong,
-                     static_cast<int>(SNMP_RECEIVE_SIZE));
-    if (trace.datagramsFromElsewhere > 0)
-        std::fprintf(stderr, "  %d attempt(s) spoilt by a datagram from another address or port\n",
-                     trace.datagramsFromElsewhere);
-    if (replied) {
-        std::fprintf(stderr, "  reply in attempt %d, %" PRId32 " octets: ", trace.attempts,
-                     trace.replyLength);
-        describeReply(trace.reply, trace.replyLength);
-    } else if (trace.attempts == 0) {
-        say("  not asked: the request does not fit\n");
+void putResult(int result) {
+    const bool isGetNext = state.pduType == SNMP_GET_NEXT_REQUEST;
+    startLine("  result %d: ", result);
+    if (!state.replied) {
+        put("no reply");
+    } else if (!isGetNext) {
+        put("%s", resultMeaning(result));
+    } else if (result == SNMP_OK || result == SNMP_OUTSIDE_SUBTREE) {
+        put(result == SNMP_OK ? "the object named lies below " : "the object named lies outside ");
+        putOid(state.oid, state.oidCount);
     } else {
-        std::fprintf(stderr, "  no reply accepted in %d attempts\n", trace.attempts);
+        put("no usable reply");
     }
+    endLine();
+}
 
-    std::fprintf(stderr, "  result %d: ", trace.result);
-    if (!isGetNext) {
-        say(getResultMeaning(trace.result, replied));
-    } else if (trace.result == 1 || trace.result == 0) {
-        say(trace.result == 1 ? "the object named lies below " : "the object named lies outside ");
-        printOid(trace.oid, trace.oidCount);
-    } else {
-        say(replied ? "no usable reply" : "no reply");
+void traceEvent(const SnmpTraceEvent& event) {
+    switch (event.step) {
+        case SNMP_TRACE_QUESTION:
+        case SNMP_TRACE_NOT_BUILT:
+            state.pduType = event.pduType;
+            state.oid = event.oid;
+            state.oidCount = event.oidCount;
+            state.replied = false;
+            state.failedAttempts = 0;
+            startLine(" question %d: %s ", ++state.questionNumber,
+                      event.pduType == SNMP_GET_NEXT_REQUEST ? "GetNext" : "Get");
+            putOid(event.oid, event.oidCount);
+            put(" (request-id %" PRId32 ")", event.requestId);
+            endLine(true);
+            if (event.step == SNMP_TRACE_NOT_BUILT) {
+                startLine("  not asked: the request does not fit");
+                endLine();
+            }
+            break;
+        case SNMP_TRACE_ATTEMPT:
+            startLine("  attempt %d of %d: asking", event.attempt, event.attempts);
+            endLine();
+            break;
+        case SNMP_TRACE_ATTEMPT_FAILED:
+            ++state.failedAttempts;
+            startLine("  attempt %d of %d: %s", event.attempt, event.attempts, attemptFailure(event));
+            if (event.attemptFailure == SNMP_ATTEMPT_SILENT)
+                put("%g s", event.timeoutMilliseconds / 1000.0);
+            endLine();
+            break;
+        case SNMP_TRACE_REPLY:
+            state.replied = true;
+            startLine("  reply in attempt %d, %" PRId32 " octets: ", event.attempt, event.replyLength);
+            state.replyLineBare = true;
+            break;
+        case SNMP_TRACE_FIELD:
+            if (event.field != SNMP_FIELD_VERSION || event.integer != 0) state.replyLineBare = false;
+            putField(event);
+            break;
+        case SNMP_TRACE_BINDING:
+            endReplyLine();
+            startLine("  binding: ");
+            state.inBinding = true;
+            state.elementsInBinding = 0;
+            break;
+        case SNMP_TRACE_ELEMENT:
+        case SNMP_TRACE_BAD_ELEMENT:
+            // The first element is the object named, the others its value.
+            if (state.elementsInBinding > 0) put(state.elementsInBinding == 1 ? " = " : ", ");
+            ++state.elementsInBinding;
+            if (event.step == SNMP_TRACE_ELEMENT) {
+                putElement(event);
+            } else {
+                putBadElement(event);
+            }
+            break;
+        case SNMP_TRACE_RESULT:
+            endReplyLine();
+            if (!state.replied && state.failedAttempts > 0) {
+                startLine("  no reply accepted in %d attempts", state.failedAttempts);
+                endLine();
+            }
+            putResult(event.result);
+            break;
     }
-    say("\n");
 }
 
 }  // namespace
 
 void traceBeginCheck(const char* address) {
-    traceAddress = address;
-    questionNumber = 0;
+    state.address = address;
+    state.questionNumber = 0;
 }
 
-void enableTrace() { snmpSetTraceHook(traceQuestion); }
+void enableTrace() { snmpSetTraceHook(traceEvent); }

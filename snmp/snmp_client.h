@@ -1,34 +1,61 @@
 // SNMPv1 questions to one agent: GetRequest and GetNextRequest for one object,
-// sent over UDP with three attempts of five seconds, replies decoded into the
-// ResponseStore.
+// sent over UDP with attempts and a wait for each, replies decoded into the
+// ResponseStore. Every function returns a SnmpResult.
 #pragma once
 
 #include <cstdint>
 
 #include "snmp/udp.h"
 
-struct Oid {
-    const uint32_t* subIdentifiers;
-    int32_t count;
+// What a question, an exchange or the decoding of a reply gives. Each failure
+// names the first part of the reply that did not pass; callers only tell the
+// negative values from the others.
+enum SnmpResult : int {
+    SNMP_OK = 1,
+    SNMP_OUTSIDE_SUBTREE = 0,        // a GetNext answered with an object elsewhere
+    SNMP_NO_REPLY = -1,              // no datagram accepted in any attempt, or nothing asked
+    SNMP_BAD_MESSAGE = -1,           // not a SEQUENCE that fits in the datagram
+    SNMP_BAD_VERSION = -2,           // not an INTEGER 0 (SNMPv1)
+    SNMP_BAD_COMMUNITY = -3,         // not an OCTET STRING of at most 32 octets
+    SNMP_NOT_GET_RESPONSE = -4,      // the PDU is not a GetResponse that fits
+    SNMP_WRONG_REQUEST_ID = -5,      // not the request-id of the request built last
+    SNMP_ERROR_STATUS = -6,          // error-status not 0 (noSuchName, ...)
+    SNMP_ERROR_INDEX = -7,           // error-index not 0
+    SNMP_BAD_BINDING_LIST = -8,      // the variable-bindings are not a SEQUENCE that fits
+    SNMP_BAD_BINDING = -9,           // a binding is not a SEQUENCE that fits in the list
+    SNMP_BAD_INTEGER = -10,
+    SNMP_BAD_OID = -11,
+    SNMP_BAD_UNSIGNED = -12,         // BIT STRING, Counter, Gauge or TimeTicks
+    SNMP_BAD_NULL = -13,
+    SNMP_BAD_COUNTER64 = -14,
+    SNMP_BAD_TEXT = -15,             // OCTET STRING, IpAddress, Opaque or NsapAddress
+    SNMP_UNACCEPTED_KIND = -16,      // any other element, SNMPv2 exceptions among them
+};
+
+enum {
+    SNMP_TEXT_CAPACITY = 256,        // octets of a text value kept in lastText
+    SNMP_OID_CAPACITY = 32,          // sub-identifiers of a reply's identifier kept
 };
 
 struct ResponseStore {
-    int32_t lastInteger;
-    uint32_t lastOid[32];
+    int32_t lastInteger;                  // the last number of any 32-bit kind
+    uint32_t lastOid[SNMP_OID_CAPACITY];  // the last OBJECT IDENTIFIER, name or value
     int32_t lastOidLength;
-    uint8_t lastText[257];    // contents, then a zero octet
-    int32_t lastTextLength;   // octets of the last text value, without the zero
-    // The first element of the last binding when it is an OBJECT IDENTIFIER: the
-    // object the agent named. Reset by every reply, so it never speaks for an
-    // earlier one.
-    uint32_t lastName[32];
+    uint8_t lastText[SNMP_TEXT_CAPACITY + 1];  // first 256 octets of the last text, then a zero
+    int32_t lastTextLength;                    // octets in lastText, without the zero
+    // The object the agent named: the first element of a binding, when it is an
+    // OBJECT IDENTIFIER. Emptied at the start of every reply; each binding of the
+    // reply that begins with an identifier replaces it, one that does not leaves it.
+    uint32_t lastName[SNMP_OID_CAPACITY];
     int32_t lastNameLength;
 };
+// lastInteger and lastOid are kept for the tests and the trace; the check reads
+// lastName, lastText and lastTextLength.
 
 // Each thread has its own, so that checks on several threads do not meet.
-extern thread_local sockaddr_in agentAddress;
-extern thread_local int32_t requestId;
-extern thread_local ResponseStore responseStore;
+extern thread_local sockaddr_in agentAddress;  // where requests go; the only sender accepted
+extern thread_local int32_t requestId;         // id of the next request, 0 to 65535
+extern thread_local ResponseStore responseStore;  // values of the replies decoded, never cleared
 
 enum : uint8_t {
     SNMP_GET_REQUEST = 0xA0,
@@ -38,14 +65,14 @@ enum : uint8_t {
 
 enum {
     SNMP_REQUEST_SIZE = 256,
-    SNMP_RECEIVE_SIZE = 256,
+    SNMP_RECEIVE_SIZE = 65507,       // the largest datagram UDP over IPv4 carries
     SNMP_ATTEMPTS = 3,
     SNMP_TIMEOUT_MILLISECONDS = 5000,
     SNMP_COMMUNITY_CAPACITY = 32,
 };
 
-// The community of every request; "public" unless set. Returns 0, leaving the
-// community unchanged, when the text is longer than 32 octets.
+// The community of every request, on every thread; "public" unless set. Returns
+// 0, leaving the community unchanged, when the text is longer than 32 octets.
 int snmpSetCommunity(const char* community);
 // Attempts per question (1 to 10) and each attempt's wait (100 to 60000 ms), for
 // every thread; set before the first question. Return 0, changing nothing, when
@@ -53,27 +80,92 @@ int snmpSetCommunity(const char* community);
 int snmpSetAttempts(int attempts);
 int snmpSetTimeoutMilliseconds(int milliseconds);
 
+// Writes the request for one object into a buffer of SNMP_REQUEST_SIZE octets
+// and advances requestId; returns its length, or 0 when it would not fit.
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count);
+// Sends the request to agentAddress until a datagram from there is accepted;
+// returns what snmpParseResponse made of it, or SNMP_NO_REPLY.
 int snmpExchange(const uint8_t* request, int32_t length);
+// Decodes one reply into the ResponseStore; SNMP_OK or the first failure.
 int snmpParseResponse(const uint8_t* datagram, int32_t length);
+// A GetRequest for the object (at most 64 sub-identifiers): SNMP_OK when a reply
+// was decoded, a negative result otherwise.
 int snmpGet(const uint32_t* oid, int32_t count);
+// A GetNextRequest on the prefix: SNMP_OK when the object named lies below it,
+// SNMP_OUTSIDE_SUBTREE when elsewhere, SNMP_NO_REPLY for no usable reply.
 int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count);
+// 1 when the first count sub-identifiers of lastName are the prefix's, else 0.
 int oidHasPrefix(int32_t count, const uint32_t* prefix);
 
-// What one question did, for a trace of the check. `reply` is the datagram that
-// was accepted, if any; `result` is what the question returned.
-struct SnmpQuestionTrace {
+// How an element inside a binding is read, by its tag octet: one row per kind.
+enum SnmpValueForm {
+    SNMP_FORM_INTEGER,    // signed 32 bits, to lastInteger
+    SNMP_FORM_UNSIGNED,   // unsigned 32 bits, to lastInteger
+    SNMP_FORM_TEXT,       // octets, the first 256 to lastText
+    SNMP_FORM_NULL,       // nothing stored
+    SNMP_FORM_OID,        // to lastOid (and lastName when it opens the binding)
+    SNMP_FORM_COUNTER64,  // decoded and dropped
+    SNMP_FORM_REFUSED,    // known, but not accepted in a reply
+};
+struct SnmpElementKind {
+    uint8_t tag;
+    const char* name;
+    SnmpValueForm form;
+    int failure;  // the SnmpResult when it does not decode, or always for a refused kind
+};
+// The row for a tag octet, or nullptr for a kind no row names.
+const SnmpElementKind* snmpFindElementKind(uint8_t tag);
+
+// A trace of the questions as they happen, for support staff: one call per
+// step, on the thread that asks. Values point into the received datagram and
+// hold only during the call.
+enum SnmpTraceStep {
+    SNMP_TRACE_QUESTION,        // a request was built: pduType, oid, oidCount, requestId
+    SNMP_TRACE_NOT_BUILT,       // the request would not fit; nothing is sent
+    SNMP_TRACE_ATTEMPT,         // attempt of attempts starts
+    SNMP_TRACE_ATTEMPT_FAILED,  // attempt failed for attemptFailure
+    SNMP_TRACE_REPLY,           // a datagram of replyLength octets is accepted, attempt
+    SNMP_TRACE_FIELD,           // a field of the envelope: field, integer (the PDU: tag)
+    SNMP_TRACE_BINDING,         // a variable binding begins
+    SNMP_TRACE_ELEMENT,         // an element of kind decoded; its value below
+    SNMP_TRACE_BAD_ELEMENT,     // an element that ends the walk: kind (nullptr: no row), tag
+    SNMP_TRACE_RESULT,          // the question ends with result
+};
+enum SnmpAttemptFailure {
+    SNMP_ATTEMPT_NO_SOCKET,
+    SNMP_ATTEMPT_NOT_SENT,
+    SNMP_ATTEMPT_SILENT,        // nothing came within timeoutMilliseconds
+    SNMP_ATTEMPT_TOO_LONG,      // a datagram longer than SNMP_RECEIVE_SIZE
+    SNMP_ATTEMPT_ELSEWHERE,     // a datagram from another address or port
+};
+enum SnmpEnvelopeField {
+    SNMP_FIELD_VERSION,
+    SNMP_FIELD_PDU,
+    SNMP_FIELD_REQUEST_ID,
+    SNMP_FIELD_ERROR_STATUS,
+    SNMP_FIELD_ERROR_INDEX,
+};
+struct SnmpTraceEvent {
+    SnmpTraceStep step;
     uint8_t pduType;
-    const uint32_t* oid;
+    const uint32_t* oid;            // the question's object, or an element's value
     int32_t oidCount;
+    bool oidCut;                    // the element held more sub-identifiers than kept
     int32_t requestId;
+    int attempt;
     int attempts;
-    int replyAccepted;
-    const uint8_t* reply;
+    int timeoutMilliseconds;
+    SnmpAttemptFailure attemptFailure;
     int32_t replyLength;
-    int datagramsTooLong;        // attempts spoilt by a datagram over 256 octets
-    int datagramsFromElsewhere;  // attempts spoilt by a datagram from another sender
+    SnmpEnvelopeField field;
+    const SnmpElementKind* kind;
+    uint8_t tag;
+    int64_t integer;                // a field, or an INTEGER or unsigned value
+    uint64_t counter64;
+    const uint8_t* octets;          // a text value as received, octetCount in all
+    int32_t octetCount;
     int result;
 };
-typedef void (*SnmpTraceHook)(const SnmpQuestionTrace& trace);
+typedef void (*SnmpTraceHook)(const SnmpTraceEvent& event);
+// For every thread; nullptr ends the trace.
 void snmpSetTraceHook(SnmpTraceHook hook);

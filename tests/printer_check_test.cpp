@@ -16,11 +16,10 @@ struct Asked {
     uint8_t pduType;
     Arcs name;
 };
-// Built on first use: the names live in another translation unit.
 const std::vector<Asked>& allQuestions() {
     static const std::vector<Asked> questions = {
-        {0xA1, enterprisesArcs},  {0xA1, {1, 3, 6, 1, 2, 1, 25}}, {0xA1, {1, 3, 6, 1, 2, 1, 43}},
-        {0xA0, printerNameArcs},  {0xA0, serialNumberArcs},       {0xA0, physAddress1Arcs},
+        {0xA1, enterprisesArcs}, {0xA1, hostArcs},         {0xA1, printerMibArcs},
+        {0xA0, printerNameArcs}, {0xA0, serialNumberArcs}, {0xA0, physAddress1Arcs},
         {0xA0, physAddress2Arcs},
     };
     return questions;
@@ -96,10 +95,10 @@ const FailureCase failureCases[] = {
      CHECK_NO_ANSWER, 1},
     {"nothing under enterprises, end of the agent's objects",
      [](Objects& o) { eraseSubtree(o, enterprisesArcs); }, CHECK_NO_ANSWER, 1},
-    {"no Host Resources MIB", [](Objects& o) { eraseSubtree(o, {1, 3, 6, 1, 2, 1, 25}); },
+    {"no Host Resources MIB", [](Objects& o) { eraseSubtree(o, hostArcs); },
      CHECK_MIBS_MISSING, 2},
     {"no Printer MIB, only a printer name outside it",
-     [](Objects& o) { eraseSubtree(o, {1, 3, 6, 1, 2, 1, 43}); }, CHECK_MIBS_MISSING, 3},
+     [](Objects& o) { eraseSubtree(o, printerMibArcs); }, CHECK_MIBS_MISSING, 3},
     {"printer name answered noSuchName", [](Objects& o) { o.erase(printerNameArcs); },
      CHECK_NO_ANSWER, 4},
     {"serial number answered noSuchName", [](Objects& o) { o.erase(serialNumberArcs); },
@@ -285,8 +284,8 @@ TEST(PrinterCheck, SubtreeTestsJudgeTheNamedObject) {
     Objects objects = passingPrinter();
     eraseSubtree(objects, enterprisesArcs);
     eraseSubtree(objects, {1, 3, 6, 1, 2, 1, 2});
-    eraseSubtree(objects, {1, 3, 6, 1, 2, 1, 25});
-    eraseSubtree(objects, {1, 3, 6, 1, 2, 1, 43});
+    eraseSubtree(objects, hostArcs);
+    eraseSubtree(objects, printerMibArcs);
     // GetNext on enterprises gets past the end; GetNext on host gets sysObjectID
     // with an identifier value under enterprises.
     objects[{1, 3, 6, 1, 1, 0}] = oid({1, 3, 6, 1, 2, 1, 25, 1});
@@ -296,7 +295,7 @@ TEST(PrinterCheck, SubtreeTestsJudgeTheNamedObject) {
     }
 
     Objects mibs = passingPrinter();
-    eraseSubtree(mibs, {1, 3, 6, 1, 2, 1, 25});
+    eraseSubtree(mibs, hostArcs);
     mibs[{1, 3, 6, 1, 2, 1, 24, 9}] = oid({1, 3, 6, 1, 2, 1, 25, 1, 1, 0});
     FakePrinter noHost(testAddress(1), mibs);
     EXPECT_EQ(check(noHost), CHECK_MIBS_MISSING);

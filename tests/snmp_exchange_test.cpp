@@ -2,6 +2,7 @@
 // the exchange. Runs against fake agents on loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "snmp/snmp_client.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
-const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25};
-const uint32_t printerName1[] = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 16, 1};
-const Arcs printerName1Arcs(printerName1, printerName1 + 12);
+const uint32_t* const enterprises = enterprisesArcs.data();
+const uint32_t* const host = hostArcs.data();
+const uint32_t* const printerName1 = printerNameArcs.data();
 
 // A reply to the request it answers, with the request's own id.
 Bytes answer(const Bytes& request, const std::vector<Bytes>& bindings) {
@@ -28,25 +28,34 @@ Bytes answer(const Bytes& request, const std::vector<Bytes>& bindings) {
 
 std::vector<AgentDatagram> one(const Bytes& octets) { return {AgentDatagram{octets, "", 161}}; }
 
+std::string lastText() { return reinterpret_cast<const char*>(responseStore.lastText); }
+
 TEST(SnmpExchange, GetAnsweredAtOnce) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int) {
-        return one(answer(request, {binding(printerName1Arcs, octets("Musterdrucker"))}));
+        return one(answer(request, {binding(printerNameArcs, octets("Musterdrucker"))}));
     });
     pointAgentAt(agent.address());
     requestId = 4;
-    EXPECT_EQ(snmpGet(printerName1, 12), 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(responseStore.lastText), "Musterdrucker");
+    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK);
+    EXPECT_EQ(lastText(), "Musterdrucker");
     ASSERT_EQ(agent.requests().size(), 1u);
     EXPECT_EQ(toHex(agent.requests()[0]),
               "30 29 02 01 00 04 06 70 75 62 6C 69 63 A0 1C 02 01 04 02 01 00 02 01 00 "
               "30 11 30 0F 06 0B 2B 06 01 02 01 2B 05 01 01 10 01 05 00");
 }
 
-TEST(SnmpExchange, SilentAgentCostsThreeAttemptsWithTheSameOctets) {
+// Three attempts of five seconds each: a silent printer costs about 15 s for
+// its first question, never much less (a shorter wait gives up on slow agents).
+TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGet(printerName1, 12), -1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_NO_REPLY);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 14.5);
+    EXPECT_LE(seconds, 17.0);
     std::vector<Bytes> requests = agent.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1], requests[0]);
@@ -54,105 +63,141 @@ TEST(SnmpExchange, SilentAgentCostsThreeAttemptsWithTheSameOctets) {
     EXPECT_EQ(requestId, 2);  // one request built, however many attempts
 }
 
-// Wrong port, wrong address and an oversized datagram each spoil one attempt
-// at once; the attempt after them still gets its answer.
-TEST(SnmpExchange, ForeignAndOversizedDatagramsAreFailedAttempts) {
+// Every datagram UDP over IPv4 can carry is taken whole on the first attempt;
+// octets after the message are ignored.
+TEST(SnmpExchange, RepliesOfEverySizeAreTaken) {
+    for (size_t size : {257u, 484u, 1472u, 65507u}) {
+        FakeAgent agent(testAddress(), [size](const Bytes& request, int) {
+            Bytes reply = answer(request, {binding(printerNameArcs, octets("gross"))});
+            reply.resize(size, 0xEE);
+            return one(reply);
+        });
+        pointAgentAt(agent.address());
+        requestId = 1;
+        EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK) << size;
+        EXPECT_EQ(lastText(), "gross") << size;
+        EXPECT_EQ(agent.requests().size(), 1u) << size;
+    }
+}
+
+// A long text in a long reply: the first 256 octets stay, and the binding
+// after it is still decoded.
+TEST(SnmpExchange, LongTextInALongReply) {
+    const std::string deviceId = "MFG:Hewlett-Packard;CMD:PJL,PCL,POSTSCRIPT;" + std::string(300, 'z');
+    FakeAgent agent(testAddress(), [&](const Bytes& request, int) {
+        return one(answer(request, {binding(printerNameArcs, octets(deviceId)),
+                                    binding(sysObjectIdArcs, integer(77))}));
+    });
+    pointAgentAt(agent.address());
+    requestId = 1;
+    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK);
+    EXPECT_EQ(lastText(), deviceId.substr(0, 256));
+    EXPECT_EQ(responseStore.lastTextLength, 256);
+    EXPECT_EQ(responseStore.lastInteger, 77);
+}
+
+// A datagram from another port or another address spoils one attempt at once;
+// the attempt after it still gets its answer.
+TEST(SnmpExchange, ForeignDatagramsAreFailedAttempts) {
     const std::string address = testAddress();
     const std::string otherAddress = testAddress(1);
     const struct {
         const char* what;
-        AgentDatagram spoiler;
+        std::string fromAddress;
+        uint16_t fromPort;
     } cases[] = {
-        {"another port", AgentDatagram{{}, "", 0}},
-        {"another address", AgentDatagram{{}, otherAddress, 161}},
-        {"257 octets", AgentDatagram{{}, "", 161}},
+        {"another port", "", 0},
+        {"another address", otherAddress, 161},
     };
     for (const auto& c : cases) {
 #ifdef _WIN32
         // Under Wine no second loopback address can be bound (see testAddress).
-        if (c.spoiler.fromAddress == otherAddress) continue;
+        if (!c.fromAddress.empty()) continue;
 #endif
         FakeAgent agent(address, [&](const Bytes& request, int index) {
-            Bytes good = answer(request, {binding(printerName1Arcs, octets(c.what))});
+            Bytes good = answer(request, {binding(printerNameArcs, octets(c.what))});
             if (index > 0) return one(good);
-            AgentDatagram spoiler = c.spoiler;
-            spoiler.octets = good;
-            if (std::strcmp(c.what, "257 octets") == 0) {
-                Reply r;
-                r.requestId = 1;
-                r.bindings = {binding(printerName1Arcs, octets(std::string(220, 'x')))};
-                spoiler.octets = encode(r);
-                spoiler.octets.resize(257, 0);
-            }
-            return std::vector<AgentDatagram>{spoiler};
+            return std::vector<AgentDatagram>{AgentDatagram{good, c.fromAddress, c.fromPort}};
         });
         pointAgentAt(address);
         const sockaddr_in before = agentAddress;
         requestId = 1;
-        EXPECT_EQ(snmpGet(printerName1, 12), 1) << c.what;
-        EXPECT_STREQ(reinterpret_cast<const char*>(responseStore.lastText), c.what);
+        EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK) << c.what;
+        EXPECT_EQ(lastText(), c.what);
         EXPECT_EQ(agent.requests().size(), 2u) << c.what;
         EXPECT_EQ(std::memcmp(&before, &agentAddress, sizeof before), 0) << c.what;
     }
 }
 
-SnmpQuestionTrace lastTrace;
-void keepTrace(const SnmpQuestionTrace& trace) { lastTrace = trace; }
+std::vector<SnmpTraceEvent> events;
+void keepEvent(const SnmpTraceEvent& event) { events.push_back(event); }
 
-// A trace tells support staff why attempts failed, not only that they did.
-TEST(SnmpExchange, TraceCountsSpoiltAttempts) {
+// The trace tells each attempt as it starts and as it fails, then the reply
+// as the walk met it.
+TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int index) {
-        Bytes good = answer(request, {binding(printerName1Arcs, octets("x"))});
+        Bytes good = answer(request, {binding(printerNameArcs, octets("x"))});
         if (index == 2) return one(good);
         if (index == 1) return std::vector<AgentDatagram>{AgentDatagram{good, "", 0}};
-        Bytes tooLong = good;
-        tooLong.resize(300, 0);
-        return one(tooLong);
+        return std::vector<AgentDatagram>{};
     });
     pointAgentAt(agent.address());
-    snmpSetTraceHook(keepTrace);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(500));
+    events.clear();
+    snmpSetTraceHook(keepEvent);
     requestId = 3;
-    EXPECT_EQ(snmpGet(printerName1, 12), 1);
+    const int result = snmpGet(printerName1, 12);
     snmpSetTraceHook(nullptr);
-    EXPECT_EQ(lastTrace.attempts, 3);
-    EXPECT_EQ(lastTrace.replyAccepted, 1);
-    EXPECT_EQ(lastTrace.datagramsTooLong, 1);
-    EXPECT_EQ(lastTrace.datagramsFromElsewhere, 1);
-    EXPECT_EQ(lastTrace.requestId, 3);
-    EXPECT_EQ(lastTrace.result, 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(responseStore.lastText), "x");
-}
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    EXPECT_EQ(result, SNMP_OK);
 
-TEST(SnmpExchange, ReplyOf256OctetsIsStillTaken) {
-    FakeAgent agent(testAddress(), [](const Bytes& request, int) {
-        Bytes reply = answer(request, {binding(printerName1Arcs, octets(std::string(200, 'x')))});
-        reply.resize(256, 0xEE);  // trailing octets after the message are ignored
-        return one(reply);
-    });
-    pointAgentAt(agent.address());
-    requestId = 1;
-    EXPECT_EQ(snmpGet(printerName1, 12), 1);
-    EXPECT_EQ(responseStore.lastTextLength, 200);
-    EXPECT_EQ(agent.requests().size(), 1u);
+    std::vector<std::string> steps;
+    for (const SnmpTraceEvent& e : events) {
+        switch (e.step) {
+            case SNMP_TRACE_QUESTION: steps.push_back("question " + std::to_string(e.requestId)); break;
+            case SNMP_TRACE_ATTEMPT: steps.push_back("attempt " + std::to_string(e.attempt)); break;
+            case SNMP_TRACE_ATTEMPT_FAILED:
+                steps.push_back("failed " + std::to_string(e.attemptFailure) + " after " +
+                                std::to_string(e.timeoutMilliseconds));
+                break;
+            case SNMP_TRACE_REPLY: steps.push_back("reply " + std::to_string(e.attempt)); break;
+            case SNMP_TRACE_FIELD: steps.push_back("field " + std::to_string(e.integer)); break;
+            case SNMP_TRACE_BINDING: steps.push_back("binding"); break;
+            case SNMP_TRACE_ELEMENT: steps.push_back(e.kind->name); break;
+            case SNMP_TRACE_RESULT: steps.push_back("result " + std::to_string(e.result)); break;
+            default: steps.push_back("unexpected " + std::to_string(e.step)); break;
+        }
+    }
+    const std::vector<std::string> expected = {
+        "question 3", "attempt 1", "failed 2 after 500",  // SNMP_ATTEMPT_SILENT
+        "attempt 2", "failed 4 after 500",                 // SNMP_ATTEMPT_ELSEWHERE
+        "attempt 3", "reply 3", "field 0", "field 162", "field 3", "field 0", "field 0",
+        "binding", "OBJECT IDENTIFIER", "OCTET STRING", "result 1"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(lastText(), "x");
 }
 
 // A datagram from the agent that does not decode ends the exchange: no retry.
 TEST(SnmpExchange, UndecodableReplyEndsTheExchangeWithItsCode) {
     const struct {
         const char* what;
+        void (*change)(Reply& reply, Bytes& datagram);
         int code;
-    } cases[] = {{"zero octets", -1}, {"other request-id", -5}, {"noSuchName", -6}};
+    } cases[] = {
+        {"zero octets", [](Reply&, Bytes& d) { d.clear(); }, SNMP_BAD_MESSAGE},
+        {"other request-id", [](Reply& r, Bytes&) { r.requestId += 1; }, SNMP_WRONG_REQUEST_ID},
+        {"noSuchName", [](Reply& r, Bytes&) { r.errorStatus = 2; r.errorIndex = 1; }, SNMP_ERROR_STATUS},
+    };
     for (const auto& c : cases) {
         FakeAgent agent(testAddress(), [&](const Bytes& request, int) {
-            if (c.code == -1) return one(Bytes{});
             Request parsed;
             parseRequest(request, parsed);
             Reply r;
-            r.requestId = parsed.requestId + (c.code == -5 ? 1 : 0);
-            r.errorStatus = c.code == -6 ? 2 : 0;
-            r.errorIndex = c.code == -6 ? 1 : 0;
-            r.bindings = {binding(printerName1Arcs, nullValue())};
-            return one(encode(r));
+            r.requestId = parsed.requestId;
+            r.bindings = {binding(printerNameArcs, nullValue())};
+            Bytes datagram{0};
+            c.change(r, datagram);
+            return one(datagram.empty() ? datagram : encode(r));
         });
         pointAgentAt(agent.address());
         requestId = 9;
@@ -167,39 +212,39 @@ TEST(SnmpGetNextInSubtree, InsideOutsideOrUnusable) {
         Arcs named;  // empty: the reply names nothing
         int expected;
     } cases[] = {
-        {"below the prefix", {1, 3, 6, 1, 2, 1, 25, 1, 1, 0}, 1},
-        {"one arc below", {1, 3, 6, 1, 2, 1, 25, 0}, 1},
-        {"beyond the subtree", {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1, 1}, 0},
-        {"differs early", {1, 3, 6, 2, 2, 1, 25, 1}, 0},
-        {"the prefix itself", {1, 3, 6, 1, 2, 1, 25}, -1},
-        {"shorter", {1, 3, 6, 1, 2}, -1},
-        {"nothing named", {}, -1},
+        {"below the prefix", {1, 3, 6, 1, 2, 1, 25, 1, 1, 0}, SNMP_OK},
+        {"nothing named after a name below", {}, SNMP_NO_REPLY},
+        {"one arc below", {1, 3, 6, 1, 2, 1, 25, 0}, SNMP_OK},
+        {"beyond the subtree", {1, 3, 6, 1, 2, 1, 31, 1, 1, 1, 1, 1}, SNMP_OUTSIDE_SUBTREE},
+        {"differs early", {1, 3, 6, 2, 2, 1, 25, 1}, SNMP_OUTSIDE_SUBTREE},
+        {"the prefix itself", hostArcs, SNMP_NO_REPLY},
+        {"shorter", {1, 3, 6, 1, 2}, SNMP_NO_REPLY},
+        {"nothing named", {}, SNMP_NO_REPLY},
     };
-    int index = 0;
     FakeAgent agent(testAddress(), [&](const Bytes& request, int i) {
         const Arcs& named = cases[i].named;
-        return one(answer(request, named.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{binding(named, integer(1))}));
+        return one(answer(request, named.empty() ? std::vector<Bytes>{}
+                                                 : std::vector<Bytes>{binding(named, integer(1))}));
     });
     pointAgentAt(agent.address());
     for (const auto& c : cases) {
         requestId = 1;
         EXPECT_EQ(snmpGetNextInSubtree(host, 7), c.expected) << c.what;
-        ++index;
     }
-    EXPECT_EQ(agent.requests().size(), static_cast<size_t>(index));
+    EXPECT_EQ(agent.requests().size(), sizeof cases / sizeof cases[0]);
 }
 
 // The object the agent named decides, not an identifier value after it.
 TEST(SnmpGetNextInSubtree, JudgesTheNameNotAnIdentifierValue) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int i) {
-        Arcs name = i == 0 ? Arcs{1, 3, 6, 1, 2, 1, 1, 2, 0} : Arcs{1, 3, 6, 1, 4, 1, 9, 1};
+        Arcs name = i == 0 ? sysObjectIdArcs : Arcs{1, 3, 6, 1, 4, 1, 9, 1};
         Arcs value = i == 0 ? Arcs{1, 3, 6, 1, 4, 1, 11, 2} : Arcs{1, 3, 6, 1, 2, 1, 1};
         return one(answer(request, {binding(name, oid(value))}));
     });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), 0);
-    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), 1);
+    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), SNMP_OUTSIDE_SUBTREE);
+    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), SNMP_OK);
 }
 
 TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
@@ -210,12 +255,12 @@ TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
         r.requestId = parsed.requestId;
         r.errorStatus = 2;
         r.errorIndex = 1;
-        r.bindings = {binding({1, 3, 6, 1, 2, 1, 25}, nullValue())};
+        r.bindings = {binding(hostArcs, nullValue())};
         return one(encode(r));
     });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(host, 7), -1);
+    EXPECT_EQ(snmpGetNextInSubtree(host, 7), SNMP_NO_REPLY);
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 
 namespace {
 
-const Arcs printerName1 = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 16, 1};
-const Arcs sysObjectId = {1, 3, 6, 1, 2, 1, 1, 2, 0};
+const Arcs& printerName1 = printerNameArcs;
+const Arcs& sysObjectId = sysObjectIdArcs;
 
 // Makes `id` the request-id of the request built last, as an exchange would.
 void expectReplyTo(int32_t id) {
-    const uint32_t arcs[] = {1, 3, 6, 1, 4, 1};
     uint8_t buffer[SNMP_REQUEST_SIZE];
     requestId = id;
-    ASSERT_GT(snmpBuildRequest(buffer, SNMP_GET_NEXT_REQUEST, arcs, 6), 0);
+    ASSERT_GT(snmpBuildRequest(buffer, SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(),
+                               countOf(enterprisesArcs)),
+              0);
 }
 
 int parse(const Bytes& datagram) {
@@ -145,30 +146,32 @@ TEST_F(SnmpParseResponse, EveryFailureHasItsCode) {
         Bytes datagram;
         int code;
     } cases[] = {
-        {"well formed", good, 1},
-        {"community of 32 octets", encode(r32), 1},
-        {"nothing", Bytes{}, -1},
-        {"not a SEQUENCE", concat({Bytes{0x31}, Bytes(good.begin() + 1, good.end())}), -1},
-        {"message longer than the datagram", Bytes(good.begin(), good.end() - 1), -1},
-        {"version 1 (SNMPv2c)", with([](Reply& r) { r.version = 1; }), -2},
-        {"community of 33 octets", encode(r33), -3},
-        {"GetRequest PDU", with([](Reply& r) { r.pduTag = 0xA0; }), -4},
-        {"GetNextRequest PDU", with([](Reply& r) { r.pduTag = 0xA1; }), -4},
-        {"other request-id", with([](Reply& r) { r.requestId = 8; }), -5},
-        {"noSuchName", with([](Reply& r) { r.errorStatus = 2; r.errorIndex = 1; }), -6},
-        {"tooBig", with([](Reply& r) { r.errorStatus = 1; }), -6},
-        {"error-index without status", with([](Reply& r) { r.errorIndex = 1; }), -7},
-        {"binding not a SEQUENCE", with([](Reply& r) { r.bindings = {tlv(0x31, oid({1, 3}))}; }), -9},
-        {"INTEGER of five octets", encode(replyWith(hex("02 05 01 02 03 04 05"))), -10},
-        {"OBJECT IDENTIFIER unfinished", encode(replyWith(hex("06 02 2B 86"))), -11},
-        {"Gauge of six octets", encode(replyWith(hex("42 06 00 00 00 00 00 01"))), -12},
-        {"NULL with contents", encode(replyWith(hex("05 01 00"))), -13},
-        {"Counter64 of ten octets", encode(replyWith(hex("46 0A 00 00 00 00 00 00 00 00 00 01"))), -14},
-        {"OCTET STRING over 256 octets", encode(replyWith(octets(std::string(257, 'x')))), -15},
-        {"noSuchObject", encode(replyWith(hex("80 00"))), -16},
-        {"noSuchInstance", encode(replyWith(hex("81 00"))), -16},
-        {"endOfMibView", encode(replyWith(hex("82 00"))), -16},
-        {"SEQUENCE inside a binding", encode(replyWith(hex("30 00"))), -16},
+        {"well formed", good, SNMP_OK},
+        {"community of 32 octets", encode(r32), SNMP_OK},
+        {"nothing", Bytes{}, SNMP_BAD_MESSAGE},
+        {"not a SEQUENCE", concat({Bytes{0x31}, Bytes(good.begin() + 1, good.end())}), SNMP_BAD_MESSAGE},
+        {"message longer than the datagram", Bytes(good.begin(), good.end() - 1), SNMP_BAD_MESSAGE},
+        {"version 1 (SNMPv2c)", with([](Reply& r) { r.version = 1; }), SNMP_BAD_VERSION},
+        {"community of 33 octets", encode(r33), SNMP_BAD_COMMUNITY},
+        {"other request-id", with([](Reply& r) { r.requestId = 8; }), SNMP_WRONG_REQUEST_ID},
+        {"noSuchName", with([](Reply& r) { r.errorStatus = 2; r.errorIndex = 1; }), SNMP_ERROR_STATUS},
+        {"tooBig", with([](Reply& r) { r.errorStatus = 1; }), SNMP_ERROR_STATUS},
+        {"error-index without status", with([](Reply& r) { r.errorIndex = 1; }), SNMP_ERROR_INDEX},
+        {"binding not a SEQUENCE", with([](Reply& r) { r.bindings = {tlv(0x31, oid({1, 3}))}; }),
+         SNMP_BAD_BINDING},
+        {"INTEGER of five octets", encode(replyWith(hex("02 05 01 02 03 04 05"))), SNMP_BAD_INTEGER},
+        {"OBJECT IDENTIFIER unfinished", encode(replyWith(hex("06 02 2B 86"))), SNMP_BAD_OID},
+        {"Gauge of six octets", encode(replyWith(hex("42 06 00 00 00 00 00 01"))), SNMP_BAD_UNSIGNED},
+        {"NULL with contents", encode(replyWith(hex("05 01 00"))), SNMP_BAD_NULL},
+        {"Counter64 of ten octets", encode(replyWith(hex("46 0A 00 00 00 00 00 00 00 00 00 01"))),
+         SNMP_BAD_COUNTER64},
+        {"OCTET STRING of indefinite length", encode(replyWith(hex("04 80 61 00 00"))), SNMP_BAD_TEXT},
+        {"Opaque with a five-octet length", encode(replyWith(hex("44 85 00 00 00 00 01 61"))),
+         SNMP_BAD_TEXT},
+        {"noSuchObject", encode(replyWith(hex("80 00"))), SNMP_UNACCEPTED_KIND},
+        {"noSuchInstance", encode(replyWith(hex("81 00"))), SNMP_UNACCEPTED_KIND},
+        {"endOfMibView", encode(replyWith(hex("82 00"))), SNMP_UNACCEPTED_KIND},
+        {"SEQUENCE inside a binding", encode(replyWith(hex("30 00"))), SNMP_UNACCEPTED_KIND},
     };
     for (const auto& c : cases) {
         expectReplyTo(7);
@@ -180,19 +183,57 @@ TEST_F(SnmpParseResponse, EveryFailureHasItsCode) {
     size_t at = list.size() - 2 - binding(printerName1, octets("neu")).size();
     ASSERT_EQ(list[at], 0x30);
     list[at] = 0x31;
-    EXPECT_EQ(parse(list), -8);
+    EXPECT_EQ(parse(list), SNMP_BAD_BINDING_LIST);
+}
+
+// Only a GetResponse answers: every other PDU of SNMPv1 and SNMPv2 is refused.
+TEST_F(SnmpParseResponse, EveryOtherPduIsRefused) {
+    for (uint8_t pdu = 0xA0; pdu <= 0xA8; ++pdu) {
+        if (pdu == SNMP_GET_RESPONSE) continue;
+        Reply r = replyWith(octets("neu"));
+        r.pduTag = pdu;
+        expectReplyTo(7);
+        EXPECT_EQ(parse(encode(r)), SNMP_NOT_GET_RESPONSE) << std::hex << int{pdu};
+        EXPECT_EQ(lastText(), "earlier");
+    }
+}
+
+// A text of any length is taken: lastText keeps its first 256 octets and the
+// zero, and the walk goes on after the whole element.
+TEST_F(SnmpParseResponse, LongTextKeepsItsFirst256OctetsAndTheWalkGoesOn) {
+    for (size_t length : {257u, 484u, 65000u}) {
+        std::string text(length, 'y');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        for (uint8_t tag : {0x04, 0x40, 0x44, 0x45}) {
+            fillStore();
+            std::memset(responseStore.lastText, 0xEE, sizeof responseStore.lastText);
+            Reply r;
+            r.requestId = 7;
+            r.bindings = {binding(printerName1, tlv(tag, Bytes(text.begin(), text.end()))),
+                          binding(sysObjectId, integer(31))};
+            expectReplyTo(7);
+            ASSERT_EQ(parse(encode(r)), SNMP_OK) << length;
+            EXPECT_EQ(responseStore.lastTextLength, SNMP_TEXT_CAPACITY) << length;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(responseStore.lastText), 256),
+                      text.substr(0, 256))
+                << length;
+            EXPECT_EQ(responseStore.lastText[256], 0) << length;
+            EXPECT_EQ(responseStore.lastInteger, 31) << length;
+            EXPECT_EQ(lastName(), arcsText(sysObjectId)) << length;
+        }
+    }
 }
 
 TEST_F(SnmpParseResponse, ErrorStatusLeavesTheStoreAlone) {
     Reply r = replyWith(octets("neu"));
     r.errorStatus = 2;
-    ASSERT_EQ(parse(encode(r)), -6);
+    ASSERT_EQ(parse(encode(r)), SNMP_ERROR_STATUS);
     EXPECT_EQ(lastText(), "earlier");
     EXPECT_EQ(responseStore.lastOidLength, 5);
 }
 
 TEST_F(SnmpParseResponse, ExceptionValueFailsAfterTheNameWasStored) {
-    ASSERT_EQ(parse(encode(replyWith(hex("80 00")))), -16);
+    ASSERT_EQ(parse(encode(replyWith(hex("80 00")))), SNMP_UNACCEPTED_KIND);
     EXPECT_EQ(lastOid(), arcsText(printerName1));
     EXPECT_EQ(lastText(), "earlier");
 }
@@ -234,7 +275,7 @@ TEST_F(SnmpParseResponse, NoElementIsReadPastTheDatagram) {
     Bytes list = tlv(0x30, tlv(0x30, concat({oid(printerName1), hex("04 06 61 62")})));
     Bytes pdu = tlv(0xA2, concat({integer(7), integer(0), integer(0), list}));
     Bytes datagram = tlv(0x30, concat({integer(0), octets("public"), pdu}));
-    EXPECT_EQ(parse(datagram), -15);
+    EXPECT_EQ(parse(datagram), SNMP_BAD_TEXT);
     EXPECT_EQ(lastText(), "earlier");
 }
 

@@ -3,11 +3,12 @@
 
 #include "snmp/snmp_client.h"
 #include "support/hex.h"
+#include "support/objects.h"
 
 namespace {
 
-const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
-const uint32_t printerName1[] = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 16, 1};
+const uint32_t* const enterprises = enterprisesArcs.data();
+const uint32_t* const printerName1 = printerNameArcs.data();
 
 std::string build(uint8_t pduType, const uint32_t* oid, int32_t count) {
     uint8_t buffer[SNMP_REQUEST_SIZE];
@@ -42,6 +43,8 @@ TEST(SnmpBuildRequest, RequestIdInShortestFormAndWrappingAt65536) {
         {32768, "02 03 00 80 00", 32769},
         {65535, "02 03 00 FF FF", 0},
         {0, "02 01 00", 1},
+        // Beyond what a check reaches, the advance still wraps without overflow.
+        {2147483647, "02 04 7F FF FF FF", 0},
     };
     for (const auto& c : cases) {
         requestId = c.id;
@@ -75,7 +78,14 @@ TEST(SnmpBuildRequest, RefusesWhatSingleOctetLengthsCannotCarry) {
     EXPECT_EQ(snmpBuildRequest(buffer, SNMP_GET_REQUEST, fitting, count), 0);
 }
 
-TEST(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
+// The community is process-wide: whatever a test sets, the next test starts
+// with "public" again, even after a failed assertion.
+class SnmpSetCommunity : public ::testing::Test {
+protected:
+    void TearDown() override { ASSERT_EQ(snmpSetCommunity("public"), 1); }
+};
+
+TEST_F(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
     ASSERT_EQ(snmpSetCommunity("geheim"), 1);
     requestId = 1;
     std::string request = build(SNMP_GET_NEXT_REQUEST, enterprises, 6);
@@ -83,7 +93,17 @@ TEST(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
     EXPECT_EQ(snmpSetCommunity("123456789012345678901234567890123"), 0);
     request = build(SNMP_GET_NEXT_REQUEST, enterprises, 6);
     EXPECT_EQ(request.substr(5 * 3, 8 * 3 - 1), "04 06 67 65 68 65 69 6D");
-    ASSERT_EQ(snmpSetCommunity("public"), 1);
+}
+
+TEST_F(SnmpSetCommunity, ThirtyTwoOctetsAreTheMost) {
+    const std::string longest = "0123456789abcdefghijklmnopqrstuv";
+    ASSERT_EQ(longest.size(), 32u);
+    ASSERT_EQ(snmpSetCommunity(longest.c_str()), 1);
+    requestId = 1;
+    std::string request = build(SNMP_GET_NEXT_REQUEST, enterprises, 6);
+    EXPECT_EQ(request.substr(5 * 3, 2 * 3 + 32 * 3 - 1),
+              "04 20 " + toHex(reinterpret_cast<const uint8_t*>(longest.data()), 32));
+    EXPECT_EQ((request.size() + 1) / 3, 37u + 26u);
 }
 
 }  // namespace

@@ -1,12 +1,5 @@
 #include "support/fake_printer.h"
 
-const Arcs enterprisesArcs = {1, 3, 6, 1, 4, 1};
-const Arcs sysObjectIdArcs = {1, 3, 6, 1, 2, 1, 1, 2, 0};
-const Arcs printerNameArcs = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 16, 1};
-const Arcs serialNumberArcs = {1, 3, 6, 1, 2, 1, 43, 5, 1, 1, 17, 1};
-const Arcs physAddress1Arcs = {1, 3, 6, 1, 2, 1, 2, 2, 1, 6, 1};
-const Arcs physAddress2Arcs = {1, 3, 6, 1, 2, 1, 2, 2, 1, 6, 2};
-
 Objects passingPrinter() {
     return {
         {{1, 3, 6, 1, 2, 1, 1, 1, 0}, octets("Musterdrucker 4100")},

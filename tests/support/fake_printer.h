@@ -24,6 +24,3 @@ private:
     Objects objects_;
     std::unique_ptr<FakeAgent> agent_;
 };
-
-extern const Arcs enterprisesArcs, sysObjectIdArcs, printerNameArcs, serialNumberArcs,
-    physAddress1Arcs, physAddress2Arcs;

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "support/hex.h"
-
-typedef std::vector<uint32_t> Arcs;
+#include "support/objects.h"
 
 Bytes tlv(uint8_t tag, const Bytes& contents);
 Bytes integer(int32_t value);
