@@ -1,28 +1,67 @@
 /* The program's texts, in code page 1252 (octal escapes keep this file ASCII).
-   Included by the resource script and by the console program: macros only. */
+   Each stands here once, read by the resource script, the console program and
+   the window tests: macros only. A string resource's number stands beside its
+   text, as the string table pairs them; the template's, the controls' and the
+   icons' numbers are in ui/resource.h. */
 #ifndef QVX_TEXTS_H
 #define QVX_TEXTS_H
 
-#define IDS_NO_PRINTER_NAME 40001
-#define IDS_NO_SERIAL_NUMBER 40002
-#define IDS_NO_MAC_ADDRESS 40003
-#define IDS_NO_ENTERPRISE_MIB 40004
-#define IDS_HOST_NOT_RESOLVED 40005
+/* String table: the title, the verdicts and the failure messages. */
 #define IDS_APP_TITLE 40036
-#define IDS_VERDICT_UNSUITABLE 40037
-#define IDS_VERDICT_SUITABLE 40038
-#define IDS_NO_ANSWER 40039
-#define IDS_MIBS_MISSING 40040
-
 #define TEXT_APP_TITLE "Quorvex Druckerpr\374fung"
+#define IDS_VERDICT_UNSUITABLE 40037
 #define TEXT_VERDICT_UNSUITABLE "Der Drucker kann leider nicht verwendet werden!"
+#define IDS_VERDICT_SUITABLE 40038
 #define TEXT_VERDICT_SUITABLE "Der Drucker kann f\374r Quorvex verwendet werden!"
+#define IDS_NO_ANSWER 40039
 #define TEXT_NO_ANSWER "Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, der Drucker unterst\374tzt kein SNMP oder SNMP ist abgeschaltet."
+#define IDS_MIBS_MISSING 40040
 #define TEXT_MIBS_MISSING "Der Drucker muss die Printer-MIB und die Host-MIB unterst\374tzen. Diesem Drucker fehlt jedoch die Unterst\374tzung. Er kann nicht mit Quorvex betrieben werden."
+#define IDS_NO_PRINTER_NAME 40001
 #define TEXT_NO_PRINTER_NAME "Der Name des Druckers kann nicht ermittelt werden oder derName  ist aktuell nicht konfiguriert worden.."
+#define IDS_NO_SERIAL_NUMBER 40002
 #define TEXT_NO_SERIAL_NUMBER "Die Seriennummer des Druckers kann nicht ermittelt werden."
+#define IDS_NO_MAC_ADDRESS 40003
 #define TEXT_NO_MAC_ADDRESS "Die MAC-Adresse des Druckers kann nicht ermittelt werden."
+#define IDS_NO_ENTERPRISE_MIB 40004
 #define TEXT_NO_ENTERPRISE_MIB "Der Drucker unterst\374tzt keine eigene Enterprise MIB."
+#define IDS_HOST_NOT_RESOLVED 40005
 #define TEXT_HOST_NOT_RESOLVED "Der DNS-Name des Druckers kann nicht aufgel\366st werden."
+
+/* String table: the field help popups. */
+#define IDS_HELP_IP_ADDRESS 40042
+#define TEXT_HELP_IP_ADDRESS "IP-Adresse des Druckers, der mit Quorvex genutzt werden soll. "
+#define IDS_HELP_PRINTER_INFO 40043
+#define TEXT_HELP_PRINTER_INFO "Information f\374r den angegebenen Drucker, die von diesem via SNMP geliefert wurde."
+#define IDS_HELP_QUERY 40048
+#define TEXT_HELP_QUERY "L\366st die Abfrage der Druckerdaten\nvia SNMP aus. Der Drucker muss daf\374r\nbetriebsbereit sein."
+#define IDS_HELP_EXIT 40049
+#define TEXT_HELP_EXIT "Beendet das Programm. Der Wert f\374r die IP-Adresse geht\nverloren und muss beim n\344chsten Programmstart neu\neingestellt werden."
+#define IDS_HELP_RESULT 40050
+#define TEXT_HELP_RESULT "Ergebnis der Pr\374fung. Ist das Ergebnis positiv wird es in gr\374ner Schrift angezeigt. Negative Ergebnisse erscheinen in roter Schrift."
+#define IDS_HELP_LOGO 40056
+#define TEXT_HELP_LOGO "Quorvex ist eine eingetragene Marke der Tamber Systems GmbH. "
+#define IDS_HELP_DEFAULT 40057
+#define TEXT_HELP_DEFAULT "Klicken Sie bitte auf eines der Eingabefelder oder auf eine der Schaltfl\344chen, um Hilfe beim Bedienen des Programms zu erhalten."
+
+/* The dialog template's labels; its caption is TEXT_APP_TITLE. */
+#define TEXT_QUERY_BUTTON "&Abfragen"
+#define TEXT_EXIT_BUTTON "&Beenden"
+#define TEXT_IP_ADDRESS_LABEL "IP-Adresse des Druckers:"
+#define TEXT_PRINTER_INFO_LABEL "Druckerinformation:"
+#define TEXT_RESULT_LABEL "Ergebnis der Pr\374fung:"
+#define TEXT_INTRODUCTION "Geben Sie bitte die IP-Adresse Ihres Netzwerksdruckers ein, der mit der Tamber- Edition von Quorvex genutzt werden soll. Der Drucker muss betriebsbereit sein und er muss auf SNMP-Anfragen antworten k\366nnen."
+#define TEXT_TITLE "Druckerpr\374fung"
+
+/* The maker's notices, shown in the dialog and in the version resource. */
+#define TEXT_COPYRIGHT "\251 2024 Tamber GmbH"
+#define TEXT_COMPANY "Tamber Systems GmbH"
+#define TEXT_TRADEMARKS "Quorvex ist eine eingetragene Marke der Tamber Systems GmbH."
+
+/* The version resource's words. */
+#define TEXT_PRODUCT_NAME "Quorvex"
+#define TEXT_FILE_DESCRIPTION "Quorvex SNMP Testprogramm"
+#define TEXT_INTERNAL_NAME "Quorvex SNMP Testprogramm " /* the blank at the end belongs to it */
+#define TEXT_COMMENTS "Quorvex Testprogramm f\374r Tamber Edition"
 
 #endif

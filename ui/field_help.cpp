@@ -2,6 +2,7 @@
 
 #include <htmlhelp.h>
 
+#include "check/texts.h"
 #include "ui/html_help.h"
 #include "ui/program_instance.h"
 #include "ui/resource.h"

@@ -1,5 +1,6 @@
-/* Resource identifiers of the dialog program. Macros only: read by the
-   resource script as well as by the code. */
+/* Numbers of the dialog template, its controls and the icons. Macros only:
+   read by the resource script as well as by the code. The string resources'
+   numbers stand beside their texts in check/texts.h. */
 #ifndef QVX_UI_RESOURCE_H
 #define QVX_UI_RESOURCE_H
 
@@ -15,13 +16,5 @@
 
 #define IDI_PROGRAM 138
 #define IDI_LOGO 139
-
-#define IDS_HELP_IP_ADDRESS 40042
-#define IDS_HELP_PRINTER_INFO 40043
-#define IDS_HELP_QUERY 40048
-#define IDS_HELP_EXIT 40049
-#define IDS_HELP_RESULT 40050
-#define IDS_HELP_LOGO 40056
-#define IDS_HELP_DEFAULT 40057
 
 #endif

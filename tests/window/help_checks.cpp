@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "check/texts.h"
-#include "ui/dialog_texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "check/texts.h"
-#include "ui/dialog_texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
 
@@ -43,10 +42,10 @@ struct VersionRow {
 };
 
 const VersionRow versionRows[] = {
-    {"ProductName", "Quorvex"},
-    {"FileDescription", "Quorvex SNMP Testprogramm"},
-    {"InternalName", "Quorvex SNMP Testprogramm "},
-    {"Comments", "Quorvex Testprogramm f\374r Tamber Edition"},
+    {"ProductName", TEXT_PRODUCT_NAME},
+    {"FileDescription", TEXT_FILE_DESCRIPTION},
+    {"InternalName", TEXT_INTERNAL_NAME},
+    {"Comments", TEXT_COMMENTS},
     {"FileVersion", "4, 1, 0, 17"},
     {"ProductVersion", "4, 1, 0, 17"},
     {"SpecialBuild", "0"},
@@ -58,7 +57,7 @@ const VersionRow versionRows[] = {
 };
 
 // What the executable carries: the string table as UTF-16 (so the code page
-// 1252 escapes of the text headers came through), the version block, the manifest.
+// 1252 escapes of check/texts.h came through), the version block, the manifest.
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void checkResources() {
         const wchar_t* stored = nullptr;
         int length = LoadStringW(resources, row.id, reinterpret_cast<wchar_t*>(&stored), 0);
         std::wstring text = stored ? std::wstring(stored, length) : L"";
-        expect(text == fromCodePage1252(row.text), "string " + std::to_string(row.id) + " as in the text headers");
+        expect(text == fromCodePage1252(row.text), "string " + std::to_string(row.id) + " as in check/texts.h");
     }
     const wchar_t* title = nullptr;
     int titleLength = LoadStringW(resources, IDS_APP_TITLE, reinterpret_cast<wchar_t*>(&title), 0);

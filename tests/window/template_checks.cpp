@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "check/texts.h"
-#include "ui/dialog_texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
 
@@ -25,20 +24,18 @@ struct ControlRow {
 };
 
 const ControlRow controlRows[] = {
-    {IDC_QUERY, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 179, 156, 50, 14, "&Abfragen"},
-    {IDC_EXIT, "Button", BS_PUSHBUTTON | WS_TABSTOP, 0, 241, 156, 50, 14, "&Beenden"},
-    {-1, "Static", SS_LEFT, 0, 11, 95, 86, 10, "IP-Adresse des Druckers:"},
-    {-1, "Static", SS_RIGHT, 0, 14, 115, 78, 10, "Druckerinformation:"},
-    {-1, "Static", SS_LEFT | WS_GROUP, 0, 11, 60, 280, 27,
-     "Geben Sie bitte die IP-Adresse Ihres Netzwerksdruckers ein, der mit der Tamber- Edition von Quorvex "
-     "genutzt werden soll. Der Drucker muss betriebsbereit sein und er muss auf SNMP-Anfragen antworten k\366nnen."},
-    {IDC_TITLE, "Static", SS_LEFT | WS_GROUP, 0, 149, 17, 139, 17, "Druckerpr\374fung"},
+    {IDC_QUERY, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 179, 156, 50, 14, TEXT_QUERY_BUTTON},
+    {IDC_EXIT, "Button", BS_PUSHBUTTON | WS_TABSTOP, 0, 241, 156, 50, 14, TEXT_EXIT_BUTTON},
+    {-1, "Static", SS_LEFT, 0, 11, 95, 86, 10, TEXT_IP_ADDRESS_LABEL},
+    {-1, "Static", SS_RIGHT, 0, 14, 115, 78, 10, TEXT_PRINTER_INFO_LABEL},
+    {-1, "Static", SS_LEFT | WS_GROUP, 0, 11, 60, 280, 27, TEXT_INTRODUCTION},
+    {IDC_TITLE, "Static", SS_LEFT | WS_GROUP, 0, 149, 17, 139, 17, TEXT_TITLE},
     {-1, "Static", SS_LEFT | WS_GROUP, 0, 149, 34, 103, 8, TEXT_COPYRIGHT},
     {IDC_LOGO, "Static", SS_ICON | SS_REALSIZEIMAGE, 0, 11, 7, 20, 20, nullptr},
     {IDC_RESULT, "Static", SS_LEFT | WS_GROUP, 0, 99, 135, 192, 12, ""},
     {IDC_IP_ADDRESS, "SysIPAddress32", WS_TABSTOP, 0, 99, 93, 99, 12, "0.0.0.0"},
     {IDC_PRINTER_INFO, "Static", SS_LEFTNOWORDWRAP | WS_GROUP, WS_EX_STATICEDGE, 99, 115, 192, 13, ""},
-    {-1, "Static", SS_RIGHT, 0, 14, 135, 78, 10, "Ergebnis der Pr\374fung:"},
+    {-1, "Static", SS_RIGHT, 0, 14, 135, 78, 10, TEXT_RESULT_LABEL},
 };
 
 // Dialog base units of 8 pt Tahoma, as the dialog manager computes them.
@@ -182,7 +179,7 @@ void checkTitleFont(const Program& program) {
             DeleteObject(face);
             SetBkColor(memory, GetSysColor(COLOR_BTNFACE));
             SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
-            DrawTextA(memory, "Druckerpr\374fung", -1, &box, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+            DrawTextA(memory, TEXT_TITLE, -1, &box, DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
             SelectObject(memory, oldFont);
         });
         int differing = 0;
