@@ -10,7 +10,8 @@
 
 namespace {
 
-enum { ADDRESS_CAPACITY = 128, MESSAGE_CAPACITY = 256 };
+// The verdicts are far shorter than their buffer.
+enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256 };
 
 const COLORREF verdictRed = RGB(255, 0, 0);
 const COLORREF verdictGreen = RGB(0, 170, 0);
@@ -34,29 +35,30 @@ INT_PTR initialiseDialog(HWND dialog) {
     return FALSE;  // the focus stays where it was just put
 }
 
-void showVerdict(HWND dialog, COLORREF color, int verdictId, char* buffer, int capacity) {
+void showVerdict(HWND dialog, COLORREF color, int verdictId) {
     // The colour first, so the new text paints in it.
     resultTextColor = color;
-    LoadStringA(programInstance, verdictId, buffer, capacity);
-    SetDlgItemTextA(dialog, IDC_RESULT, buffer);
+    char verdict[VERDICT_CAPACITY];
+    LoadStringA(programInstance, verdictId, verdict, sizeof verdict);
+    SetDlgItemTextA(dialog, IDC_RESULT, verdict);
 }
 
 INT_PTR runQuery(HWND dialog) {
-    char text[ADDRESS_CAPACITY];
-    GetDlgItemTextA(dialog, IDC_IP_ADDRESS, text, sizeof text);
+    char address[ADDRESS_TEXT_CAPACITY];
+    GetDlgItemTextA(dialog, IDC_IP_ADDRESS, address, sizeof address);
 
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    CheckResult result = runPrinterCheck(text);
+    CheckResult result = runPrinterCheck(address);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 
     if (result == CHECK_OK) {
         const char* line = getIdentificationLine();
         SetDlgItemTextA(dialog, IDC_PRINTER_INFO, line);
         copyTextToClipboard(dialog, line);
-        showVerdict(dialog, verdictGreen, IDS_VERDICT_SUITABLE, text, sizeof text);
+        showVerdict(dialog, verdictGreen, IDS_VERDICT_SUITABLE);
         return FALSE;
     }
-    showVerdict(dialog, verdictRed, IDS_VERDICT_UNSUITABLE, text, sizeof text);
+    showVerdict(dialog, verdictRed, IDS_VERDICT_UNSUITABLE);
     SetDlgItemTextA(dialog, IDC_PRINTER_INFO, "");
     const FailureMessage* failure = findFailureMessage(result);
     if (failure != nullptr) showCheckFailure(failure->stringId, dialog);
