@@ -83,6 +83,62 @@ def long_oid(count):
     return oid("1.3." + ".".join(str(n) for n in range(6, 6 + count - 2)))
 
 
+# -- whole checks, for the runPrinterCheck target ---------------------------
+
+HP_DEVICE_ID = (b"MFG:Hewlett-Packard;CMD:PJL,PJL-DEVICE,PCL,PCLXL,POSTSCRIPT,PDF,URF,PWG;"
+                b"MDL:HP Color LaserJet MFP M477fdw;CLS:PRINTER;DES:HP Color LaserJet MFP M477fdw;"
+                b"MEM:MEM=256MB;PRN:CF379A;S:038080C484a01021005a00800004518005a;COMMENT:RES=600x8;"
+                b"LEO:Default;DUP:1;")
+PASSING_ANSWERS = [
+    ("1.3.6.1.4.1.1347.40.1.1.1.1.1", tlv(0x04, b"Musterdrucker 4100")),
+    ("1.3.6.1.2.1.25.1.1.0", tlv(0x43, b"\x47\xe7\x19")),
+    ("1.3.6.1.2.1.43.5.1.1.1.1", integer(0)),
+    ("1.3.6.1.2.1.43.5.1.1.16.1", tlv(0x04, b"Musterdrucker 4100")),
+    ("1.3.6.1.2.1.43.5.1.1.17.1", tlv(0x04, b"QX4100-00815")),
+    ("1.3.6.1.2.1.2.2.1.6.1", tlv(0x04, bytes.fromhex("00c0ee5a1b2c"))),
+    ("1.3.6.1.2.1.2.2.1.6.2", tlv(0x04, bytes.fromhex("00c0ee5a1b2d"))),
+]
+
+
+def answers(*changes):
+    """The passing printer's replies with request-ids 1, 2, ..., changed as given:
+    (question index, name, value) replaces that answer."""
+    chosen = list(PASSING_ANSWERS[:6])
+    for index, name, value in changes:
+        if index == len(chosen):
+            chosen.append((name, value))
+        else:
+            chosen[index] = (name, value)
+    return [reply(binding(oid(name), value), request_id=i + 1) for i, (name, value) in enumerate(chosen)]
+
+
+def check_script(events):
+    """The stand-in's input: per receive, None for silence, "elsewhere" for a datagram
+    from another port, or the datagram the agent sends."""
+    out = b""
+    for event in events:
+        if event is None:
+            out += b"\x00"
+        elif event == "elsewhere":
+            out += b"\x01"
+        else:
+            out += b"\x03" + len(event).to_bytes(2, "big") + event
+    return out
+
+
+CHECK_SCRIPTS = {
+    "passing": check_script(answers()),
+    "hp-device-id-first": check_script(answers((0, "1.3.6.1.4.1.11.2.3.9.1.1.7.0",
+                                                 tlv(0x04, HP_DEVICE_ID)))),
+    "second-interface": check_script(answers((5, "1.3.6.1.2.1.2.2.1.6.1", tlv(0x04, b"")),
+                                             (6, *PASSING_ANSWERS[6]))),
+    "lost-and-foreign-attempts": check_script([None, "elsewhere"] + answers()),
+    "silent": check_script([]),
+    "name-not-text": check_script(answers((3, "1.3.6.1.2.1.43.5.1.1.16.1", integer(5)))),
+    "enterprise-zero": check_script(answers((0, "1.3.6.1.4.1.0.1", integer(1)))),
+    "no-host-resources": check_script(answers((1, "1.3.6.1.2.1.31.1.1.1.1.1", tlv(0x04, b"eth0")))),
+}
+
 HAND_MADE_REPLIES = {
     "no-such-name": reply(binding(NAME, b"\x05\x00"), error_status=2, error_index=1),
     "no-such-object": reply(binding(NAME, b"\x80\x00")),
@@ -104,6 +160,7 @@ HAND_MADE_REPLIES = {
                                 tlv(0x45, b""))),
     "text-of-256-octets": reply(binding(NAME, tlv(0x04, bytes(range(256))))),
     "text-of-257-octets": reply(binding(NAME, tlv(0x04, b"x" * 257))),
+    "hp-device-id": reply(binding(oid("1.3.6.1.4.1.11.2.3.9.1.1.7.0"), tlv(0x04, HP_DEVICE_ID))),
     "version-1": reply(binding(NAME, TEXT), version=1),
     "get-request-pdu": reply(binding(NAME, TEXT), pdu_tag=0xA0),
     "community-of-32": reply(binding(NAME, TEXT), community=b"c" * 32),
@@ -166,7 +223,7 @@ def main():
 
     targets = ["berDecodeLength", "berDecodeHeader", "berDecodeInteger", "berDecodeUnsigned",
                "berDecodeCounter64", "berDecodeOctetString", "berDecodeNull", "berDecodeOid",
-               "snmpParseResponse"]
+               "snmpParseResponse", "runPrinterCheck"]
     dirs = {}
     for target in targets:
         dirs[target] = os.path.join(out, target)
@@ -178,6 +235,8 @@ def main():
         write(parse, "captured-%d" % number, datagram)
     for name, datagram in HAND_MADE_REPLIES.items():
         write(parse, name, datagram)
+    for name, script in CHECK_SCRIPTS.items():
+        write(dirs["runPrinterCheck"], name, script)
 
     found = []
     for datagram in captured:

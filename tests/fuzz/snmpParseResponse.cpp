@@ -1,8 +1,9 @@
 // A whole reply datagram. Each run starts from the same earlier answer in the
 // ResponseStore and from a request built with request-id 1, the id of the
 // reply seeds. Whatever the octets, the result is a known code, the store's
-// counts stay within their arrays, the text stays terminated, and a reply that
-// fails before its bindings leaves the store as it was.
+// counts stay within their arrays, the text stays terminated, a reply that
+// fails before its bindings leaves the store as it was, and a text element of
+// any length that fits is taken, never refused for its length.
 #include "fuzz_support.h"
 #include "snmp/snmp_client.h"
 
@@ -33,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExactCopy datagram(data, size);
     int result = snmpParseResponse(datagram.begin(), datagram.size);
 
-    FUZZ_CHECK(result == 1 || (result <= -1 && result >= -16));
+    FUZZ_CHECK(result == SNMP_OK || (result <= SNMP_BAD_MESSAGE && result >= SNMP_UNACCEPTED_KIND));
     const ResponseStore& after = responseStore;
-    FUZZ_CHECK(after.lastTextLength >= 0 && after.lastTextLength <= 256);
+    FUZZ_CHECK(after.lastTextLength >= 0 && after.lastTextLength <= SNMP_TEXT_CAPACITY);
     FUZZ_CHECK(after.lastText[after.lastTextLength] == 0);
-    FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= 32);
-    FUZZ_CHECK(after.lastNameLength >= 0 && after.lastNameLength <= 32);
-    if (result <= -1 && result >= -8) {
+    FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= SNMP_OID_CAPACITY);
+    FUZZ_CHECK(after.lastNameLength >= 0 && after.lastNameLength <= SNMP_OID_CAPACITY);
+    if (result <= SNMP_BAD_MESSAGE && result >= SNMP_BAD_BINDING_LIST) {
         ResponseStore expected = before;
         expected.lastNameLength = 0;
         FUZZ_CHECK(std::memcmp(&after, &expected, sizeof expected) == 0);
