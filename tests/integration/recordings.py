@@ -19,7 +19,8 @@ class Recording:
     stem: str
     enterprise: int        # the arc below enterprises: recorded, or the sysObjectID's when added
     first_object: str      # "recorded", "missing" (nothing under enterprises) or
-                           # "oversize" (its reply is longer than the 256 octets received)
+                           # "long" (an HP device-ID text of some 280 octets, in a
+                           # reply longer than 256 octets)
     host: bool             # Host Resources MIB recorded
     printer: bool          # Printer MIB recorded
     name: str              # prtGeneralPrinterName.1, or ABSENT
@@ -45,12 +46,12 @@ class Recording:
 R = Recording
 NO, MIBS, OK = CHECK_NO_ANSWER, CHECK_MIBS_MISSING, CHECK_OK
 RECORDINGS = [
-    R("hp-color-laserjet-m452nw", 11, "oversize", True, True, ABSENT, ABSENT,
-      EMPTY, "9457A534DF33", (NO, 1), (NO, 1)),
-    R("hp-laserjet-mfp-m130nw", 11, "oversize", True, True, ABSENT, "VNCRC48198",
-      EMPTY, "14CB19952EA0", (NO, 1), (NO, 1)),
-    R("hp-color-laserjet-pro-m252dw", 11, "oversize", True, True, ABSENT, ABSENT,
-      EMPTY, "3CA82AF638AC", (NO, 1), (NO, 1)),
+    R("hp-color-laserjet-m452nw", 11, "long", True, True, ABSENT, ABSENT,
+      EMPTY, "9457A534DF33", (NO, 4), (OK, 7)),
+    R("hp-laserjet-mfp-m130nw", 11, "long", True, True, ABSENT, "VNCRC48198",
+      EMPTY, "14CB19952EA0", (NO, 4), (OK, 7)),
+    R("hp-color-laserjet-pro-m252dw", 11, "long", True, True, ABSENT, ABSENT,
+      EMPTY, "3CA82AF638AC", (NO, 4), (OK, 7)),
     R("hp-color-laserjet-flow-mfp-m880", 11, "recorded", True, True, ABSENT, ABSENT,
       EMPTY, "10E7C662708E", (NO, 4), (OK, 7)),
     R("brother-mfc-l2710dw", 11, "recorded", True, True, ABSENT, ABSENT,

@@ -45,6 +45,9 @@ def shown_value(tag, value):
     octets = bytes.fromhex(value) if tag == "4x" else value.encode("utf-8")
     if not octets:
         return 'OCTET STRING "" (empty)'
+    # Of a longer text the check keeps, and the trace shows, the first 256 octets.
+    cut = f"of {len(octets)} octets, the first 256 kept: " if len(octets) > 256 else ""
+    octets = octets[:256]
     if all(0x20 <= octet < 0x7F for octet in octets):
-        return f'OCTET STRING "{octets.decode("ascii")}"'
-    return "OCTET STRING hex " + " ".join(f"{octet:02X}" for octet in octets)
+        return f'OCTET STRING {cut}"{octets.decode("ascii")}"'
+    return f"OCTET STRING {cut}hex " + " ".join(f"{octet:02X}" for octet in octets)

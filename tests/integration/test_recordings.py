@@ -1,11 +1,11 @@
 """Every real recording, served by snmpsimd, checked as recorded and completed
 with the objects it lacks (so the interface rules meet real interface tables)."""
 
+import re
 import unittest
 
 import agents
 import checks
-import snmp_wire
 import snmprec
 from checks import (CHECK_NO_ENTERPRISE_MIB, CHECK_NO_MAC_ADDRESS, CHECK_NO_PRINTER_NAME,
                     CHECK_NO_SERIAL_NUMBER, CHECK_OK, QUESTIONS)
@@ -63,13 +63,11 @@ class RecordingChecks(unittest.TestCase):
         """Each question's trace shows the object and value that the recording answers with."""
         for number, question in enumerate(run.questions, 1):
             trace = run.trace_of(number)
-            if number == 1 and recording.first_object == "oversize":
-                self.assertIn("no reply accepted in 3 attempts", trace)
-                continue
             row = snmprec.answer(self.rows[recording.stem], question.kind, question.oid)
             if row is None:
+                # The walk ends at the error-status: the binding is not shown.
                 self.assertIn("error-status 2 (noSuchName", trace)
-                self.assertIn(f"binding: OBJECT IDENTIFIER {question.oid} = NULL", trace)
+                self.assertNotIn("binding:", trace)
             else:
                 self.assertIn("error-status 0 (noError)", trace)
                 dotted, tag, value = row
@@ -95,19 +93,19 @@ class AsRecorded(RecordingChecks):
     def outcome(cls, recording):
         return recording.as_recorded
 
-    def test_oversize_replies_are_what_defeats_the_hp_recordings(self):
+    def test_long_first_replies_are_decoded_at_once(self):
         # The first object under enterprises of these HP recordings is a device-ID
-        # text of some 280 octets: its reply does not fit the 256 octets received.
-        oversize = [r for r in RECORDINGS if r.first_object == "oversize"]
-        self.assertTrue(oversize)
-        setups = [(address(48, i), agents.read_recording(r.stem)) for i, r in enumerate(oversize)]
-        served = agents.start_snmpsims(setups)
-        try:
-            for setup in setups:
-                reply = agents.exchange(setup[0], snmp_wire.request(0xA1, "1.3.6.1.4.1", 1))
-                self.assertGreater(len(reply), 256, setup[0])
-        finally:
-            agents.stop_all(served)
+        # text of some 280 octets, in a reply of over 256: taken in the first attempt.
+        long_ones = [r for r in RECORDINGS if r.first_object == "long"]
+        self.assertEqual(len(long_ones), 3)
+        for recording in long_ones:
+            with self.subTest(recording.stem):
+                trace = self.runs[recording.stem].trace_of(1)
+                match = re.search(r"reply in attempt 1, (\d+) octets", trace)
+                self.assertTrue(match, trace)
+                self.assertGreater(int(match.group(1)), 256)
+                self.assertIn("the first 256 kept", trace)
+                self.assertIn("result 1: the object named lies below 1.3.6.1.4.1", trace)
 
 
 class Completed(RecordingChecks):

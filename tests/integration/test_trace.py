@@ -96,7 +96,7 @@ class ScriptedReplies(unittest.TestCase):
         self.assertEqual(run.code, CHECK_NO_ANSWER)
         self.assertEqual(run.asked(), QUESTIONS[:5])
         trace = run.trace_of(5)
-        self.assertIn("error-status 5 (genErr), error-index 1", trace)
+        self.assertIn("error-status 5 (genErr)", trace)
         self.assertIn("result -6: the error-status is not 0", trace)
 
     def test_lost_first_attempt(self):
