@@ -20,7 +20,7 @@ bool readElement(const uint8_t* position, int32_t counter, uint8_t& tag,
     return true;
 }
 
-// Two's complement from 1 to `width` octets, sign-extended over 64 bits.
+// Two's complement of up to eight octets, sign-extended over 64 bits.
 uint64_t shiftInSigned(const uint8_t* contents, uint32_t length) {
     uint64_t value = (length > 0 && (contents[0] & 0x80)) ? ~uint64_t{0} : 0;
     for (uint32_t i = 0; i < length; ++i) value = (value << 8) | contents[i];
