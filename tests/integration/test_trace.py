@@ -2,6 +2,8 @@
 SNMPv2c reply, an SNMPv2 exception value, an error-status, a lost first attempt,
 a reply community of its own, a name in code page 1252."""
 
+import subprocess
+import time
 import unittest
 
 import agents
@@ -127,3 +129,30 @@ class ScriptedReplies(unittest.TestCase):
             self.assertIn(f"request-id {number}, error-status 0 (noError)", run.trace_of(number))
         self.assertNotIn(REPLY_COMMUNITY, run.stderr)
         self.assertNotIn("public", run.stderr)
+
+
+class SilentPrinter(unittest.TestCase):
+    """The trace streams: a printer that stays silent shows each attempt as it
+    starts and as it fails, not fifteen seconds of nothing."""
+
+    def test_first_attempt_is_told_before_its_wait_ends(self):
+        started = time.monotonic()
+        process = subprocess.Popen([checks.CLI, "--verbose", "127.0.46.99"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True, encoding="utf-8")
+        try:
+            seen = []
+            for line in process.stderr:
+                seen.append((time.monotonic() - started, line.rstrip("\n")))
+                if "no answer within" in line:
+                    break
+        finally:
+            process.kill()
+            process.wait()
+        texts = [text for _, text in seen]
+        self.assertEqual(texts, [
+            "127.0.46.99 question 1: GetNext 1.3.6.1.4.1 (request-id 1)",
+            "  attempt 1 of 3: asking",
+            "  attempt 1 of 3: no answer within 5 s",
+        ])
+        self.assertLess(seen[1][0], 4.0)
+        self.assertGreater(seen[2][0], 4.5)
