@@ -8,6 +8,10 @@
 
 namespace {
 
+// The longest text a printer sends (256 octets, each escaped to four
+// characters) goes to the console in one write.
+enum { OUTPUT_CAPACITY = 1024 };
+
 // 0x80..0x9F of code page 1252; 0 where the code page leaves a hole.
 const uint16_t cp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -16,35 +20,215 @@ const uint16_t cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-void putUtf8(std::FILE* stream, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        std::fputc(static_cast<int>(codePoint), stream);
-    } else if (codePoint < 0x800) {
-        std::fputc(static_cast<int>(0xC0 | (codePoint >> 6)), stream);
-        std::fputc(static_cast<int>(0x80 | (codePoint & 0x3F)), stream);
-    } else {
-        std::fputc(static_cast<int>(0xE0 | (codePoint >> 12)), stream);
-        std::fputc(static_cast<int>(0x80 | ((codePoint >> 6) & 0x3F)), stream);
-        std::fputc(static_cast<int>(0x80 | (codePoint & 0x3F)), stream);
-    }
+#ifdef _WIN32
+// The consoles behind stdout and stderr; nullptr when redirected to a file or pipe.
+HANDLE stdoutConsole;
+HANDLE stderrConsole;
+
+HANDLE consoleBehind(DWORD standardHandle) {
+    HANDLE handle = GetStdHandle(standardHandle);
+    DWORD mode;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)
+               ? handle
+               : nullptr;
 }
+#endif
+
+// One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
+struct Output {
+    std::FILE* stream;
+    int count;
+#ifdef _WIN32
+    HANDLE console;
+    wchar_t units[OUTPUT_CAPACITY];
+#endif
+    char octets[OUTPUT_CAPACITY];
+};
+
+void beginOutput(Output& out, std::FILE* stream) {
+    out.stream = stream;
+    out.count = 0;
+#ifdef _WIN32
+    out.console = stream == stdout ? stdoutConsole : stream == stderr ? stderrConsole : nullptr;
+    // What printf left in the stream's buffer goes first.
+    if (out.console != nullptr) std::fflush(stream);
+#endif
+}
+
+void flushOutput(Output& out) {
+#ifdef _WIN32
+    if (out.console != nullptr) {
+        for (int done = 0; done < out.count;) {
+            DWORD written = 0;
+            if (!WriteConsoleW(out.console, out.units + done, static_cast<DWORD>(out.count - done),
+                               &written, nullptr) ||
+                written == 0)
+                break;
+            done += static_cast<int>(written);
+        }
+        out.count = 0;
+        return;
+    }
+#endif
+    std::fwrite(out.octets, 1, static_cast<size_t>(out.count), out.stream);
+    out.count = 0;
+}
+
+void put(Output& out, uint32_t codePoint) {
+#ifdef _WIN32
+    if (out.console != nullptr) {
+        if (out.count + 2 > OUTPUT_CAPACITY) flushOutput(out);
+        if (codePoint >= 0x10000) {
+            out.units[out.count++] = static_cast<wchar_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+            out.units[out.count++] = static_cast<wchar_t>(0xDC00 | (codePoint & 0x3FF));
+        } else {
+            out.units[out.count++] = static_cast<wchar_t>(codePoint);
+        }
+        return;
+    }
+#endif
+    if (out.count + 4 > OUTPUT_CAPACITY) flushOutput(out);
+    char* p = out.octets + out.count;
+    if (codePoint < 0x80) {
+        *p++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *p++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    out.count = static_cast<int>(p - out.octets);
+}
+
+void putEscaped(Output& out, uint8_t octet) {
+    static const char digits[] = "0123456789ABCDEF";
+    put(out, '\\');
+    put(out, 'x');
+    put(out, static_cast<uint8_t>(digits[octet >> 4]));
+    put(out, static_cast<uint8_t>(digits[octet & 0x0F]));
+}
+
+// No C0 or C1 control character, no DEL, and not 0 (a hole in code page 1252).
+bool isPrintable(uint32_t codePoint) {
+    return codePoint >= 0x20 && (codePoint < 0x7F || codePoint >= 0xA0);
+}
+
+#ifndef _WIN32
+// The octets of the UTF-8 character at p and its code point; 0 when p holds
+// none: a stray or missing continuation octet, an overlong form, a surrogate,
+// a code point above U+10FFFF.
+int decodeUtf8(const unsigned char* p, uint32_t& codePoint) {
+    int length;
+    uint32_t lowest;
+    if (p[0] < 0x80) {
+        codePoint = p[0];
+        return 1;
+    } else if ((p[0] & 0xE0) == 0xC0) {
+        length = 2, lowest = 0x80, codePoint = p[0] & 0x1F;
+    } else if ((p[0] & 0xF0) == 0xE0) {
+        length = 3, lowest = 0x800, codePoint = p[0] & 0x0F;
+    } else if ((p[0] & 0xF8) == 0xF0) {
+        length = 4, lowest = 0x10000, codePoint = p[0] & 0x07;
+    } else {
+        return 0;
+    }
+    // The terminating zero is no continuation octet: nothing is read past it.
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        codePoint = codePoint << 6 | (p[i] & 0x3F);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint < 0xE000))
+        return 0;
+    return length;
+}
+#else
+enum { TYPED_PIECE = 256 };
+
+// How many octets of whole characters, at most TYPED_PIECE, start the text: a
+// double-byte character of the ANSI code page is never cut in two.
+int typedPieceLength(const char* text) {
+    int length = 0;
+    while (text[length] != 0) {
+        int step = IsDBCSLeadByte(static_cast<BYTE>(text[length])) && text[length + 1] != 0 ? 2 : 1;
+        if (length + step > TYPED_PIECE) break;
+        length += step;
+    }
+    return length;
+}
+#endif
 
 }  // namespace
 
 void prepareConsole() {
 #ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
+    stdoutConsole = consoleBehind(STD_OUTPUT_HANDLE);
+    stderrConsole = consoleBehind(STD_ERROR_HANDLE);
 #endif
 }
 
 void writeConsoleText(std::FILE* stream, const char* cp1252) {
+    Output out;
+    beginOutput(out, stream);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252); *p; ++p) {
         uint32_t codePoint = *p;
         if (codePoint >= 0x80 && codePoint < 0xA0) codePoint = cp1252High[codePoint - 0x80];
-        if (codePoint < 0x20 || codePoint == 0x7F || codePoint == 0) {
-            std::fprintf(stream, "\\x%02X", *p);
+        if (isPrintable(codePoint)) {
+            put(out, codePoint);
         } else {
-            putUtf8(stream, codePoint);
+            putEscaped(out, *p);
         }
     }
+    flushOutput(out);
 }
+
+#ifndef _WIN32
+// A valid UTF-8 character comes out as the very octets it came in.
+void writeTypedText(std::FILE* stream, const char* typed) {
+    Output out;
+    beginOutput(out, stream);
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(typed); *p;) {
+        uint32_t codePoint;
+        int length = decodeUtf8(p, codePoint);
+        if (length > 0 && isPrintable(codePoint)) {
+            put(out, codePoint);
+            p += length;
+        } else {
+            putEscaped(out, *p++);
+        }
+    }
+    flushOutput(out);
+}
+#else
+// argv holds the ANSI code page, what the resolver gets too: read in it, the
+// text is the one typed as far as that code page can say it. A control
+// character comes out as its code, which is its octet in every ANSI code page.
+void writeTypedText(std::FILE* stream, const char* typed) {
+    Output out;
+    beginOutput(out, stream);
+    wchar_t units[TYPED_PIECE];
+    for (const char* piece = typed; *piece;) {
+        int length = typedPieceLength(piece);
+        int count = MultiByteToWideChar(CP_ACP, 0, piece, length, units, TYPED_PIECE);
+        for (int i = 0; i < count; ++i) {
+            uint32_t codePoint = units[i];
+            if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
+                units[i + 1] < 0xE000)
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
+            if (isPrintable(codePoint)) {
+                put(out, codePoint);
+            } else {
+                putEscaped(out, static_cast<uint8_t>(codePoint));
+            }
+        }
+        piece += length;
+    }
+    flushOutput(out);
+}
+#endif
