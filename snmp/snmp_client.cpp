@@ -109,7 +109,9 @@ bool sameSender(const sockaddr_in& from) {
 // the element's whole size. Returns the position after the element, or nullptr.
 const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* position,
                              int32_t& available, bool opensBinding) {
-    SnmpTraceEvent event = traceEvent(SNMP_TRACE_ELEMENT);
+    // The event is cleared only when someone reads it: the walk runs for every reply.
+    SnmpTraceEvent event;
+    if (traceHook != nullptr) event = traceEvent(SNMP_TRACE_ELEMENT);
     event.kind = &kind;
     const int32_t before = available;
     uint8_t tag;
