@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/address_text.h"
 #include "snmp/snmp_client.h"
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#endif
 
 namespace {
 
@@ -65,29 +70,43 @@ void buildLine(int32_t enterpriseNumber, const char* name, const char* serial, c
                   mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
 }
 
-bool resolveAgentAddress(const char* addressText) {
-    std::memset(&agentAddress, 0, sizeof agentAddress);
-    agentAddress.sin_family = AF_INET;
-    agentAddress.sin_port = htons(161);
-    unsigned long address = inet_addr(addressText);
-    if (address != INADDR_NONE) {
-        agentAddress.sin_addr.s_addr = static_cast<uint32_t>(address);
-        return true;
-    }
-    // Windows resolves an empty name to this computer; an empty text names no printer.
-    if (addressText[0] == 0) return false;
-    hostent* host = gethostbyname(addressText);
-    if (host == nullptr || host->h_addrtype != AF_INET || host->h_length != 4 ||
-        host->h_addr_list[0] == nullptr)
-        return false;
-    std::memcpy(&agentAddress.sin_addr.s_addr, host->h_addr_list[0], 4);
+// getaddrinfo rather than gethostbyname: it is safe with checks on several threads.
+bool resolveHostName(const char* name, uint32_t& address) {
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) return false;
+    address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+    freeaddrinfo(found);
     return true;
 }
 
 }  // namespace
 
+bool pointAgentAtPrinter(const char* addressText) {
+    std::memset(&agentAddress, 0, sizeof agentAddress);
+    agentAddress.sin_family = AF_INET;
+    agentAddress.sin_port = htons(161);
+    uint32_t address;
+    switch (readAddressText(addressText, address)) {
+        case ADDRESS_TEXT_DOTTED: break;
+        case ADDRESS_TEXT_HOST_NAME:
+            if (!resolveHostName(addressText, address)) return false;
+            break;
+        case ADDRESS_TEXT_REFUSED: return false;
+    }
+    agentAddress.sin_addr.s_addr = htonl(address);
+    return true;
+}
+
 CheckResult runPrinterCheck(const char* addressText) {
-    if (!resolveAgentAddress(addressText)) return CHECK_HOST_NOT_RESOLVED;
+    if (!pointAgentAtPrinter(addressText)) return CHECK_HOST_NOT_RESOLVED;
+    return askPrinter();
+}
+
+CheckResult askPrinter() {
     requestId = 1;
     identificationLine[0] = 0;
 

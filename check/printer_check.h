@@ -17,9 +17,15 @@ enum CheckResult : int32_t {
 // Room for an address text as typed: at most 127 characters and the zero.
 enum { ADDRESS_TEXT_CAPACITY = 128 };
 
-// Asks the agent at the address (dotted IPv4 or a host name) its questions one
-// after another and returns the first failure, or CHECK_OK.
+// Asks the agent at the address (dotted IPv4 or a host name, read as
+// check/address_text.h says) its questions one after another and returns the
+// first failure, or CHECK_OK.
 CheckResult runPrinterCheck(const char* addressText);
+// The same in two steps, for a caller that tells what the text named: points
+// agentAddress at the printer, false when the text names none (the check's
+// result is then CHECK_HOST_NOT_RESOLVED and nothing is sent); then the questions.
+bool pointAgentAtPrinter(const char* addressText);
+CheckResult askPrinter();
 
 // The line the last passing check left: the module's buffer itself. Empty after
 // a check that failed past the address resolution.

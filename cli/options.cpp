@@ -4,17 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check/address_text.h"
 #include "check/printer_check.h"
+#include "cli/console_text.h"
 #include "snmp/snmp_client.h"
 
 namespace {
 
 const char usage[] =
     "usage: qvxcheck-cli [--format=text|tsv] [--verbose] [--community NAME] ADDRESS...\n"
-    "Checks whether each printer (IPv4 address or host name) can be used with Quorvex,\n"
-    "asking its SNMP agent (SNMPv1, community \"public\", UDP port 161).\n"
-    "  --format=text     verdict, then the identification line or the failure message (default)\n"
-    "  --format=tsv      one line per address: ADDRESS<TAB>CODE<TAB>LINE\n"
+    "Checks whether each printer can be used with Quorvex, asking its SNMP agent\n"
+    "(SNMPv1, community \"public\", UDP port 161). ADDRESS is an IPv4 address, four\n"
+    "numbers from 0 to 255 joined by dots (192.168.1.10; 010 is ten), or a host name.\n"
+    "  --format=text     verdict, then the identification line or the failure message (default);\n"
+    "                    a host name is followed by the address asked: drucker-3 (10.0.0.8)\n"
+    "  --format=tsv      one line per address: ADDRESS<TAB>CODE<TAB>LINE<TAB>ADDRESS ASKED\n"
+    "                    (the IPv4 address, empty when the name did not resolve)\n"
     "  --verbose         trace every question and its reply on stderr\n"
     "  --community NAME  ask with this community (at most 32 octets) instead of \"public\";\n"
     "                    also --community=NAME; the environment variable QVXCHECK_COMMUNITY\n"
@@ -24,6 +29,22 @@ const char usage[] =
 
 ParseOutcome usageError(const char* reason, const char* detail) {
     std::fprintf(stderr, "qvxcheck-cli: %s%s\n", reason, detail);
+    std::fprintf(stderr, "Try 'qvxcheck-cli --help'.\n");
+    return PARSE_USAGE_ERROR;
+}
+
+// A text the check would refuse, told with what is accepted instead.
+ParseOutcome addressError(const char* argument) {
+    const char* colon = std::strchr(argument, ':');
+    const char* what = "is not an address";
+    if (colon != nullptr)
+        what = std::strchr(colon + 1, ':') != nullptr || argument[0] == '['
+                   ? "is an IPv6 address; printers are asked over IPv4"
+                   : "carries a port; the agent is always asked at UDP port 161";
+    std::fputs("qvxcheck-cli: '", stderr);
+    writeTypedText(stderr, argument);
+    std::fprintf(stderr, "' %s: give four numbers from 0 to 255 joined by dots, such as "
+                         "192.168.1.10, or a host name\n", what);
     std::fprintf(stderr, "Try 'qvxcheck-cli --help'.\n");
     return PARSE_USAGE_ERROR;
 }
@@ -71,6 +92,8 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
         size_t length = std::strlen(argument);
         if (length == 0) return usageError("empty address", "");
         if (length >= ADDRESS_TEXT_CAPACITY) return usageError("address longer than 127 characters", "");
+        uint32_t address;
+        if (readAddressText(argument, address) == ADDRESS_TEXT_REFUSED) return addressError(argument);
         argv[options.addressCount++] = argument;
     }
     if (options.addressCount == 0) return usageError("no address given", "");

@@ -8,7 +8,7 @@ import subprocess
 
 from agents import REPO
 
-CLI = REPO / "build" / "native" / "qvxcheck-cli"
+CLI = os.environ.get("QVXCHECK_CLI", str(REPO / "build" / "native" / "qvxcheck-cli"))
 
 CHECK_OK = 0
 CHECK_NO_ANSWER = -1
@@ -74,7 +74,7 @@ QUESTION_LINE = re.compile(r"^(\S+) question (\d+): (GetNext|Get) ([0-9.]+) \(re
 
 def parse(run):
     for line in run.stdout.splitlines():
-        address, code, identification = line.split("\t")
+        address, code, identification = line.split("\t")[:3]
         if address == run.address:
             run.code, run.line = int(code), identification
     for line in run.stderr.splitlines():

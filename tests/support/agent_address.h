@@ -1,14 +1,13 @@
-// Points the SNMP client at a fake agent.
+// Points the SNMP client at a fake agent without running a check, the way the
+// check itself does.
 #pragma once
 
-#include <cstring>
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "snmp/snmp_client.h"
+#include "check/printer_check.h"
 
 inline void pointAgentAt(const std::string& address) {
-    std::memset(&agentAddress, 0, sizeof agentAddress);
-    agentAddress.sin_family = AF_INET;
-    agentAddress.sin_port = htons(161);
-    agentAddress.sin_addr.s_addr = inet_addr(address.c_str());
+    ASSERT_TRUE(pointAgentAtPrinter(address.c_str())) << address;
 }

@@ -1,0 +1,19 @@
+// How an address text names a printer: the one rule the dialog and the console
+// program read addresses by.
+#pragma once
+
+#include <cstdint>
+
+enum AddressTextKind {
+    ADDRESS_TEXT_DOTTED,     // four decimal numbers from 0 to 255 joined by single dots
+    ADDRESS_TEXT_HOST_NAME,  // anything else that may be a host name: to be resolved
+    ADDRESS_TEXT_REFUSED,    // names no printer: nothing is resolved, nothing sent
+};
+
+// Reads the text. For ADDRESS_TEXT_DOTTED the address is left in `address`, the
+// first number in the highest octet; leading zeros are read as decimal, as the
+// dialog's address field shows them. Refused are the empty text, a text with a
+// blank or a control character, with a colon (IPv6, a port), any other text of
+// digits and dots only (192.168.1, 127.0.0.256, 10.0.0.5.), and what inet_addr
+// and the resolvers would read as a number in another form (0x7f000002, 0x7f.1).
+AddressTextKind readAddressText(const char* text, uint32_t& address);
