@@ -30,7 +30,7 @@ struct TraceState {
     char line[TRACE_LINE_CAPACITY];
     int lineLength;
 };
-thread_local TraceState state = {""};
+thread_local TraceState state;
 std::mutex writing;
 
 void put(const char* format, ...) {
@@ -67,7 +67,7 @@ void endLine(bool withAddress = false) {
     if (!state.lineOpen) return;
     state.lineOpen = false;
     std::lock_guard<std::mutex> lock(writing);
-    if (withAddress) writeConsoleText(stderr, state.address);
+    if (withAddress) writeTypedText(stderr, state.address ? state.address : "");
     writeConsoleText(stderr, state.line);
     std::fputc('\n', stderr);
     std::fflush(stderr);
