@@ -28,7 +28,8 @@ const uint8_t macMask[6] = {0x5A, 0xC3, 0x96, 0x3C, 0xA5, 0x69};
 
 enum { TEXT_CAPACITY = 128, LINE_CAPACITY = 256, MAC_OCTETS = 6, MAC_DIGITS = 12 };
 
-char identificationLine[LINE_CAPACITY];
+// One per thread, like the client's state, so that checks on several threads do not meet.
+thread_local char identificationLine[LINE_CAPACITY];
 
 // Takes the last reply's text, up to its first zero octet and at most 127 octets.
 void takeText(char* destination) {

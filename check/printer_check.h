@@ -27,6 +27,7 @@ CheckResult runPrinterCheck(const char* addressText);
 bool pointAgentAtPrinter(const char* addressText);
 CheckResult askPrinter();
 
-// The line the last passing check left: the module's buffer itself. Empty after
-// a check that failed past the address resolution.
+// The line the last passing check on this thread left: the module's buffer
+// itself (one per thread). Empty after a check that failed past the address
+// resolution.
 const char* getIdentificationLine();

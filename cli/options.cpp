@@ -1,52 +1,238 @@
 #include "cli/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "check/address_text.h"
-#include "check/printer_check.h"
+#include "check/version.h"
+#include "cli/address_list.h"
 #include "cli/console_text.h"
 #include "snmp/snmp_client.h"
 
 namespace {
 
 const char usage[] =
-    "usage: qvxcheck-cli [--format=text|tsv] [--verbose] [--community NAME] ADDRESS...\n"
+    "usage: qvxcheck-cli [OPTION]... ADDRESS...\n"
     "Checks whether each printer can be used with Quorvex, asking its SNMP agent\n"
-    "(SNMPv1, community \"public\", UDP port 161). ADDRESS is an IPv4 address, four\n"
-    "numbers from 0 to 255 joined by dots (192.168.1.10; 010 is ten), or a host name.\n"
-    "  --format=text     verdict, then the identification line or the failure message (default);\n"
-    "                    a host name is followed by the address asked: drucker-3 (10.0.0.8)\n"
-    "  --format=tsv      one line per address: ADDRESS<TAB>CODE<TAB>LINE<TAB>ADDRESS ASKED\n"
-    "                    (the IPv4 address, empty when the name did not resolve)\n"
-    "  --verbose         trace every question and its reply on stderr\n"
-    "  --community NAME  ask with this community (at most 32 octets) instead of \"public\";\n"
-    "                    also --community=NAME; the environment variable QVXCHECK_COMMUNITY\n"
-    "                    does the same without showing it on the command line (the option\n"
-    "                    wins over the variable)\n"
+    "(SNMPv1, community \"public\", UDP port 161). An ADDRESS is\n"
+    "  192.168.1.10       an IPv4 address: four numbers from 0 to 255 joined by dots\n"
+    "                     (leading zeros are decimal: 010 is ten)\n"
+    "  drucker-3          a host name\n"
+    "  192.168.1.0/24     a block, prefix 16 to 32; up to /30 without the network and\n"
+    "                     broadcast addresses\n"
+    "  192.168.1.20-60    a range in the last number, or 192.168.1.20-192.168.1.60\n"
+    "At most 65,536 addresses in all, checked in the order given and reported in it.\n"
+    "  --from FILE        addresses from a file, one per line in the forms above; - is\n"
+    "                     standard input; blank lines and lines starting with # are skipped\n"
+    "  --format text      verdict, then the identification line or the failure message (the\n"
+    "                     default); a host name is followed by the address asked, as in\n"
+    "                     drucker-3 (10.0.0.8); with more than one address a summary follows\n"
+    "  --format tsv       one line per address: ADDRESS<TAB>CODE<TAB>LINE<TAB>ADDRESS ASKED\n"
+    "                     (the IPv4 address asked, empty when the name did not resolve)\n"
+    "  --jobs N           check up to N printers at the same time, 1 to 1024 (default 256)\n"
+    "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5)\n"
+    "  --attempts N       attempts of each question, 1 to 10 (default 3)\n"
+    "  --verbose          trace every question and its reply on stderr\n"
+    "  --community NAME   ask with this community (at most 32 octets) instead of \"public\";\n"
+    "                     the environment variable QVXCHECK_COMMUNITY does the same without\n"
+    "                     showing it on the command line (the option wins over the variable)\n"
+    "  --version          the program's version\n"
+    "Each option with a value also takes it as --option=VALUE.\n"
+    "With more than one address and stderr a terminal, a progress line is shown there.\n"
     "Exit status: 0 every printer passed, 1 any failed, 2 usage error.\n";
+
+const char acceptedForms[] =
+    "give an IPv4 address (192.168.1.10), a host name, a block (192.168.1.0/24, prefix 16 to "
+    "32) or a range (192.168.1.20-60 or 192.168.1.20-192.168.1.60)";
+
+enum OptionId {
+    OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
+    OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY,
+};
+
+struct OptionSpec {
+    const char* name;
+    OptionId id;
+    const char* value;  // what follows the option, as its usage error names it; nullptr: nothing
+};
+
+const OptionSpec optionSpecs[] = {
+    {"--help", OPTION_HELP, nullptr},
+    {"-h", OPTION_HELP, nullptr},
+    {"--version", OPTION_VERSION, nullptr},
+    {"--from", OPTION_FROM, "a file"},
+    {"--format", OPTION_FORMAT, "text or tsv"},
+    {"--jobs", OPTION_JOBS, "a number"},
+    {"--timeout", OPTION_TIMEOUT, "seconds"},
+    {"--attempts", OPTION_ATTEMPTS, "a number"},
+    {"--verbose", OPTION_VERBOSE, nullptr},
+    {"--community", OPTION_COMMUNITY, "a name"},
+};
+
+// What is wrong with an address argument, before the list of accepted forms.
+struct ProblemText {
+    AddressProblem problem;
+    const char* text;
+    bool namesForms;
+};
+
+const ProblemText problemTexts[] = {
+    {ADDRESS_NOT_AN_ADDRESS, "is not an address", true},
+    {ADDRESS_IPV6, "is an IPv6 address; printers are asked over IPv4", true},
+    {ADDRESS_WITH_PORT, "carries a port; the agent is always asked at UDP port 161", true},
+    {ADDRESS_BAD_BLOCK, "is not a block", true},
+    {ADDRESS_SHORT_PREFIX, "is a block with a prefix under 16", true},
+    {ADDRESS_BAD_RANGE, "is not a range", true},
+    {ADDRESS_REVERSED_RANGE, "is a range whose end lies before its start", true},
+    {ADDRESS_OVER_LIMIT, "brings the addresses to more than 65,536", false},
+};
+
+void tryHelp() { std::fputs("Try 'qvxcheck-cli --help'.\n", stderr); }
 
 ParseOutcome usageError(const char* reason, const char* detail) {
     std::fprintf(stderr, "qvxcheck-cli: %s%s\n", reason, detail);
-    std::fprintf(stderr, "Try 'qvxcheck-cli --help'.\n");
+    tryHelp();
     return PARSE_USAGE_ERROR;
 }
 
-// A text the check would refuse, told with what is accepted instead.
-ParseOutcome addressError(const char* argument) {
-    const char* colon = std::strchr(argument, ':');
-    const char* what = "is not an address";
-    if (colon != nullptr)
-        what = std::strchr(colon + 1, ':') != nullptr || argument[0] == '['
-                   ? "is an IPv6 address; printers are asked over IPv4"
-                   : "carries a port; the agent is always asked at UDP port 161";
-    std::fputs("qvxcheck-cli: '", stderr);
-    writeTypedText(stderr, argument);
-    std::fprintf(stderr, "' %s: give four numbers from 0 to 255 joined by dots, such as "
-                         "192.168.1.10, or a host name\n", what);
-    std::fprintf(stderr, "Try 'qvxcheck-cli --help'.\n");
+// "qvxcheck-cli: [FILE line N: ]'TEXT' is not a range: give ..."
+ParseOutcome addressError(AddressProblem problem, const char* text, const char* file, int line) {
+    std::fputs("qvxcheck-cli: ", stderr);
+    if (file != nullptr) {
+        writeTypedText(stderr, file);
+        std::fprintf(stderr, " line %d: ", line);
+    }
+    if (problem == ADDRESS_EMPTY) {
+        std::fputs("empty address\n", stderr);
+    } else if (problem == ADDRESS_TOO_LONG) {
+        std::fputs(file ? "longer than 127 characters\n" : "address longer than 127 characters\n", stderr);
+    } else {
+        for (const ProblemText& row : problemTexts) {
+            if (row.problem != problem) continue;
+            std::fputs("'", stderr);
+            writeTypedText(stderr, text);
+            std::fprintf(stderr, "' %s%s%s\n", row.text, row.namesForms ? ": " : "",
+                         row.namesForms ? acceptedForms : "");
+        }
+    }
+    tryHelp();
     return PARSE_USAGE_ERROR;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One address per line; blank lines and comments skipped, blanks around a
+// line dropped, a byte-order mark at the start of the file too.
+ParseOutcome readAddressFile(const char* path) {
+    const bool standardInput = std::strcmp(path, "-") == 0;
+    std::FILE* file = standardInput ? stdin : std::fopen(path, "r");
+    if (file == nullptr) {
+        const int error = errno;
+        std::fputs("qvxcheck-cli: --from ", stderr);
+        writeTypedText(stderr, path);
+        std::fprintf(stderr, ": %s\n", std::strerror(error));
+        tryHelp();
+        return PARSE_USAGE_ERROR;
+    }
+    const char* name = standardInput ? "standard input" : path;
+    ParseOutcome outcome = PARSE_RUN;
+    char line[1024];
+    for (int number = 1; outcome == PARSE_RUN && std::fgets(line, sizeof line, file); ++number) {
+        size_t length = std::strlen(line);
+        const bool whole = (length > 0 && line[length - 1] == '\n') || std::feof(file);
+        if (!whole) {
+            for (int c = 0; c != '\n' && c != EOF;) c = std::fgetc(file);
+            outcome = addressError(ADDRESS_TOO_LONG, "", name, number);
+            break;
+        }
+        char* text = line;
+        if (number == 1 && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+        while (isBlank(*text)) ++text;
+        length = std::strlen(text);
+        while (length > 0 && isBlank(text[length - 1])) text[--length] = 0;
+        if (text[0] == 0 || text[0] == '#') continue;
+        AddressProblem problem = addAddressArgument(text, true);
+        if (problem != ADDRESS_FINE) outcome = addressError(problem, text, name, number);
+    }
+    if (outcome == PARSE_RUN && std::ferror(file)) {
+        std::fputs("qvxcheck-cli: --from ", stderr);
+        writeTypedText(stderr, path);
+        std::fputs(": cannot be read\n", stderr);
+        outcome = PARSE_USAGE_ERROR;
+    }
+    if (!standardInput) std::fclose(file);
+    return outcome;
+}
+
+// A whole number from `lowest` to `highest`, written in decimal.
+bool readWholeNumber(const char* text, int lowest, int highest, int& number) {
+    number = 0;
+    if (*text == 0) return false;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9') return false;
+        number = number * 10 + (*text - '0');
+        if (number > highest) return false;
+    }
+    return number >= lowest;
+}
+
+// Seconds with at most three decimals, as milliseconds from 100 to 60000.
+bool readSeconds(const char* text, int& milliseconds) {
+    int whole = 0, fraction = 0, wholeDigits = 0, fractionDigits = 0;
+    const char* p = text;
+    for (; *p >= '0' && *p <= '9' && wholeDigits < 3; ++p, ++wholeDigits) whole = whole * 10 + (*p - '0');
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9' && fractionDigits < 3; ++p, ++fractionDigits)
+            fraction = fraction * 10 + (*p - '0');
+    }
+    if (*p != 0 || wholeDigits + fractionDigits == 0) return false;
+    for (int i = fractionDigits; i < 3; ++i) fraction *= 10;
+    milliseconds = whole * 1000 + fraction;
+    return milliseconds >= 100 && milliseconds <= 60000;
+}
+
+ParseOutcome valueError(const char* option, const char* accepted, const char* value) {
+    std::fprintf(stderr, "qvxcheck-cli: %s takes %s, not '", option, accepted);
+    writeTypedText(stderr, value);
+    std::fputs("'\n", stderr);
+    tryHelp();
+    return PARSE_USAGE_ERROR;
+}
+
+ParseOutcome takeOption(const OptionSpec& spec, const char* value, ConsoleOptions& options) {
+    switch (spec.id) {
+        case OPTION_HELP: std::fputs(usage, stdout); return PARSE_DONE;
+        case OPTION_VERSION: std::puts("qvxcheck-cli " QVX_VERSION_TEXT); return PARSE_DONE;
+        case OPTION_FROM: return readAddressFile(value);
+        case OPTION_FORMAT:
+            if (std::strcmp(value, "text") == 0) {
+                options.format = FORMAT_TEXT;
+            } else if (std::strcmp(value, "tsv") == 0) {
+                options.format = FORMAT_TSV;
+            } else {
+                return valueError("--format", "text or tsv", value);
+            }
+            return PARSE_RUN;
+        case OPTION_JOBS:
+            return readWholeNumber(value, 1, MAX_JOBS, options.jobs)
+                       ? PARSE_RUN
+                       : valueError("--jobs", "a number from 1 to 1024", value);
+        case OPTION_TIMEOUT:
+            return readSeconds(value, options.timeoutMilliseconds)
+                       ? PARSE_RUN
+                       : valueError("--timeout", "seconds from 0.1 to 60 (such as 0.5)", value);
+        case OPTION_ATTEMPTS:
+            return readWholeNumber(value, 1, 10, options.attempts)
+                       ? PARSE_RUN
+                       : valueError("--attempts", "a number from 1 to 10", value);
+        case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
+        case OPTION_COMMUNITY:
+            if (value[0] == 0) return usageError("empty community", "");
+            options.community = value;
+            return PARSE_RUN;
+    }
+    return PARSE_RUN;
 }
 
 }  // namespace
@@ -56,47 +242,50 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.verbose = false;
     options.community = std::getenv("QVXCHECK_COMMUNITY");
     if (options.community != nullptr && options.community[0] == 0) options.community = nullptr;
-    options.addresses = argv;
-    options.addressCount = 0;
+    options.jobs = DEFAULT_JOBS;
+    options.attempts = 0;
+    options.timeoutMilliseconds = 0;
     // Options may stand anywhere before a "--".
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        char* argument = argv[i];
-        if (!optionsEnded && argument[0] == '-' && argument[1] != 0) {
-            if (std::strcmp(argument, "--") == 0) {
-                optionsEnded = true;
-            } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-                std::fputs(usage, stdout);
-                return PARSE_HELP_SHOWN;
-            } else if (std::strcmp(argument, "--format=text") == 0) {
-                options.format = FORMAT_TEXT;
-            } else if (std::strcmp(argument, "--format=tsv") == 0) {
-                options.format = FORMAT_TSV;
-            } else if (std::strcmp(argument, "--verbose") == 0) {
-                options.verbose = true;
-            } else if (std::strncmp(argument, "--community", 11) == 0 &&
-                       (argument[11] == 0 || argument[11] == '=')) {
-                if (argument[11] == '=') {
-                    options.community = argument + 12;
-                } else if (i + 1 < argc) {
-                    options.community = argv[++i];
-                } else {
-                    return usageError("--community needs a name", "");
-                }
-                if (options.community[0] == 0) return usageError("empty community", "");
-            } else {
-                return usageError("unknown option ", argument);
-            }
+        const char* argument = argv[i];
+        if (optionsEnded || argument[0] != '-' || argument[1] == 0) {
+            AddressProblem problem = addAddressArgument(argument, false);
+            if (problem != ADDRESS_FINE) return addressError(problem, argument, nullptr, 0);
             continue;
         }
-        size_t length = std::strlen(argument);
-        if (length == 0) return usageError("empty address", "");
-        if (length >= ADDRESS_TEXT_CAPACITY) return usageError("address longer than 127 characters", "");
-        uint32_t address;
-        if (readAddressText(argument, address) == ADDRESS_TEXT_REFUSED) return addressError(argument);
-        argv[options.addressCount++] = argument;
+        if (std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+            continue;
+        }
+        const char* equals = std::strchr(argument, '=');
+        const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& row : optionSpecs) {
+            if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0)
+                spec = &row;
+        }
+        if (spec == nullptr) return usageError("unknown option ", argument);
+        const char* value = nullptr;
+        if (spec->value != nullptr) {
+            if (equals != nullptr) {
+                value = equals + 1;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                std::fprintf(stderr, "qvxcheck-cli: %s needs %s\n", spec->name, spec->value);
+                tryHelp();
+                return PARSE_USAGE_ERROR;
+            }
+        } else if (equals != nullptr) {
+            std::fprintf(stderr, "qvxcheck-cli: %s takes no value\n", spec->name);
+            tryHelp();
+            return PARSE_USAGE_ERROR;
+        }
+        ParseOutcome outcome = takeOption(*spec, value, options);
+        if (outcome != PARSE_RUN) return outcome;
     }
-    if (options.addressCount == 0) return usageError("no address given", "");
+    if (addressTotal() == 0) return usageError("no address given", "");
     // The community itself is never echoed: it is a password.
     if (options.community != nullptr && std::strlen(options.community) > SNMP_COMMUNITY_CAPACITY)
         return usageError("community longer than 32 octets", "");

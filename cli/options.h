@@ -1,19 +1,24 @@
-// What the command line asks of qvxcheck-cli.
+// What the command line asks of qvxcheck-cli. The addresses go to the address
+// list (cli/address_list.h) in the order given.
 #pragma once
 
 enum OutputFormat { FORMAT_TEXT, FORMAT_TSV };
+
+enum { DEFAULT_JOBS = 256, MAX_JOBS = 1024 };
 
 struct ConsoleOptions {
     OutputFormat format;
     bool verbose;
     const char* community;  // nullptr: the client's default, "public"
-    char** addresses;       // the address arguments in the order given
-    int addressCount;
+    int jobs;               // checks at the same time
+    int attempts;           // 0: the client's default
+    int timeoutMilliseconds;  // 0: the client's default
 };
 
-enum ParseOutcome { PARSE_RUN, PARSE_HELP_SHOWN, PARSE_USAGE_ERROR };
+enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
 
-// Reads the options and address arguments; the community comes from the
-// option or else from QVXCHECK_COMMUNITY. Writes --help's text to stdout, or a
-// usage error to stderr. The addresses are gathered at the front of argv.
+// Reads the options, the address arguments and the files of --from; the
+// community comes from the option or else from QVXCHECK_COMMUNITY. --help and
+// --version write to stdout and give PARSE_DONE; a usage error is written to
+// stderr, naming the argument, before anything is checked.
 ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options);

@@ -34,11 +34,26 @@ std::string slurp(const std::string& path) {
     return text;
 }
 
-CliRun cli(const std::vector<std::string>& arguments, const std::string& environment = "") {
-    const std::string errPath = testing::TempDir() + "qvx-cli-err-" + std::to_string(::getpid());
+std::string temporaryPath(const char* what) {
+    return testing::TempDir() + "qvx-cli-" + what + "-" + std::to_string(::getpid());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// Standard input is `input`, or nothing.
+CliRun cli(const std::vector<std::string>& arguments, const std::string& environment = "",
+           const std::string& input = "") {
+    const std::string errPath = temporaryPath("err");
+    const std::string inPath = temporaryPath("in");
+    writeFile(inPath, input);
     std::string command = environment + " " + QVX_CLI_PATH;
     for (const std::string& a : arguments) command += " " + shellQuoted(a);
-    command += " 2>" + errPath;
+    command += " <" + inPath + " 2>" + errPath;
     CliRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -47,7 +62,29 @@ CliRun cli(const std::vector<std::string>& arguments, const std::string& environ
     int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.err = slurp(errPath);
+    std::remove(inPath.c_str());
     return run;
+}
+
+// The first column of each TSV line: the addresses in the order checked.
+std::vector<std::string> addressesChecked(const std::string& tsv) {
+    std::vector<std::string> addresses;
+    for (size_t start = 0; start < tsv.size();) {
+        size_t end = tsv.find('\n', start);
+        addresses.push_back(tsv.substr(start, tsv.find('\t', start) - start));
+        start = end == std::string::npos ? tsv.size() : end + 1;
+    }
+    return addresses;
+}
+
+// Nothing listens on 127.9.0.0/16 and 127.10.0.0/15: every address there costs
+// one short attempt.
+const std::vector<std::string> quickSweep = {"--format=tsv", "--attempts", "1", "--timeout", "0.1",
+                                             "--jobs", "1024"};
+
+std::vector<std::string> withQuickSweep(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), quickSweep.begin(), quickSweep.end());
+    return arguments;
 }
 
 TEST(Cli, TsvLinePerAddressAndExitStatusOfTheWorst) {
@@ -70,15 +107,31 @@ TEST(Cli, TsvLinePerAddressAndExitStatusOfTheWorst) {
     EXPECT_EQ(mixed.out, goodLine + noSerial.address() + "\t-5\t\t" + noSerial.address() + "\n");
 }
 
-TEST(Cli, TextFormatInUtf8) {
+// With more than one address the text ends with how many were what.
+TEST(Cli, TextFormatInUtf8EndsWithASummary) {
     FakePrinter good(testAddress(1), passingPrinter());
-    CliRun run = cli({good.address(), "drucker.invalid"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, good.address() +
+    CliRun one = cli({good.address()});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, good.address() +
                            ": Der Drucker kann f\xC3\xBCr Quorvex verwendet werden!\n"
-                           "  1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\n"
+                           "  1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\n");
+
+    CliRun run = cli({good.address(), "drucker.invalid", "127.9.8.1", "--attempts=1",
+                      "--timeout=0.1", "drucker.invalid"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, one.out +
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
-                           "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n");
+                           "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "127.9.8.1: Der Drucker kann leider nicht verwendet werden!\n"
+                           "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
+                           "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
+                           "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
+                           "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "\n"
+                           "4 checked: 1 suitable, 3 not suitable\n"
+                           "  1 no answer (-1)\n"
+                           "  2 host name not resolved (-8)\n");
+    EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
 }
 
 // What a printer sends must not steer the terminal nor split a TSV line.
@@ -95,7 +148,8 @@ TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
 
 // Texts the check refuses never start a check, not even of the addresses before them.
 const char notAnAddress[] =
-    ": give four numbers from 0 to 255 joined by dots, such as 192.168.1.10, or a host name";
+    ": give an IPv4 address (192.168.1.10), a host name, a block (192.168.1.0/24, prefix 16 to 32) "
+    "or a range (192.168.1.20-60 or 192.168.1.20-192.168.1.60)";
 
 TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
     const struct {
@@ -103,7 +157,16 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
         std::string reason;
     } cases[] = {
         {{}, "no address given"},
-        {{"--format=csv", "127.0.0.1"}, "unknown option --format=csv"},
+        {{"--format=csv", "127.0.0.1"}, "--format takes text or tsv, not 'csv'"},
+        {{"--fromage", "127.0.0.1"}, "unknown option --fromage"},
+        {{"127.0.0.1", "--jobs"}, "--jobs needs a number"},
+        {{"--jobs", "0", "127.0.0.1"}, "--jobs takes a number from 1 to 1024, not '0'"},
+        {{"--jobs=1025", "127.0.0.1"}, "--jobs takes a number from 1 to 1024, not '1025'"},
+        {{"--attempts", "11", "127.0.0.1"}, "--attempts takes a number from 1 to 10, not '11'"},
+        {{"--timeout", "0.05", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '0.05'"},
+        {{"--timeout", "60.001", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '60.001'"},
+        {{"--timeout", "1e1", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '1e1'"},
+        {{"--verbose=yes", "127.0.0.1"}, "--verbose takes no value"},
         {{""}, "empty address"},
         {{std::string(128, 'a')}, "address longer than 127 characters"},
         {{"--community", std::string(33, 'c'), "127.0.0.1"}, "community longer than 32 octets"},
@@ -129,6 +192,94 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
     CliRun help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.compare(0, 20, "usage: qvxcheck-cli "), 0);
+    CliRun version = cli({"127.0.0.1", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "qvxcheck-cli 4.1.0.17\n");
+}
+
+// Blocks, ranges and files, each argument in the order given: every address
+// they name is checked once per mention, and nothing else.
+TEST(Cli, ArgumentFormsNameTheirAddressesInOrder) {
+    const std::string file = temporaryPath("list");
+    writeFile(file, "\xEF\xBB\xBF# the first floor\n\n  127.9.3.2  \r\n127.9.3.3-4\n#127.9.3.5\n\t\n"
+                    "127.9.3.6/32\n127.9.3.1\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> addresses;
+        const char* input;
+    } cases[] = {
+        {{"127.9.0.7/32"}, {"127.9.0.7"}, ""},
+        {{"127.9.0.6/31"}, {"127.9.0.6", "127.9.0.7"}, ""},
+        {{"127.9.0.4/30"}, {"127.9.0.5", "127.9.0.6"}, ""},  // no network, no broadcast
+        {{"127.9.1.20-23", "127.9.1.5-5"},
+         {"127.9.1.20", "127.9.1.21", "127.9.1.22", "127.9.1.23", "127.9.1.5"}, ""},
+        {{"127.9.1.254-127.9.2.1"}, {"127.9.1.254", "127.9.1.255", "127.9.2.0", "127.9.2.1"}, ""},
+        {{"127.9.3.1", "--from", file, "127.9.3.9"},
+         {"127.9.3.1", "127.9.3.2", "127.9.3.3", "127.9.3.4", "127.9.3.6", "127.9.3.1", "127.9.3.9"}, ""},
+        {{"--from", "-", "127.9.4.9"}, {"127.9.4.1", "drucker.invalid", "127.9.4.2", "127.9.4.9"},
+         "127.9.4.1\r\ndrucker.invalid\n# end\n127.9.4.2"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = cli(withQuickSweep(c.arguments), "", c.input);
+        EXPECT_EQ(run.status, 1) << c.arguments[0];
+        EXPECT_EQ(addressesChecked(run.out), c.addresses) << c.arguments[0];
+        EXPECT_EQ(run.err, "") << c.arguments[0];
+    }
+    std::remove(file.c_str());
+
+    CliRun block = cli(withQuickSweep({"127.9.5.77/24"}));
+    std::vector<std::string> addresses = addressesChecked(block.out);
+    ASSERT_EQ(addresses.size(), 254u);
+    EXPECT_EQ(addresses.front(), "127.9.5.1");
+    EXPECT_EQ(addresses.back(), "127.9.5.254");
+
+    // 65,534 and 2 more: exactly as many as one run takes.
+    CliRun most = cli(withQuickSweep({"127.10.0.0/16", "127.11.0.1-2"}));
+    addresses = addressesChecked(most.out);
+    ASSERT_EQ(addresses.size(), 65536u);
+    EXPECT_EQ(addresses[0], "127.10.0.1");
+    EXPECT_EQ(addresses[65533], "127.10.255.254");
+    EXPECT_EQ(addresses[65535], "127.11.0.2");
+}
+
+TEST(Cli, MalformedFormsAreUsageErrorsThatNameThem) {
+    const std::string file = temporaryPath("list");
+    writeFile(file, "127.9.6.1\n\n# next: a typing error\n127.9.6.256\n127.9.6.3\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+        std::string input;
+    } cases[] = {
+        {{"127.9.6.0/15"}, "'127.9.6.0/15' is a block with a prefix under 16", ""},
+        {{"127.9.6.0/"}, "'127.9.6.0/' is not a block", ""},
+        {{"127.9.6.0/33"}, "'127.9.6.0/33' is not a block", ""},
+        {{"127.9.6.0/2x"}, "'127.9.6.0/2x' is not a block", ""},
+        {{"127.9.6/24"}, "'127.9.6/24' is not a block", ""},
+        {{"127.9.6.20-19"}, "'127.9.6.20-19' is a range whose end lies before its start", ""},
+        {{"127.9.7.1-127.9.6.254"}, "'127.9.7.1-127.9.6.254' is a range whose end lies before its start", ""},
+        {{"127.9.6.20-"}, "'127.9.6.20-' is not a range", ""},
+        {{"127.9.6.20-256"}, "'127.9.6.20-256' is not a range", ""},
+        {{"127.9.6.20-21-22"}, "'127.9.6.20-21-22' is not a range", ""},
+        {{"127.9.6.20-127.9.7"}, "'127.9.6.20-127.9.7' is not a range", ""},
+        {{"127.9.6.20-0x1f"}, "'127.9.6.20-0x1f' is not a range", ""},
+        {{"127.10.0.0/16", "127.11.0.1-3"}, "'127.11.0.1-3' brings the addresses to more than 65,536", ""},
+        {{"127.0.0.0-127.1.0.0"}, "'127.0.0.0-127.1.0.0' brings the addresses to more than 65,536", ""},
+        {{"127.9.6.9", "--from", file}, file + " line 4: '127.9.6.256' is not an address", ""},
+        {{"--from", "-"}, "standard input line 2: '127.9.6.0/8' is a block with a prefix under 16",
+         "127.9.6.1\n127.9.6.0/8\n"},
+        {{"--from", "-"}, "standard input line 1: longer than 127 characters", std::string(128, 'x')},
+        {{"--from", file + ".missing"}, "--from " + file + ".missing: No such file or directory", ""},
+        {{"--from", "-"}, "no address given", "# nothing\n\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = cli(c.arguments, "", c.input);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_EQ(run.out, "") << c.reason;
+        const std::string first = run.err.substr(0, run.err.find('\n'));
+        EXPECT_EQ(first.substr(0, std::string("qvxcheck-cli: ").size() + c.reason.size()),
+                  "qvxcheck-cli: " + c.reason);
+    }
+    std::remove(file.c_str());
 }
 
 // Host names that do not resolve: no address asked, so the fourth column is empty.
@@ -142,10 +293,11 @@ TEST(Cli, GarbageAndLongestAddressAreAnsweredNotCrashed) {
 // What a host name named is said back; the check of it is not what is tested
 // here (nothing answers at 127.0.0.1 for this test).
 TEST(Cli, HostNameIsFollowedByTheAddressAsked) {
-    CliRun text = cli({"localhost", "--verbose"});
+    CliRun text = cli({"localhost", "--verbose", "--attempts=1", "--timeout=0.1"});
     EXPECT_EQ(text.out.rfind("localhost (127.0.0.1): D", 0), 0u) << text.out;
     EXPECT_EQ(text.err.rfind("localhost: the name resolves to 127.0.0.1\n", 0), 0u) << text.err;
-    CliRun tsv = cli({"--format=tsv", "localhost", "drucker.invalid", "--verbose"});
+    CliRun tsv = cli({"--format=tsv", "localhost", "drucker.invalid", "--verbose", "--attempts=1",
+                      "--timeout=0.1"});
     const std::string ending = "\t127.0.0.1\ndrucker.invalid\t-8\t\t\n";
     ASSERT_GT(tsv.out.size(), ending.size());
     EXPECT_EQ(tsv.out.substr(tsv.out.size() - ending.size()), ending);

@@ -1,0 +1,120 @@
+#include "cli/address_list.h"
+
+#include <cstring>
+
+#include "check/address_text.h"
+#include "check/printer_check.h"
+
+namespace {
+
+AddressEntry entries[ADDRESS_LIMIT];
+int entryCount;
+uint32_t total;
+// Lines of files, kept for as long as the run: each one names one address at
+// least, so the room for ADDRESS_LIMIT texts always suffices.
+char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
+int copiedCount;
+
+// The text up to `end` as four decimal numbers (the check's own rule).
+bool readDotted(const char* text, const char* end, uint32_t& address) {
+    char part[ADDRESS_TEXT_CAPACITY];
+    const size_t length = static_cast<size_t>(end - text);
+    if (length >= sizeof part) return false;
+    std::memcpy(part, text, length);
+    part[length] = 0;
+    return readAddressText(part, address) == ADDRESS_TEXT_DOTTED;
+}
+
+// A decimal number of one to `digits` digits that fills the rest of the text.
+bool readNumber(const char* text, int digits, uint32_t& number) {
+    number = 0;
+    int count = 0;
+    for (; *text; ++text, ++count) {
+        if (*text < '0' || *text > '9' || count == digits) return false;
+        number = number * 10 + static_cast<uint32_t>(*text - '0');
+    }
+    return count > 0;
+}
+
+AddressProblem readBlock(const char* text, const char* slash, AddressEntry& entry) {
+    uint32_t address, prefix;
+    if (!readDotted(text, slash, address) || !readNumber(slash + 1, 2, prefix) || prefix > 32)
+        return ADDRESS_BAD_BLOCK;
+    if (prefix < 16) return ADDRESS_SHORT_PREFIX;
+    const uint32_t size = 1u << (32 - prefix);  // prefix 16 at least: no shift by 32
+    entry.first = address & ~(size - 1);
+    entry.count = size;
+    // Network and broadcast address are never asked, except in /31 and /32,
+    // which have none.
+    if (prefix <= 30) {
+        entry.first += 1;
+        entry.count -= 2;
+    }
+    return ADDRESS_FINE;
+}
+
+AddressProblem readRange(const char* text, const char* dash, AddressEntry& entry) {
+    uint32_t first, last;
+    if (!readDotted(text, dash, first)) return ADDRESS_BAD_RANGE;
+    const char* end = dash + 1;
+    if (std::strchr(end, '.') == nullptr) {
+        uint32_t octet;
+        if (!readNumber(end, 3, octet) || octet > 255) return ADDRESS_BAD_RANGE;
+        last = (first & 0xFFFFFF00u) | octet;
+    } else if (!readDotted(end, end + std::strlen(end), last)) {
+        return ADDRESS_BAD_RANGE;
+    }
+    if (last < first) return ADDRESS_REVERSED_RANGE;
+    if (last - first >= ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    entry.first = first;
+    entry.count = last - first + 1;
+    return ADDRESS_FINE;
+}
+
+AddressProblem readArgument(const char* text, AddressEntry& entry) {
+    if (text[0] == 0) return ADDRESS_EMPTY;
+    if (std::strlen(text) >= ADDRESS_TEXT_CAPACITY) return ADDRESS_TOO_LONG;
+    entry.text = nullptr;
+    if (const char* slash = std::strchr(text, '/')) return readBlock(text, slash, entry);
+    // A range begins with an address; a host name may hold a dash too.
+    const char* dash = std::strchr(text, '-');
+    uint32_t address;
+    if (dash != nullptr && readDotted(text, dash, address)) return readRange(text, dash, entry);
+
+    switch (readAddressText(text, address)) {
+        case ADDRESS_TEXT_DOTTED: entry.first = address; break;
+        case ADDRESS_TEXT_HOST_NAME: entry.first = 0; break;
+        case ADDRESS_TEXT_REFUSED: {
+            const char* colon = std::strchr(text, ':');
+            if (colon == nullptr) return ADDRESS_NOT_AN_ADDRESS;
+            return std::strchr(colon + 1, ':') != nullptr || text[0] == '[' ? ADDRESS_IPV6
+                                                                             : ADDRESS_WITH_PORT;
+        }
+    }
+    entry.text = text;
+    entry.count = 1;
+    return ADDRESS_FINE;
+}
+
+}  // namespace
+
+AddressProblem addAddressArgument(const char* text, bool copy) {
+    AddressEntry entry;
+    AddressProblem problem = readArgument(text, entry);
+    if (problem != ADDRESS_FINE) return problem;
+    if (entry.count > ADDRESS_LIMIT - total) return ADDRESS_OVER_LIMIT;
+    if (entry.text != nullptr && copy) {
+        char* kept = copiedTexts[copiedCount++];
+        std::strcpy(kept, text);
+        entry.text = kept;
+    }
+    entries[entryCount++] = entry;
+    total += entry.count;
+    return ADDRESS_FINE;
+}
+
+int addressEntryCount() { return entryCount; }
+
+const AddressEntry& addressEntry(int index) { return entries[index]; }
+
+uint32_t addressTotal() { return total; }

@@ -1,0 +1,12 @@
+// Checks every address of the list (cli/address_list.h), up to `jobs` at once,
+// and writes each result as soon as it and every result before it are known,
+// in the order of the list: stdout is byte for byte what one job writes.
+#pragma once
+
+#include "cli/options.h"
+
+enum { EXIT_ALL_PASSED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2, EXIT_INTERRUPTED = 130 };
+
+// Returns the exit status: EXIT_ALL_PASSED or EXIT_SOME_FAILED. Ctrl-C ends the
+// process after the last whole line with EXIT_INTERRUPTED.
+int runSweep(const ConsoleOptions& options);

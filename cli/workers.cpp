@@ -1,0 +1,161 @@
+#include "cli/workers.h"
+
+#include <cstdlib>
+
+#include "cli/options.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#endif
+
+namespace {
+
+// A check's own frames are small and its buffers live in thread-local storage;
+// name resolution takes the most stack. POSIX threads carry their static TLS
+// (the 64 KiB receive buffer among it) inside this room, Windows threads do not.
+enum { WORKER_STACK_SIZE = 512 * 1024, WINDOWS_WORKER_STACK_SIZE = 256 * 1024 };
+
+void (*workerFunction)();
+void (*interruptFunction)();
+int workerCount;
+
+#ifdef _WIN32
+
+HANDLE workers[MAX_JOBS];
+SRWLOCK shared = SRWLOCK_INIT;
+CONDITION_VARIABLE wakes[2] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
+volatile LONG interrupts;
+
+DWORD WINAPI runWorker(void*) {
+    workerFunction();
+    return 0;
+}
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (InterlockedIncrement(&interrupts) > 1) std::_Exit(130);
+    interruptFunction();
+    return TRUE;
+}
+
+}  // namespace
+
+int startWorkers(int count, void (*work)()) {
+    workerFunction = work;
+    while (workerCount < count && workerCount < MAX_JOBS) {
+        HANDLE thread = CreateThread(nullptr, WINDOWS_WORKER_STACK_SIZE, runWorker, nullptr,
+                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (thread == nullptr) break;
+        workers[workerCount++] = thread;
+    }
+    return workerCount;
+}
+
+void joinWorkers() {
+    for (int i = 0; i < workerCount; ++i) {
+        WaitForSingleObject(workers[i], INFINITE);
+        CloseHandle(workers[i]);
+    }
+    workerCount = 0;
+}
+
+void lockShared() { AcquireSRWLockExclusive(&shared); }
+
+void unlockShared() { ReleaseSRWLockExclusive(&shared); }
+
+void waitShared(WakeReason reason, int milliseconds) {
+    SleepConditionVariableSRW(&wakes[reason], &shared,
+                              milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds), 0);
+}
+
+void wakeShared(WakeReason reason) { WakeAllConditionVariable(&wakes[reason]); }
+
+void watchForInterrupt(void (*onInterrupt)()) {
+    interruptFunction = onInterrupt;
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
+}
+
+#else
+
+pthread_t workers[MAX_JOBS];
+pthread_mutex_t shared = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t wakes[2] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};
+sigset_t interruptSignals;
+
+void* runWorker(void*) {
+    workerFunction();
+    return nullptr;
+}
+
+bool startThread(pthread_t& thread, void* (*function)(void*)) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, WORKER_STACK_SIZE);
+    const bool started = pthread_create(&thread, &attributes, function, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+// SIGINT is blocked in every other thread, so it arrives here only.
+void* watchSignals(void*) {
+    for (int received = 0;;) {
+        int signal;
+        if (sigwait(&interruptSignals, &signal) != 0) continue;
+        if (++received > 1) std::_Exit(130);
+        interruptFunction();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int startWorkers(int count, void (*work)()) {
+    workerFunction = work;
+    while (workerCount < count && workerCount < MAX_JOBS) {
+        if (!startThread(workers[workerCount], runWorker)) break;
+        ++workerCount;
+    }
+    return workerCount;
+}
+
+void joinWorkers() {
+    for (int i = 0; i < workerCount; ++i) pthread_join(workers[i], nullptr);
+    workerCount = 0;
+}
+
+void lockShared() { pthread_mutex_lock(&shared); }
+
+void unlockShared() { pthread_mutex_unlock(&shared); }
+
+void waitShared(WakeReason reason, int milliseconds) {
+    if (milliseconds < 0) {
+        pthread_cond_wait(&wakes[reason], &shared);
+        return;
+    }
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += milliseconds / 1000;
+    until.tv_nsec += (milliseconds % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    pthread_cond_timedwait(&wakes[reason], &shared, &until);
+}
+
+void wakeShared(WakeReason reason) { pthread_cond_broadcast(&wakes[reason]); }
+
+void watchForInterrupt(void (*onInterrupt)()) {
+    interruptFunction = onInterrupt;
+    sigemptyset(&interruptSignals);
+    sigaddset(&interruptSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
+    pthread_t watcher;
+    if (startThread(watcher, watchSignals)) pthread_detach(watcher);
+}
+
+#endif
