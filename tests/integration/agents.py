@@ -101,6 +101,36 @@ def stop_all(agents):
         agent.stop()
 
 
+class SnmpsimFleet(AgentProcess):
+    """One snmpsimd serving a recording at each of many addresses, for a sweep.
+    snmpsimd picks a data file by the endpoint a request came in on (the Nth
+    endpoint is transport 1.3.6.1.6.1.1.N); records None leave an address
+    without an agent, so it stays silent."""
+
+    def __init__(self, served):
+        self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpsim-fleet-")
+        data = pathlib.Path(self.folder.name, "data", "public")
+        data.mkdir(parents=True)
+        cache = pathlib.Path(self.folder.name, "cache")
+        cache.mkdir()
+        answering = [(address, records) for address, records in served if records is not None]
+        for index, (_, records) in enumerate(answering):
+            (data / f"1.3.6.1.6.1.1.{index}.snmprec").write_text(records, encoding="utf-8")
+        # The v2c architecture selects by community and endpoint alone: no data
+        # file for "public" itself, so nothing answers where no recording is.
+        self.process = subprocess.Popen(
+            ["/usr/bin/snmpsimd", "--v2c-arch", "--process-user=root", "--process-group=root",
+             f"--data-dir={data.parent}", f"--cache-dir={cache}", "--logging-method=null",
+             *(f"--agent-udpv4-endpoint={address}:161" for address, _ in answering)],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            for address, _ in answering:
+                wait_until_answering(address)
+        except Exception:
+            self.stop()
+            raise
+
+
 class Snmpd(AgentProcess):
     """Net-SNMP's snmpd at one address, read-only for the communities given, with
     the configuration lines added."""

@@ -1,0 +1,178 @@
+"""Many printers in one run: a sweep of 64 addresses, recordings served by one
+snmpsimd and silent addresses mixed, checked one at a time and many at once.
+QVXCHECK_WINDOWS_CLI (qvxcheck-cli.exe, run by Wine) and QVXCHECK_TSAN_CLI (a
+ThreadSanitizer build) add the Windows program and the race check."""
+
+import os
+import pty
+import select
+import signal
+import subprocess
+import time
+import unittest
+
+import agents
+import checks
+import snmprec
+from checks import CHECK_NO_ANSWER, CHECK_OK
+from recordings import RECORDINGS
+
+COUNT = 64
+SWEEP = f"127.0.50.1-{COUNT}"
+# Each address asked twice at most, so that a silent one costs 3 s, not 15.
+QUICK = ("--attempts", "2", "--timeout", "1.5")
+
+
+def fleet():
+    """(address, records or None) and the result expected, for every address:
+    one in five silent, the others recordings as recorded or completed."""
+    served, expected = [], []
+    for index in range(COUNT):
+        address = f"127.0.50.{index + 1}"
+        if index % 5 == 3:
+            served.append((address, None))
+            expected.append(CHECK_NO_ANSWER)
+            continue
+        recording = RECORDINGS[(index // 2) % len(RECORDINGS)]
+        records = agents.read_recording(recording.stem)
+        outcome = recording.as_recorded
+        if index % 2 and recording.added_objects():
+            records = snmprec.with_objects(records, recording.added_objects())
+            outcome = recording.completed
+        served.append((address, records))
+        expected.append(outcome[0])
+    return served, expected
+
+
+def run(program, arguments, timeout=600):
+    command = ["wine", program] if program.endswith(".exe") else [program]
+    environment = dict(os.environ, TSAN_OPTIONS="halt_on_error=1 exitcode=66")
+    environment.pop("QVXCHECK_COMMUNITY", None)
+    return subprocess.run([*command, *arguments], capture_output=True, timeout=timeout,
+                          env=environment)
+
+
+def tsv_results(stdout):
+    """{address: (code, line, address asked)} of a TSV run."""
+    rows = {}
+    for line in stdout.decode("utf-8").splitlines():
+        address, code, identification, asked = line.split("\t")[:4]
+        rows[address] = (int(code), identification, asked)
+    return rows
+
+
+class Fleet(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not agents.recordings_present():
+            raise unittest.SkipTest(f"no recordings at {agents.RECORDINGS}")
+        served, cls.expected = fleet()
+        cls.agent = agents.SnmpsimFleet(served)
+        cls.addresses = [address for address, _ in served]
+        cls.one_job = run(checks.CLI, [*QUICK, "--format=tsv", "--jobs", "1", SWEEP])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.agent.stop()
+
+    def test_one_job_gives_each_address_its_result_in_order(self):
+        self.assertEqual(self.one_job.returncode, 1)
+        self.assertEqual(self.one_job.stderr, b"")
+        lines = self.one_job.stdout.decode("utf-8").splitlines()
+        self.assertEqual([line.split("\t")[0] for line in lines], self.addresses)
+        rows = tsv_results(self.one_job.stdout)
+        self.assertEqual([rows[a][0] for a in self.addresses], self.expected)
+        self.assertEqual([rows[a][2] for a in self.addresses], self.addresses)
+        self.assertTrue(all(rows[a][1] for a, code in zip(self.addresses, self.expected)
+                            if code == CHECK_OK))
+
+    def test_default_jobs_write_what_one_job_writes(self):
+        started = time.monotonic()
+        many = run(checks.CLI, [*QUICK, "--format=tsv", SWEEP])
+        self.assertEqual(many.stdout, self.one_job.stdout)
+        self.assertEqual(many.returncode, 1)
+        self.assertEqual(many.stderr, b"")
+        # Thirteen silent addresses at once cost what one costs: two waits.
+        self.assertLess(time.monotonic() - started, 15)
+
+    def test_text_format_ends_with_the_counts(self):
+        text = run(checks.CLI, [*QUICK, SWEEP]).stdout.decode("utf-8")
+        suitable = self.expected.count(CHECK_OK)
+        silent = self.expected.count(CHECK_NO_ANSWER)
+        self.assertIn(f"\n\n{COUNT} checked: {suitable} suitable, {COUNT - suitable} not suitable\n"
+                      f"  {silent} no answer (-1)\n", text)
+        self.assertTrue(text.endswith(")\n"))
+
+    def test_progress_only_on_a_terminal(self):
+        leader, follower = pty.openpty()
+        process = subprocess.Popen([checks.CLI, "--attempts", "1", "--timeout", "1",
+                                    "127.0.50.1-16"], stdout=subprocess.PIPE, stderr=follower)
+        os.close(follower)
+        shown = b""
+        while True:
+            ready, _, _ = select.select([leader], [], [], 30)
+            if not ready:
+                break
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:  # the program closed its end
+                break
+            if not chunk:
+                break
+            shown += chunk
+        stdout, _ = process.communicate(timeout=30)
+        os.close(leader)
+        self.assertIn(b"\rchecked ", shown)
+        self.assertIn(b" of 16, ", shown)
+        # Erased before each result and at the end: the terminal is left clean.
+        self.assertTrue(shown.endswith(b"\r"), shown[-80:])
+        self.assertNotIn(b"\r", stdout)
+
+    def interrupt_after_three_lines(self, program):
+        # Address 4 is silent: its result, and those after it, wait 15 s.
+        command = ["wine", program] if program.endswith(".exe") else [program]
+        process = subprocess.Popen([*command, "--format=tsv", SWEEP], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        first = b"".join(process.stdout.readline() for _ in range(3))
+        interrupted = time.monotonic()
+        process.send_signal(signal.SIGINT)
+        rest, stderr = process.communicate(timeout=10)
+        self.assertLess(time.monotonic() - interrupted, 3)
+        self.assertEqual(process.returncode, 130)
+        self.assertEqual(rest, b"")
+        self.assertEqual([line.split(b"\t")[0].decode() for line in first.splitlines()],
+                         self.addresses[:3])
+        self.assertTrue(first.endswith(b"\n"))
+        self.assertEqual(stderr.replace(b"\r\n", b"\n"),
+                         f"qvxcheck-cli: interrupted after 3 of {COUNT} addresses\n".encode())
+
+    def test_interrupt_ends_at_once_after_whole_lines(self):
+        self.interrupt_after_three_lines(str(checks.CLI))
+
+    def test_thread_sanitizer_finds_no_race(self):
+        program = os.environ.get("QVXCHECK_TSAN_CLI")
+        if not program:
+            self.skipTest("QVXCHECK_TSAN_CLI names no ThreadSanitizer build")
+        for jobs in ("1024", "3"):
+            with self.subTest(jobs=jobs):
+                checked = run(program, [*QUICK, "--format=tsv", "--jobs", jobs, SWEEP])
+                self.assertNotIn(b"ThreadSanitizer", checked.stderr)
+                self.assertEqual(checked.stdout, self.one_job.stdout)
+
+    def test_windows_program_writes_what_one_job_writes(self):
+        program = os.environ.get("QVXCHECK_WINDOWS_CLI")
+        if not program:
+            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+        arguments = [*QUICK, "--format=tsv", "127.0.50.1-16"]
+        one = run(program, [*arguments, "--jobs", "1"])
+        many = run(program, arguments)
+        self.assertEqual(many.returncode, 1)
+        self.assertEqual(many.stdout, one.stdout)
+        native = b"".join(self.one_job.stdout.splitlines(keepends=True)[:16])
+        self.assertEqual(one.stdout.replace(b"\r\n", b"\n"), native)
+        # Wine turns SIGINT into the console's Ctrl-C event.
+        self.interrupt_after_three_lines(program)
+
+
+if __name__ == "__main__":
+    unittest.main()
