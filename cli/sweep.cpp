@@ -172,10 +172,14 @@ int runSweep(const ConsoleOptions& options) {
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
 
     watchForInterrupt(onInterrupt);
-    if (startWorkers(jobs, work) == 0) {
+    const int started = startWorkers(jobs, work);
+    if (started == 0) {
         std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
         return EXIT_SOME_FAILED;
     }
+    if (started < jobs)
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: no more threads can be started\n",
+                     started, jobs);
 
     int exitStatus = EXIT_ALL_PASSED;
     for (uint32_t index = 0; index < total; ++index) {
