@@ -146,7 +146,8 @@ std::string testAddress(int salt) {
     uint32_t h = 2166136261u + static_cast<uint32_t>(salt) * 16777619u;
     for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     char text[32];
-    // 127.0.x.x is left to other suites.
-    std::snprintf(text, sizeof text, "127.%u.%u.%u", 1 + (h >> 16) % 254, (h >> 8) & 255, 1 + (h & 255) % 254);
+    // 127.0.0.0 to 127.15.255.255 are left to tests with addresses of their own:
+    // the console program's tests sweep whole blocks there, which must stay silent.
+    std::snprintf(text, sizeof text, "127.%u.%u.%u", 16 + (h >> 16) % 239, (h >> 8) & 255, 1 + (h & 255) % 254);
     return text;
 }
