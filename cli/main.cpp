@@ -9,10 +9,16 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+#else
+#include <signal.h>
 #endif
 
 int main(int argc, char** argv) {
     prepareConsole();
+#ifndef _WIN32
+    // A closed pipe on stdout is a write error the run reports, not a silent end.
+    signal(SIGPIPE, SIG_IGN);
+#endif
     ConsoleOptions options;
     switch (parseOptions(argc, argv, options)) {
         case PARSE_RUN: break;

@@ -8,6 +8,7 @@
 #include "check/version.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
+#include "cli/report.h"
 #include "snmp/snmp_client.h"
 
 namespace {
@@ -28,8 +29,9 @@ const char usage[] =
     "  --format text      verdict, then the identification line or the failure message (the\n"
     "                     default); a host name is followed by the address asked, as in\n"
     "                     drucker-3 (10.0.0.8); with more than one address a summary follows\n"
-    "  --format tsv       one line per address: ADDRESS<TAB>CODE<TAB>LINE<TAB>ADDRESS ASKED\n"
-    "                     (the IPv4 address asked, empty when the name did not resolve)\n"
+    "  --format tsv       one line per address: ADDRESS<TAB>CODE<TAB>LINE<TAB>ASKED<TAB>MESSAGE:\n"
+    "                     the identification line when suitable, the IPv4 address asked\n"
+    "                     (empty when the name did not resolve), the failure message\n"
     "  --jobs N           check up to N printers at the same time, 1 to 1024 (default 256)\n"
     "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5)\n"
     "  --attempts N       attempts of each question, 1 to 10 (default 3)\n"
@@ -40,7 +42,9 @@ const char usage[] =
     "  --version          the program's version\n"
     "Each option with a value also takes it as --option=VALUE.\n"
     "With more than one address and stderr a terminal, a progress line is shown there.\n"
-    "Exit status: 0 every printer passed, 1 any failed, 2 usage error.\n";
+    "Exit status: 0 every printer passed, 1 any failed, 2 usage error, 3 the results\n"
+    "could not be written (a full disk, a closed pipe), 130 interrupted.\n"
+    "Results (CODE in TSV; the text format names them):\n";
 
 const char acceptedForms[] =
     "give an IPv4 address (192.168.1.10), a host name, a block (192.168.1.0/24, prefix 16 to "
@@ -202,7 +206,10 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
 
 ParseOutcome takeOption(const OptionSpec& spec, const char* value, ConsoleOptions& options) {
     switch (spec.id) {
-        case OPTION_HELP: std::fputs(usage, stdout); return PARSE_DONE;
+        case OPTION_HELP:
+            std::fputs(usage, stdout);
+            writeResultMeanings(stdout);
+            return PARSE_DONE;
         case OPTION_VERSION: std::puts("qvxcheck-cli " QVX_VERSION_TEXT); return PARSE_DONE;
         case OPTION_FROM: return readAddressFile(value);
         case OPTION_FORMAT:
@@ -240,8 +247,8 @@ ParseOutcome takeOption(const OptionSpec& spec, const char* value, ConsoleOption
 ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.format = FORMAT_TEXT;
     options.verbose = false;
-    options.community = std::getenv("QVXCHECK_COMMUNITY");
-    if (options.community != nullptr && options.community[0] == 0) options.community = nullptr;
+    const char* fromEnvironment = std::getenv("QVXCHECK_COMMUNITY");
+    options.community = fromEnvironment != nullptr && fromEnvironment[0] != 0 ? fromEnvironment : nullptr;
     options.jobs = DEFAULT_JOBS;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
@@ -288,6 +295,7 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     if (addressTotal() == 0) return usageError("no address given", "");
     // The community itself is never echoed: it is a password.
     if (options.community != nullptr && std::strlen(options.community) > SNMP_COMMUNITY_CAPACITY)
-        return usageError("community longer than 32 octets", "");
+        return usageError(options.community == fromEnvironment ? "QVXCHECK_COMMUNITY" : "community",
+                          " longer than 32 octets");
     return PARSE_RUN;
 }

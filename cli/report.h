@@ -1,6 +1,8 @@
 // What qvxcheck-cli writes about each address on stdout, and the summary.
 #pragma once
 
+#include <cstdio>
+
 #include "check/printer_check.h"
 #include "cli/options.h"
 
@@ -16,10 +18,13 @@ struct CheckedAddress {
     char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
 };
 
-// Writes the result's line (TSV) or lines (text) to stdout.
+// Writes the result's line (TSV) or lines (text) to stdout: in TSV the address,
+// the code, the identification line, the address asked and the failure message.
 void writeReport(OutputFormat format, const CheckedAddress& checked);
 
 // Counts results for the summary.
 void countForSummary(CheckResult result);
 // How many were checked, suitable, and not suitable by result (text format).
 void writeSummary();
+// One line per result code and what it means, for --help.
+void writeResultMeanings(std::FILE* stream);

@@ -1,5 +1,6 @@
 #include "cli/sweep.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,19 @@ int jobsTheFilesAllow(int jobs) {
 #endif
 }
 
+// After each result: the run ends when stdout takes no more, since nothing
+// that follows would reach the reader either.
+void flushResults() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int error = errno;
+    eraseProgress();
+    std::fprintf(stderr, "qvxcheck-cli: the results cannot be written: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    std::fflush(stderr);
+    std::_Exit(EXIT_WRITE_FAILED);
+}
+
 }  // namespace
 
 int runSweep(const ConsoleOptions& options) {
@@ -206,7 +220,7 @@ int runSweep(const ConsoleOptions& options) {
 
         eraseProgress();
         writeReport(options.format, slot.checked);
-        std::fflush(stdout);
+        flushResults();
         countForSummary(slot.checked.result);
         if (slot.checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 
@@ -222,7 +236,7 @@ int runSweep(const ConsoleOptions& options) {
     eraseProgress();
     if (options.format == FORMAT_TEXT && total > 1) {
         writeSummary();
-        std::fflush(stdout);
+        flushResults();
     }
     return exitStatus;
 }

@@ -5,8 +5,15 @@
 
 #include "cli/options.h"
 
-enum { EXIT_ALL_PASSED = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2, EXIT_INTERRUPTED = 130 };
+enum {
+    EXIT_ALL_PASSED = 0,
+    EXIT_SOME_FAILED = 1,
+    EXIT_USAGE = 2,
+    EXIT_WRITE_FAILED = 3,  // stdout took no more: a full disk, a closed pipe
+    EXIT_INTERRUPTED = 130,
+};
 
 // Returns the exit status: EXIT_ALL_PASSED or EXIT_SOME_FAILED. Ctrl-C ends the
-// process after the last whole line with EXIT_INTERRUPTED.
+// process after the last whole line with EXIT_INTERRUPTED, a write error on
+// stdout at once with EXIT_WRITE_FAILED; each says so on stderr.
 int runSweep(const ConsoleOptions& options);

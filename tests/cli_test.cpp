@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/fake_printer.h"
@@ -95,16 +96,18 @@ TEST(Cli, TsvLinePerAddressAndExitStatusOfTheWorst) {
 
     CliRun all = cli({"--format=tsv", good.address(), good.address()});
     EXPECT_EQ(all.status, 0);
-    // The fourth column is the address asked.
+    // The fourth column is the address asked, the fifth the failure message.
     const std::string goodLine = good.address() +
                                  "\t0\t1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\t" +
-                                 good.address() + "\n";
+                                 good.address() + "\t\n";
     EXPECT_EQ(all.out, goodLine + goodLine);
     EXPECT_EQ(all.err, "");
 
-    CliRun mixed = cli({good.address(), "--format=tsv", noSerial.address()});
+    // A failure after a pass, and a pass after a failure: each line its own.
+    CliRun mixed = cli({good.address(), "--format", "tsv", noSerial.address(), good.address()});
     EXPECT_EQ(mixed.status, 1);
-    EXPECT_EQ(mixed.out, goodLine + noSerial.address() + "\t-5\t\t" + noSerial.address() + "\n");
+    EXPECT_EQ(mixed.out, goodLine + noSerial.address() + "\t-5\t\t" + noSerial.address() +
+                             "\tDie Seriennummer des Druckers kann nicht ermittelt werden.\n" + goodLine);
 }
 
 // With more than one address the text ends with how many were what.
@@ -122,11 +125,15 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
     EXPECT_EQ(run.out, one.out +
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "  result -8: the host name does not resolve; nothing was asked\n"
                            "127.9.8.1: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
                            "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
+                           "  result -1: no usable answer (silent, undecodable, an error such as "
+                           "noSuchName)\n"
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "  result -8: the host name does not resolve; nothing was asked\n"
                            "\n"
                            "4 checked: 1 suitable, 3 not suitable\n"
                            "  1 no answer (-1)\n"
@@ -143,7 +150,7 @@ TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, printer.address() +
                            "\t0\t1347:A\\x09B\\x1B[2J\\x0AC\xC3\xA4:QX4100-00815:00C3BAFCBE87\t" +
-                           printer.address() + "\n");
+                           printer.address() + "\t\n");
 }
 
 // Texts the check refuses never start a check, not even of the addresses before them.
@@ -158,6 +165,7 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
     } cases[] = {
         {{}, "no address given"},
         {{"--format=csv", "127.0.0.1"}, "--format takes text or tsv, not 'csv'"},
+        {{"--format=TSV", "127.0.0.1"}, "--format takes text or tsv, not 'TSV'"},
         {{"--fromage", "127.0.0.1"}, "unknown option --fromage"},
         {{"127.0.0.1", "--jobs"}, "--jobs needs a number"},
         {{"--jobs", "0", "127.0.0.1"}, "--jobs takes a number from 1 to 1024, not '0'"},
@@ -184,14 +192,23 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
              notAnAddress},
     };
     for (const auto& c : cases) {
-        CliRun run = cli(c.arguments);
+        CliRun run = cli(c.arguments, "QVXCHECK_COMMUNITY=");
         EXPECT_EQ(run.status, 2) << c.reason;
         EXPECT_EQ(run.out, "") << c.reason;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "qvxcheck-cli: " + c.reason);
     }
+    // The variable, not the option, is named when the community came from it.
+    CliRun variable = cli({"127.0.0.1"}, "QVXCHECK_COMMUNITY=" + std::string(33, 'c'));
+    EXPECT_EQ(variable.status, 2);
+    EXPECT_EQ(variable.err.substr(0, variable.err.find('\n')),
+              "qvxcheck-cli: QVXCHECK_COMMUNITY longer than 32 octets");
+
     CliRun help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.compare(0, 20, "usage: qvxcheck-cli "), 0);
+    for (const char* code : {"\n    0  ", "\n   -1  ", "\n   -2  ", "\n   -4  ", "\n   -5  ", "\n   -6  ",
+                             "\n   -7  ", "\n   -8  "})
+        EXPECT_NE(help.out.find(code), std::string::npos) << "--help tells no result" << code;
     CliRun version = cli({"127.0.0.1", "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "qvxcheck-cli 4.1.0.17\n");
@@ -282,12 +299,23 @@ TEST(Cli, MalformedFormsAreUsageErrorsThatNameThem) {
     std::remove(file.c_str());
 }
 
+// A full disk ends the run at once, said on stderr, with a status of its own.
+TEST(Cli, WriteErrorOnStdoutEndsTheRun) {
+    const std::string errPath = temporaryPath("err");
+    const std::string command = std::string(QVX_CLI_PATH) +
+                                " --attempts 1 --timeout 0.1 127.9.9.0/24 >/dev/full 2>" + errPath;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3);
+    EXPECT_EQ(slurp(errPath), "qvxcheck-cli: the results cannot be written: No space left on device\n");
+}
+
 // Host names that do not resolve: no address asked, so the fourth column is empty.
 TEST(Cli, GarbageAndLongestAddressAreAnsweredNotCrashed) {
     const std::string longest(127, 'x');
     CliRun run = cli({"--format=tsv", longest, "%s%n\xFF"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, longest + "\t-8\t\t\n%s%n\\xFF\t-8\t\t\n");
+    const std::string unresolved = "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n";
+    EXPECT_EQ(run.out, longest + unresolved + "%s%n\\xFF" + unresolved);
 }
 
 // What a host name named is said back; the check of it is not what is tested
@@ -298,7 +326,10 @@ TEST(Cli, HostNameIsFollowedByTheAddressAsked) {
     EXPECT_EQ(text.err.rfind("localhost: the name resolves to 127.0.0.1\n", 0), 0u) << text.err;
     CliRun tsv = cli({"--format=tsv", "localhost", "drucker.invalid", "--verbose", "--attempts=1",
                       "--timeout=0.1"});
-    const std::string ending = "\t127.0.0.1\ndrucker.invalid\t-8\t\t\n";
+    const std::string ending = "\t127.0.0.1\tDer Drucker antwortet nicht. Entweder die IP-Adresse ist "
+                               "nicht korrekt, der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist "
+                               "abgeschaltet.\ndrucker.invalid\t-8\t\t\tDer DNS-Name des Druckers kann "
+                               "nicht aufgel\xC3\xB6st werden.\n";
     ASSERT_GT(tsv.out.size(), ending.size());
     EXPECT_EQ(tsv.out.substr(tsv.out.size() - ending.size()), ending);
     EXPECT_NE(tsv.err.find("drucker.invalid: the name does not resolve; nothing is asked\n"), std::string::npos);

@@ -75,13 +75,13 @@ class CommunityUsage(unittest.TestCase):
 
     def test_too_long(self):
         cases = [
-            (("--community", LONGEST + "X"), None),
-            ((f"--community={LONGEST}X",), None),
-            ((), {"QVXCHECK_COMMUNITY": LONGEST + "X"}),
+            (("--community", LONGEST + "X"), None, "community"),
+            ((f"--community={LONGEST}X",), None, "community"),
+            ((), {"QVXCHECK_COMMUNITY": LONGEST + "X"}, "QVXCHECK_COMMUNITY"),
         ]
-        for arguments, environment in cases:
+        for arguments, environment, named in cases:
             with self.subTest(arguments=arguments, environment=environment):
-                self.assert_usage_error(arguments, environment, "community longer than 32 octets",
+                self.assert_usage_error(arguments, environment, f"{named} longer than 32 octets",
                                         LONGEST)
 
     def test_missing_or_empty(self):

@@ -53,11 +53,11 @@ def run(program, arguments, timeout=600):
 
 
 def tsv_results(stdout):
-    """{address: (code, line, address asked)} of a TSV run."""
+    """{address: (code, line, address asked, failure message)} of a TSV run."""
     rows = {}
     for line in stdout.decode("utf-8").splitlines():
-        address, code, identification, asked = line.split("\t")[:4]
-        rows[address] = (int(code), identification, asked)
+        address, code, identification, asked, message = line.split("\t")
+        rows[address] = (int(code), identification, asked, message)
     return rows
 
 
@@ -83,8 +83,9 @@ class Fleet(unittest.TestCase):
         rows = tsv_results(self.one_job.stdout)
         self.assertEqual([rows[a][0] for a in self.addresses], self.expected)
         self.assertEqual([rows[a][2] for a in self.addresses], self.addresses)
-        self.assertTrue(all(rows[a][1] for a, code in zip(self.addresses, self.expected)
-                            if code == CHECK_OK))
+        for address, code in zip(self.addresses, self.expected):
+            self.assertEqual(bool(rows[address][1]), code == CHECK_OK, address)
+            self.assertEqual(bool(rows[address][3]), code != CHECK_OK, address)
 
     def test_default_jobs_write_what_one_job_writes(self):
         started = time.monotonic()
