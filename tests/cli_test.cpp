@@ -335,4 +335,25 @@ TEST(Cli, HostNameIsFollowedByTheAddressAsked) {
     EXPECT_NE(tsv.err.find("drucker.invalid: the name does not resolve; nothing is asked\n"), std::string::npos);
 }
 
+// The trace tells every question and its reply, on stderr; the community it
+// asks with stands nowhere in it, nor on stdout, which stays as without it.
+TEST(Cli, VerboseTraceTellsEachQuestionButNeverTheCommunity) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    CliRun plain = cli({printer.address()}, "QVXCHECK_COMMUNITY=geheim-4711");
+    CliRun traced = cli({"--verbose", printer.address()}, "QVXCHECK_COMMUNITY=geheim-4711");
+    EXPECT_EQ(traced.status, 0);
+    EXPECT_EQ(traced.out, plain.out);
+    for (int question = 1; question <= 6; ++question) {
+        const std::string line = printer.address() + " question " + std::to_string(question) + ": ";
+        EXPECT_NE(traced.err.find(line), std::string::npos) << question << "\n" << traced.err;
+        EXPECT_NE(traced.err.find("request-id " + std::to_string(question) + ", error-status 0"),
+                  std::string::npos)
+            << question;
+    }
+    EXPECT_NE(traced.err.find("= OCTET STRING \"QX4100-00815\""), std::string::npos) << traced.err;
+    EXPECT_EQ(traced.err.find("geheim"), std::string::npos) << traced.err;
+    EXPECT_EQ(traced.err.find("public"), std::string::npos) << traced.err;
+    for (const Request& request : printer.requests()) EXPECT_EQ(request.community, "geheim-4711");
+}
+
 }  // namespace

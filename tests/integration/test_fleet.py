@@ -164,6 +164,10 @@ class Fleet(unittest.TestCase):
         program = os.environ.get("QVXCHECK_WINDOWS_CLI")
         if not program:
             self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+        # A wineserver of the test's own, whose own diagnostics (it dumps pending
+        # I/O when a process ends inside one) stay out of the program's stderr.
+        subprocess.run(["wineserver", "-p"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], stderr=subprocess.DEVNULL)
         arguments = [*QUICK, "--format=tsv", "127.0.50.1-16"]
         one = run(program, [*arguments, "--jobs", "1"])
         many = run(program, arguments)
