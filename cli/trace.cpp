@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 #include "cli/console_text.h"
 #include "snmp/snmp_client.h"
@@ -31,7 +30,24 @@ struct TraceState {
     int lineLength;
 };
 thread_local TraceState state;
-std::mutex writing;
+
+// The stream's own lock keeps a line whole; std::mutex would bring in the
+// shared C++ library, whose loading costs more than a whole check.
+void lockStderr() {
+#ifdef _WIN32
+    _lock_file(stderr);
+#else
+    flockfile(stderr);
+#endif
+}
+
+void unlockStderr() {
+#ifdef _WIN32
+    _unlock_file(stderr);
+#else
+    funlockfile(stderr);
+#endif
+}
 
 void put(const char* format, ...) {
     const int room = TRACE_LINE_CAPACITY - state.lineLength;
@@ -66,11 +82,12 @@ void startLine(const char* format, ...) {
 void endLine(bool withAddress = false) {
     if (!state.lineOpen) return;
     state.lineOpen = false;
-    std::lock_guard<std::mutex> lock(writing);
+    lockStderr();
     if (withAddress) writeTypedText(stderr, state.address ? state.address : "");
     writeConsoleText(stderr, state.line);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+    unlockStderr();
 }
 
 void putOid(const uint32_t* oid, int32_t count) {
