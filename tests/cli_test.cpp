@@ -356,4 +356,16 @@ TEST(Cli, VerboseTraceTellsEachQuestionButNeverTheCommunity) {
     for (const Request& request : printer.requests()) EXPECT_EQ(request.community, "geheim-4711");
 }
 
+// What the user typed comes back byte for byte, in the verdict and in TSV;
+// only the printer's texts are read in code page 1252.
+TEST(Cli, TypedHostNameIsEchoedAsTyped) {
+    const std::string typed = "dr\xC3\xBC" "cker-3.b\xC3\xBC" "ro.invalid";  // "drücker-3.büro.invalid"
+    CliRun text = cli({typed});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out.rfind(typed + ": Der Drucker kann leider nicht verwendet werden!\n", 0), 0u)
+        << text.out;
+    CliRun tsv = cli({"--format=tsv", typed});
+    EXPECT_EQ(tsv.out, typed + "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n");
+}
+
 }  // namespace
