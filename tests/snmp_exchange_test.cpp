@@ -12,10 +12,6 @@
 
 namespace {
 
-const uint32_t* const enterprises = enterprisesArcs.data();
-const uint32_t* const host = hostArcs.data();
-const uint32_t* const printerName1 = printerNameArcs.data();
-
 // A reply to the request it answers, with the request's own id.
 Bytes answer(const Bytes& request, const std::vector<Bytes>& bindings) {
     Request parsed;
@@ -36,7 +32,7 @@ TEST(SnmpExchange, GetAnsweredAtOnce) {
     });
     pointAgentAt(agent.address());
     requestId = 4;
-    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK);
+    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
     EXPECT_EQ(lastText(), "Musterdrucker");
     ASSERT_EQ(agent.requests().size(), 1u);
     EXPECT_EQ(toHex(agent.requests()[0]),
@@ -51,7 +47,7 @@ TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     pointAgentAt(agent.address());
     requestId = 1;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_NO_REPLY);
+    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_NO_REPLY);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 14.5);
@@ -74,7 +70,7 @@ TEST(SnmpExchange, RepliesOfEverySizeAreTaken) {
         });
         pointAgentAt(agent.address());
         requestId = 1;
-        EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK) << size;
+        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << size;
         EXPECT_EQ(lastText(), "gross") << size;
         EXPECT_EQ(agent.requests().size(), 1u) << size;
     }
@@ -90,7 +86,7 @@ TEST(SnmpExchange, LongTextInALongReply) {
     });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK);
+    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
     EXPECT_EQ(lastText(), deviceId.substr(0, 256));
     EXPECT_EQ(responseStore.lastTextLength, 256);
     EXPECT_EQ(responseStore.lastInteger, 77);
@@ -122,7 +118,7 @@ TEST(SnmpExchange, ForeignDatagramsAreFailedAttempts) {
         pointAgentAt(address);
         const sockaddr_in before = agentAddress;
         requestId = 1;
-        EXPECT_EQ(snmpGet(printerName1, 12), SNMP_OK) << c.what;
+        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << c.what;
         EXPECT_EQ(lastText(), c.what);
         EXPECT_EQ(agent.requests().size(), 2u) << c.what;
         EXPECT_EQ(std::memcmp(&before, &agentAddress, sizeof before), 0) << c.what;
@@ -146,7 +142,7 @@ TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
     events.clear();
     snmpSetTraceHook(keepEvent);
     requestId = 3;
-    const int result = snmpGet(printerName1, 12);
+    const int result = snmpGet(printerNameArcs.data(), 12);
     snmpSetTraceHook(nullptr);
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     EXPECT_EQ(result, SNMP_OK);
@@ -201,7 +197,7 @@ TEST(SnmpExchange, UndecodableReplyEndsTheExchangeWithItsCode) {
         });
         pointAgentAt(agent.address());
         requestId = 9;
-        EXPECT_EQ(snmpGet(printerName1, 12), c.code) << c.what;
+        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), c.code) << c.what;
         EXPECT_EQ(agent.requests().size(), 1u) << c.what;
     }
 }
@@ -229,7 +225,7 @@ TEST(SnmpGetNextInSubtree, InsideOutsideOrUnusable) {
     pointAgentAt(agent.address());
     for (const auto& c : cases) {
         requestId = 1;
-        EXPECT_EQ(snmpGetNextInSubtree(host, 7), c.expected) << c.what;
+        EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), c.expected) << c.what;
     }
     EXPECT_EQ(agent.requests().size(), sizeof cases / sizeof cases[0]);
 }
@@ -243,8 +239,8 @@ TEST(SnmpGetNextInSubtree, JudgesTheNameNotAnIdentifierValue) {
     });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), SNMP_OUTSIDE_SUBTREE);
-    EXPECT_EQ(snmpGetNextInSubtree(enterprises, 6), SNMP_OK);
+    EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OUTSIDE_SUBTREE);
+    EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OK);
 }
 
 TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
@@ -260,7 +256,7 @@ TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
     });
     pointAgentAt(agent.address());
     requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(host, 7), SNMP_NO_REPLY);
+    EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), SNMP_NO_REPLY);
 }
 
 }  // namespace

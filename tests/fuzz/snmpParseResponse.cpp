@@ -6,16 +6,15 @@
 // any length that fits is taken, never refused for its length.
 #include "fuzz_support.h"
 #include "snmp/snmp_client.h"
+#include "support/objects.h"
 
 namespace {
-
-const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
 
 ResponseStore earlierAnswer() {
     ResponseStore store;
     std::memset(&store, 0, sizeof store);
     store.lastInteger = 7;
-    for (int i = 0; i < 6; ++i) store.lastOid[i] = enterprises[i];
+    for (int i = 0; i < 6; ++i) store.lastOid[i] = enterprisesArcs[i];
     store.lastOidLength = 6;
     std::memcpy(store.lastText, "earlier", 8);
     store.lastTextLength = 7;
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     responseStore = before;
     requestId = 1;
     uint8_t request[SNMP_REQUEST_SIZE];
-    FUZZ_CHECK(snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, enterprises, 6) > 0);
+    FUZZ_CHECK(snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6) > 0);
 
     ExactCopy datagram(data, size);
     int result = snmpParseResponse(datagram.begin(), datagram.size);
