@@ -56,13 +56,13 @@ enum OptionId {
     OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY,
 };
 
-struct OptionSpec {
+struct OptionForm {
     const char* name;
     OptionId id;
     const char* value;  // what follows the option, as its usage error names it; nullptr: nothing
 };
 
-const OptionSpec optionSpecs[] = {
+const OptionForm optionSpecs[] = {
     {"--help", OPTION_HELP, nullptr},
     {"-h", OPTION_HELP, nullptr},
     {"--version", OPTION_VERSION, nullptr},
@@ -205,8 +205,8 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
     return PARSE_USAGE_ERROR;
 }
 
-ParseOutcome takeOption(const OptionSpec& spec, const char* value, ConsoleOptions& options) {
-    switch (spec.id) {
+ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOptions& options) {
+    switch (form.id) {
         case OPTION_HELP:
             std::fputs(usage, stdout);
             writeResultMeanings(stdout);
@@ -268,29 +268,29 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
         }
         const char* equals = std::strchr(argument, '=');
         const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& row : optionSpecs) {
+        const OptionForm* form = nullptr;
+        for (const OptionForm& row : optionSpecs) {
             if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0)
-                spec = &row;
+                form = &row;
         }
-        if (spec == nullptr) return usageError("unknown option ", argument);
+        if (form == nullptr) return usageError("unknown option ", argument);
         const char* value = nullptr;
-        if (spec->value != nullptr) {
+        if (form->value != nullptr) {
             if (equals != nullptr) {
                 value = equals + 1;
             } else if (i + 1 < argc) {
                 value = argv[++i];
             } else {
-                std::fprintf(stderr, "qvxcheck-cli: %s needs %s\n", spec->name, spec->value);
+                std::fprintf(stderr, "qvxcheck-cli: %s needs %s\n", form->name, form->value);
                 tryHelp();
                 return PARSE_USAGE_ERROR;
             }
         } else if (equals != nullptr) {
-            std::fprintf(stderr, "qvxcheck-cli: %s takes no value\n", spec->name);
+            std::fprintf(stderr, "qvxcheck-cli: %s takes no value\n", form->name);
             tryHelp();
             return PARSE_USAGE_ERROR;
         }
-        ParseOutcome outcome = takeOption(*spec, value, options);
+        ParseOutcome outcome = takeOption(*form, value, options);
         if (outcome != PARSE_RUN) return outcome;
     }
     if (addressTotal() == 0) return usageError("no address given", "");
