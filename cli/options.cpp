@@ -62,7 +62,7 @@ struct OptionForm {
     const char* value;  // what follows the option, as its usage error names it; nullptr: nothing
 };
 
-const OptionForm optionSpecs[] = {
+const OptionForm optionForms[] = {
     {"--help", OPTION_HELP, nullptr},
     {"-h", OPTION_HELP, nullptr},
     {"--version", OPTION_VERSION, nullptr},
@@ -269,7 +269,7 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
         const char* equals = std::strchr(argument, '=');
         const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
         const OptionForm* form = nullptr;
-        for (const OptionForm& row : optionSpecs) {
+        for (const OptionForm& row : optionForms) {
             if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0)
                 form = &row;
         }
