@@ -34,7 +34,7 @@ void buildRequest(benchmark::State& state, uint8_t pduType, const uint32_t* oid,
                   int32_t id) {
     uint8_t request[SNMP_REQUEST_SIZE];
     for (auto _ : state) {
-        requestId = id;
+        snmpSession.requestId = id;
         benchmark::DoNotOptimize(snmpBuildRequest(request, pduType, oid, count));
         benchmark::ClobberMemory();
     }
@@ -52,7 +52,7 @@ void BM_BuildGetPrinterName(benchmark::State& state) {
 // parsing does not move it on.
 void parseReply(benchmark::State& state, const uint8_t* reply, int32_t length) {
     uint8_t request[SNMP_REQUEST_SIZE];
-    requestId = 1;
+    snmpSession.requestId = 1;
     snmpBuildRequest(request, SNMP_GET_REQUEST, enterprises, 6);
     if (snmpParseResponse(reply, length) != 1) {
         state.SkipWithError("the reply does not decode");

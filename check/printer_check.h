@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "check/findings.h"
+
 enum CheckResult : int32_t {
     CHECK_OK = 0,
     CHECK_NO_ANSWER = -1,
@@ -22,7 +24,7 @@ enum { ADDRESS_TEXT_CAPACITY = 128 };
 // first failure, or CHECK_OK.
 CheckResult runPrinterCheck(const char* addressText);
 // The same in two steps, for a caller that tells what the text named: points
-// agentAddress at the printer, false when the text names none (the check's
+// the SNMP client at the printer, false when the text names none (the check's
 // result is then CHECK_HOST_NOT_RESOLVED and nothing is sent); then the questions.
 bool pointAgentAtPrinter(const char* addressText);
 CheckResult askPrinter();
@@ -31,3 +33,24 @@ CheckResult askPrinter();
 // itself (one per thread). Empty after a check that failed past the address
 // resolution.
 const char* getIdentificationLine();
+
+// What the last check on this thread found besides its result.
+struct CheckRecord {
+    bool asked;                         // the text named a printer, which was asked
+    uint32_t askedAddress;              // its IPv4 address, the first number in the highest octet
+    CheckFinding finding;               // FINDING_NONE after a pass
+    int64_t slowestAnswerMicroseconds;  // the slowest of the questions answered
+};
+const CheckRecord& getCheckRecord();
+
+// The questions, numbered 1 to 7 in the order asked.
+struct CheckQuestion {
+    int number;
+    const uint32_t* oid;
+    int32_t count;
+    const char* name;         // the object's standard name, for the console
+    int stringId;             // the dialog's words for it
+    const char* germanLabel;  // the same text, code page 1252
+};
+enum { CHECK_QUESTIONS = 7 };
+const CheckQuestion& checkQuestion(int number);

@@ -28,6 +28,53 @@
 #define IDS_HOST_NOT_RESOLVED 40005
 #define TEXT_HOST_NOT_RESOLVED "Der DNS-Name des Druckers kann nicht aufgel\366st werden."
 
+/* String table: the detail line under a failure message, which says what the
+   check found. %1 to %3 stand for the values the check fills in. */
+#define IDS_DETAIL 40070
+#define TEXT_DETAIL "Einzelheiten: %1"
+#define IDS_QUESTION_1 40071
+#define TEXT_QUESTION_1 "Frage 1 (Hersteller-MIB)"
+#define IDS_QUESTION_2 40072
+#define TEXT_QUESTION_2 "Frage 2 (Host-MIB)"
+#define IDS_QUESTION_3 40073
+#define TEXT_QUESTION_3 "Frage 3 (Printer-MIB)"
+#define IDS_QUESTION_4 40074
+#define TEXT_QUESTION_4 "Frage 4 (Druckername)"
+#define IDS_QUESTION_5 40075
+#define TEXT_QUESTION_5 "Frage 5 (Seriennummer)"
+#define IDS_QUESTION_6 40076
+#define TEXT_QUESTION_6 "Frage 6 (MAC-Adresse der Schnittstelle 1)"
+#define IDS_QUESTION_7 40077
+#define TEXT_QUESTION_7 "Frage 7 (MAC-Adresse der Schnittstelle 2)"
+#define IDS_FINDING_SILENT 40080
+#define TEXT_FINDING_SILENT "Keine Antwort auf %1 Versuche mit je %2 s Wartezeit."
+#define IDS_FINDING_REFUSED 40081
+#define TEXT_FINDING_REFUSED "Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 ist geschlossen)."
+#define IDS_FINDING_NET_UNREACHABLE 40082
+#define TEXT_FINDING_NET_UNREACHABLE "Das Netzwerk des Druckers ist nicht erreichbar (Fehler %1)."
+#define IDS_FINDING_HOST_UNREACHABLE 40083
+#define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar (Fehler %1)."
+#define IDS_FINDING_NOT_SENT 40084
+#define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden (Fehler %1)."
+#define IDS_FINDING_NO_SUCH_NAME 40085
+#define TEXT_FINDING_NO_SUCH_NAME "Der Drucker kennt dieses Objekt nicht (noSuchName)."
+#define IDS_FINDING_ERROR_STATUS 40086
+#define TEXT_FINDING_ERROR_STATUS "Der Drucker meldet den Fehler %1 (Index %2)."
+#define IDS_FINDING_OUTSIDE 40087
+#define TEXT_FINDING_OUTSIDE "Der Drucker hat in diesem Zweig kein Objekt (das n\344chste ist %1)."
+#define IDS_FINDING_NOTHING_NAMED 40088
+#define TEXT_FINDING_NOTHING_NAMED "Der Drucker hat in diesem Zweig kein Objekt."
+#define IDS_FINDING_UNDECODABLE 40089
+#define TEXT_FINDING_UNDECODABLE "Die Antwort des Druckers ist fehlerhaft (%1)."
+#define IDS_FINDING_EMPTY 40090
+#define TEXT_FINDING_EMPTY "Der Drucker liefert einen leeren Wert."
+#define IDS_FINDING_ENTERPRISE_ZERO 40091
+#define TEXT_FINDING_ENTERPRISE_ZERO "Das erste Objekt unter enterprises tr\344gt die Herstellernummer 0."
+#define IDS_FINDING_NO_SUCH_HOST 40092
+#define TEXT_FINDING_NO_SUCH_HOST "Der DNS-Server kennt diesen Namen nicht."
+#define IDS_FINDING_RESOLVER_UNREACHABLE 40093
+#define TEXT_FINDING_RESOLVER_UNREACHABLE "Der DNS-Server ist nicht erreichbar."
+
 /* String table: the field help popups. */
 #define IDS_HELP_IP_ADDRESS 40042
 #define TEXT_HELP_IP_ADDRESS "IP-Adresse des Druckers, der mit Quorvex genutzt werden soll. "

@@ -2,44 +2,23 @@
 
 #include <cstdio>
 
-#include "check/failure_messages.h"
+#include "check/check_results.h"
+#include "check/findings.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
 
 namespace {
 
-// What each result means for support staff: a few words for the summary, and
-// what the check found, for the text format and --help.
-struct ResultMeaning {
-    CheckResult result;
-    const char* brief;
-    const char* meaning;
-};
+enum { RESULT_ROWS = 16, FINDING_KINDS = 16 };
 
-const ResultMeaning resultMeanings[] = {
-    {CHECK_OK, "suitable", "suitable: every question answered; the identification line follows"},
-    {CHECK_NO_ANSWER, "no answer",
-     "no usable answer (silent, undecodable, an error such as noSuchName)"},
-    {CHECK_MIBS_MISSING, "no Host Resources or Printer MIB",
-     "no object under the Host Resources MIB or under the Printer MIB"},
-    {CHECK_NO_PRINTER_NAME, "no printer name", "the printer name (prtGeneralPrinterName.1) is empty"},
-    {CHECK_NO_SERIAL_NUMBER, "no serial number",
-     "the serial number (prtGeneralSerialNumber.1) is empty"},
-    {CHECK_NO_MAC_ADDRESS, "no MAC address",
-     "no MAC address on interface 1 or 2 (six octets, not all zero)"},
-    {CHECK_NO_ENTERPRISE_MIB, "no enterprise MIB of its own",
-     "the first object under enterprises has the enterprise number 0"},
-    {CHECK_HOST_NOT_RESOLVED, "host name not resolved", "the host name does not resolve; nothing was asked"},
-};
-enum { RESULT_KINDS = sizeof resultMeanings / sizeof resultMeanings[0] };
+unsigned countByResult[RESULT_ROWS];
+unsigned countByFinding[RESULT_ROWS][FINDING_KINDS];
 
-unsigned countByResult[RESULT_KINDS];
-
-const ResultMeaning* findMeaning(CheckResult result) {
-    for (const ResultMeaning& row : resultMeanings) {
-        if (row.result == result) return &row;
+int resultIndex(CheckResult result) {
+    for (int i = 0; i < checkResultCount() && i < RESULT_ROWS; ++i) {
+        if (checkResultRow(i).result == result) return i;
     }
-    return nullptr;
+    return -1;
 }
 
 void writeAddress(const CheckedAddress& checked) {
@@ -54,13 +33,18 @@ void writeAddress(const CheckedAddress& checked) {
 
 void writeReport(OutputFormat format, const CheckedAddress& checked) {
     const CheckResult result = checked.result;
-    const FailureMessage* message = result == CHECK_OK ? nullptr : findFailureMessage(result);
+    const CheckResultRow* row = findCheckResult(result);
+    const char* message = row != nullptr && row->message != nullptr ? row->message : "";
+    char finding[FINDING_TEXT_CAPACITY];
+    formatFinding(checked.finding, finding, sizeof finding);
     writeAddress(checked);
     if (format == FORMAT_TSV) {
         std::printf("\t%d\t", static_cast<int>(result));
         writeConsoleText(stdout, result == CHECK_OK ? checked.line : "");
         std::printf("\t%s\t", checked.dotted);
-        writeConsoleText(stdout, message ? message->text : "");
+        writeConsoleText(stdout, message);
+        std::printf("\t");
+        writeConsoleText(stdout, finding);
         std::printf("\n");
         return;
     }
@@ -73,31 +57,43 @@ void writeReport(OutputFormat format, const CheckedAddress& checked) {
         std::printf("\n");
         return;
     }
-    writeConsoleText(stdout, message ? message->text : "");
+    writeConsoleText(stdout, message);
     // The German message is the dialog's; what the check found, in its terms.
-    const ResultMeaning* meaning = findMeaning(result);
-    std::printf("\n  result %d: %s\n", static_cast<int>(result), meaning ? meaning->meaning : "");
+    std::printf("\n  ");
+    writeConsoleText(stdout, finding);
+    std::printf("\n  result %d: %s\n", static_cast<int>(result), row ? row->meaning : "");
 }
 
-void countForSummary(CheckResult result) {
-    for (int i = 0; i < RESULT_KINDS; ++i) {
-        if (resultMeanings[i].result == result) ++countByResult[i];
-    }
+void countForSummary(const CheckedAddress& checked) {
+    const int index = resultIndex(checked.result);
+    if (index < 0) return;
+    ++countByResult[index];
+    if (checked.finding.kind < FINDING_KINDS) ++countByFinding[index][checked.finding.kind];
 }
 
 void writeSummary() {
     unsigned checked = 0;
-    for (int i = 0; i < RESULT_KINDS; ++i) checked += countByResult[i];
-    const unsigned suitable = countByResult[0];
+    for (int i = 0; i < RESULT_ROWS; ++i) checked += countByResult[i];
+    const unsigned suitable = countByResult[resultIndex(CHECK_OK)];
     std::printf("\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
-    for (int i = 1; i < RESULT_KINDS; ++i) {
-        if (countByResult[i] > 0)
-            std::printf("  %u %s (%d)\n", countByResult[i], resultMeanings[i].brief,
-                        static_cast<int>(resultMeanings[i].result));
+    for (int i = 0; i < checkResultCount() && i < RESULT_ROWS; ++i) {
+        const CheckResultRow& row = checkResultRow(i);
+        if (row.result == CHECK_OK || countByResult[i] == 0) continue;
+        std::printf("  %u %s (%d)\n", countByResult[i], row.brief, static_cast<int>(row.result));
+        for (int k = 0; k < findingKindCount(); ++k) {
+            const FindingKind kind = findingKindAt(k);
+            if (countByFinding[i][kind] > 0) std::printf("    %u %s\n", countByFinding[i][kind], findingWord(kind));
+        }
     }
 }
 
 void writeResultMeanings(std::FILE* stream) {
-    for (const ResultMeaning& row : resultMeanings)
+    for (int i = 0; i < checkResultCount(); ++i) {
+        const CheckResultRow& row = checkResultRow(i);
         std::fprintf(stream, "  %3d  %s\n", static_cast<int>(row.result), row.meaning);
+    }
+    std::fputs("Findings (the line under a failure; the sixth TSV column), by their word:\n ", stream);
+    for (int k = 0; k < findingKindCount(); ++k)
+        std::fprintf(stream, "%s %s", k ? "," : "", findingWord(findingKindAt(k)));
+    std::fputs("\n", stream);
 }

@@ -16,15 +16,19 @@ struct CheckedAddress {
     char dotted[DOTTED_CAPACITY];  // the IPv4 address asked, when asked
     CheckResult result;
     char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
+    CheckFinding finding;             // why it failed
+    int64_t slowestAnswerMicroseconds;
 };
 
 // Writes the result's line (TSV) or lines (text) to stdout: in TSV the address,
-// the code, the identification line, the address asked and the failure message.
+// the code, the identification line, the address asked, the failure message and
+// the finding.
 void writeReport(OutputFormat format, const CheckedAddress& checked);
 
 // Counts results for the summary.
-void countForSummary(CheckResult result);
-// How many were checked, suitable, and not suitable by result (text format).
+void countForSummary(const CheckedAddress& checked);
+// How many were checked, suitable, and not suitable by result and by finding
+// (text format).
 void writeSummary();
-// One line per result code and what it means, for --help.
+// One line per result code and what it means, and the findings' words, for --help.
 void writeResultMeanings(std::FILE* stream);

@@ -12,7 +12,6 @@
 #include "cli/report.h"
 #include "cli/trace.h"
 #include "cli/workers.h"
-#include "snmp/snmp_client.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -72,7 +71,7 @@ void check(CheckedAddress& checked) {
     traceBeginCheck(text);
     checked.asked = pointAgentAtPrinter(text);
     if (checked.asked) {
-        formatDotted(ntohl(agentAddress.sin_addr.s_addr), checked.dotted);
+        formatDotted(getCheckRecord().askedAddress, checked.dotted);
     } else {
         checked.dotted[0] = 0;
     }
@@ -85,6 +84,8 @@ void check(CheckedAddress& checked) {
     }
     checked.result = checked.asked ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
     if (checked.result == CHECK_OK) std::strcpy(checked.line, getIdentificationLine());
+    checked.finding = getCheckRecord().finding;
+    checked.slowestAnswerMicroseconds = getCheckRecord().slowestAnswerMicroseconds;
 }
 
 void work() {
@@ -221,7 +222,7 @@ int runSweep(const ConsoleOptions& options) {
         eraseProgress();
         writeReport(options.format, slot.checked);
         flushResults();
-        countForSummary(slot.checked.result);
+        countForSummary(slot.checked);
         if (slot.checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 
         lockShared();

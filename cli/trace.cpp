@@ -6,6 +6,7 @@
 
 #include "cli/console_text.h"
 #include "snmp/snmp_client.h"
+#include "snmp/udp.h"
 
 namespace {
 
@@ -165,13 +166,6 @@ void endReplyLine() {
     endLine();
 }
 
-const char* errorStatusName(int64_t status) {
-    static const char* const names[] = {
-        "noError", "tooBig", "noSuchName: the agent does not have this object", "badValue",
-        "readOnly", "genErr"};
-    return status >= 0 && status <= 5 ? names[status] : "unknown";
-}
-
 const char* pduName(int64_t tag) {
     switch (tag) {
         case 0xA0: return "GetRequest";
@@ -187,39 +181,21 @@ const char* pduName(int64_t tag) {
     }
 }
 
-// What a result means, for the question's last line.
-const char* resultMeaning(int result) {
-    switch (result) {
-        case SNMP_OK: return "the reply was decoded";
-        case SNMP_BAD_MESSAGE: return "the reply is not a SEQUENCE that fits the datagram";
-        case SNMP_BAD_VERSION: return "the version is not an INTEGER 0";
-        case SNMP_BAD_COMMUNITY: return "the community is not an OCTET STRING of at most 32 octets";
-        case SNMP_NOT_GET_RESPONSE: return "the PDU is not a GetResponse";
-        case SNMP_WRONG_REQUEST_ID: return "the request-id is not the one asked with";
-        case SNMP_ERROR_STATUS: return "the error-status is not 0";
-        case SNMP_ERROR_INDEX: return "the error-index is not 0";
-        case SNMP_BAD_BINDING_LIST: return "the variable-bindings are not a SEQUENCE that fits";
-        case SNMP_BAD_BINDING: return "a variable binding is not a SEQUENCE that fits";
-        case SNMP_BAD_INTEGER: return "an INTEGER does not decode";
-        case SNMP_BAD_OID: return "an OBJECT IDENTIFIER does not decode";
-        case SNMP_BAD_UNSIGNED: return "a BIT STRING, Counter, Gauge or TimeTicks does not decode";
-        case SNMP_BAD_NULL: return "a NULL does not decode";
-        case SNMP_BAD_COUNTER64: return "a Counter64 does not decode";
-        case SNMP_BAD_TEXT: return "a text value does not decode";
-        case SNMP_UNACCEPTED_KIND: return "a value of a kind that is not accepted";
-        default: return "unknown result";
+// Why an attempt failed, in what the system or the network said.
+void putAttemptFailure(const SnmpTraceEvent& event) {
+    char reason[160];
+    udpDescribeSystemError(event.systemError, reason, sizeof reason);
+    switch (event.failure) {
+        case UDP_TIMED_OUT: put("no answer within %g s", event.timeoutMilliseconds / 1000.0); return;
+        case UDP_DATAGRAM_TOO_LONG: put("a datagram too long for UDP over IPv4"); return;
+        case UDP_REFUSED: put("refused: ICMP port unreachable, no SNMP agent listens there"); return;
+        default: break;
     }
-}
-
-const char* attemptFailure(const SnmpTraceEvent& event) {
-    switch (event.attemptFailure) {
-        case SNMP_ATTEMPT_NO_SOCKET: return "no socket could be opened";
-        case SNMP_ATTEMPT_NOT_SENT: return "the request could not be sent";
-        case SNMP_ATTEMPT_SILENT: return "no answer within ";
-        case SNMP_ATTEMPT_TOO_LONG: return "a datagram too long for UDP over IPv4";
-        case SNMP_ATTEMPT_ELSEWHERE: return "a datagram from another address or port";
+    switch (event.stage) {
+        case SNMP_STAGE_OPEN: put("no socket could be opened: %s", reason); break;
+        case SNMP_STAGE_SEND: put("the request could not be sent: %s", reason); break;
+        case SNMP_STAGE_RECEIVE: put("the network reports: %s", reason); break;
     }
-    return "";
 }
 
 void putField(const SnmpTraceEvent& event) {
@@ -235,19 +211,21 @@ void putField(const SnmpTraceEvent& event) {
             break;
         case SNMP_FIELD_REQUEST_ID: put(", request-id %" PRId64, event.integer); break;
         case SNMP_FIELD_ERROR_STATUS:
-            put(", error-status %" PRId64 " (%s)", event.integer, errorStatusName(event.integer));
+            put(", error-status %" PRId64 " (%s%s)", event.integer, snmpErrorStatusName(event.integer),
+                event.integer == 2 ? ": the agent does not have this object" : "");
             break;
         case SNMP_FIELD_ERROR_INDEX: put(", error-index %" PRId64, event.integer); break;
     }
 }
 
-void putResult(int result) {
+// Results by name: their numbers would read as the check's result codes.
+void putResult(int result, bool replied) {
     const bool isGetNext = state.pduType == SNMP_GET_NEXT_REQUEST;
-    startLine("  result %d: ", result);
+    startLine("  result %s: ", snmpResultName(result, replied));
     if (!state.replied) {
         put("no reply");
     } else if (!isGetNext) {
-        put("%s", resultMeaning(result));
+        put("%s", snmpResultMeaning(result, replied));
     } else if (result == SNMP_OK || result == SNMP_OUTSIDE_SUBTREE) {
         put(result == SNMP_OK ? "the object named lies below " : "the object named lies outside ");
         putOid(state.oid, state.oidCount);
@@ -282,9 +260,12 @@ void traceEvent(const SnmpTraceEvent& event) {
             break;
         case SNMP_TRACE_ATTEMPT_FAILED:
             ++state.failedAttempts;
-            startLine("  attempt %d of %d: %s", event.attempt, event.attempts, attemptFailure(event));
-            if (event.attemptFailure == SNMP_ATTEMPT_SILENT)
-                put("%g s", event.timeoutMilliseconds / 1000.0);
+            startLine("  attempt %d of %d: ", event.attempt, event.attempts);
+            putAttemptFailure(event);
+            endLine();
+            break;
+        case SNMP_TRACE_DROPPED:
+            startLine("  a datagram from another address or port, dropped; the wait goes on");
             endLine();
             break;
         case SNMP_TRACE_REPLY:
@@ -316,10 +297,11 @@ void traceEvent(const SnmpTraceEvent& event) {
         case SNMP_TRACE_RESULT:
             endReplyLine();
             if (!state.replied && state.failedAttempts > 0) {
-                startLine("  no reply accepted in %d attempts", state.failedAttempts);
+                startLine("  no reply accepted in %d attempt%s", state.failedAttempts,
+                          state.failedAttempts == 1 ? "" : "s");
                 endLine();
             }
-            putResult(event.result);
+            putResult(event.result, event.replied);
             break;
     }
 }

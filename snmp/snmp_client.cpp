@@ -4,9 +4,7 @@
 
 #include "snmp/ber.h"
 
-thread_local sockaddr_in agentAddress;
-thread_local int32_t requestId;
-thread_local ResponseStore responseStore;
+thread_local SnmpSession snmpSession;
 
 namespace {
 
@@ -17,10 +15,6 @@ int attemptsPerQuestion = SNMP_ATTEMPTS;
 int attemptTimeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
 SnmpTraceHook traceHook;
 
-thread_local uint32_t requestWorkOid[64];
-thread_local int32_t lastBuiltRequestId;
-// One datagram per attempt; too large for a thread's stack.
-thread_local uint8_t receiveBuffer[SNMP_RECEIVE_SIZE];
 
 const SnmpElementKind elementKinds[] = {
     {0x02, "INTEGER", SNMP_FORM_INTEGER, SNMP_BAD_INTEGER},
@@ -41,6 +35,40 @@ const SnmpElementKind elementKinds[] = {
     {0x82, "endOfMibView", SNMP_FORM_REFUSED, SNMP_UNACCEPTED_KIND},
 };
 
+struct ResultName {
+    int result;
+    const char* name;
+    const char* meaning;
+};
+const ResultName resultNames[] = {
+    {SNMP_OK, "decoded", "the reply was decoded"},
+    {SNMP_OUTSIDE_SUBTREE, "outside", "the object named lies outside the subtree asked for"},
+    {SNMP_BAD_MESSAGE, "bad-message", "the reply is not a SEQUENCE that fits the datagram"},
+    {SNMP_BAD_VERSION, "bad-version", "the version is not an INTEGER 0 (SNMPv1)"},
+    {SNMP_BAD_COMMUNITY, "bad-community", "the community is not an OCTET STRING of at most 32 octets"},
+    {SNMP_NOT_GET_RESPONSE, "not-get-response", "the PDU is not a GetResponse"},
+    {SNMP_WRONG_REQUEST_ID, "wrong-request-id", "the request-id is not the one asked with"},
+    {SNMP_ERROR_STATUS, "error-status", "the error-status is not 0"},
+    {SNMP_ERROR_INDEX, "error-index", "the error-index is not 0"},
+    {SNMP_BAD_BINDING_LIST, "bad-binding-list", "the variable-bindings are not a SEQUENCE that fits"},
+    {SNMP_BAD_BINDING, "bad-binding", "a variable binding is not a SEQUENCE that fits"},
+    {SNMP_BAD_INTEGER, "bad-integer", "an INTEGER does not decode"},
+    {SNMP_BAD_OID, "bad-oid", "an OBJECT IDENTIFIER does not decode"},
+    {SNMP_BAD_UNSIGNED, "bad-unsigned", "a BIT STRING, Counter, Gauge or TimeTicks does not decode"},
+    {SNMP_BAD_NULL, "bad-null", "a NULL does not decode"},
+    {SNMP_BAD_COUNTER64, "bad-counter64", "a Counter64 does not decode"},
+    {SNMP_BAD_TEXT, "bad-text", "a text value does not decode or runs past the variable-bindings"},
+    {SNMP_UNACCEPTED_KIND, "unaccepted-kind", "a value of a kind that is not accepted"},
+};
+
+const ResultName* findResultName(int result, bool replied) {
+    if (result == SNMP_NO_REPLY && !replied) return nullptr;
+    for (const ResultName& row : resultNames) {
+        if (row.result == result) return &row;
+    }
+    return nullptr;
+}
+
 SnmpTraceEvent traceEvent(SnmpTraceStep step) {
     SnmpTraceEvent event;
     std::memset(&event, 0, sizeof event);
@@ -60,13 +88,15 @@ void traceField(SnmpEnvelopeField field, int64_t value) {
     traceHook(event);
 }
 
-void traceAttempt(SnmpTraceStep step, int attempt, SnmpAttemptFailure failure) {
+void traceAttempt(SnmpTraceStep step, int attempt, SnmpAttemptStage stage, int failure) {
     if (traceHook == nullptr) return;
     SnmpTraceEvent event = traceEvent(step);
     event.attempt = attempt;
     event.attempts = attemptsPerQuestion;
     event.timeoutMilliseconds = attemptTimeoutMilliseconds;
-    event.attemptFailure = failure;
+    event.stage = stage;
+    event.failure = failure;
+    event.systemError = failure == UDP_TIMED_OUT ? 0 : udpSystemError();
     traceHook(event);
 }
 
@@ -76,13 +106,15 @@ void traceQuestion(uint8_t pduType, const uint32_t* oid, int32_t count, bool bui
     event.pduType = pduType;
     event.oid = oid;
     event.oidCount = count;
-    event.requestId = lastBuiltRequestId;
+    event.requestId = snmpSession.lastBuiltRequestId;
     traceHook(event);
 }
 
-int traceResult(int result) {
+// The question's end, for the trace; the note keeps what the exchange gave.
+int endQuestion(int result) {
     SnmpTraceEvent event = traceEvent(SNMP_TRACE_RESULT);
     event.result = result;
+    event.replied = snmpSession.lastExchange.replied;
     trace(event);
     return result;
 }
@@ -100,8 +132,9 @@ void fillLength(uint8_t* lengthOctet, const uint8_t* end) {
 }
 
 bool sameSender(const sockaddr_in& from) {
-    return from.sin_family == AF_INET && from.sin_port == agentAddress.sin_port &&
-           from.sin_addr.s_addr == agentAddress.sin_addr.s_addr;
+    const sockaddr_in& agent = snmpSession.agentAddress;
+    return from.sin_family == AF_INET && from.sin_port == agent.sin_port &&
+           from.sin_addr.s_addr == agent.sin_addr.s_addr;
 }
 
 // Decodes the element at `position` as its kind says and stores it. `available`
@@ -109,6 +142,7 @@ bool sameSender(const sockaddr_in& from) {
 // the element's whole size. Returns the position after the element, or nullptr.
 const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* position,
                              int32_t& available, bool opensBinding) {
+    ResponseStore& responseStore = snmpSession.responseStore;
     // The event is cleared only when someone reads it: the walk runs for every reply.
     SnmpTraceEvent event;
     if (traceHook != nullptr) event = traceEvent(SNMP_TRACE_ELEMENT);
@@ -213,6 +247,36 @@ int snmpSetTimeoutMilliseconds(int milliseconds) {
 
 void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
 
+void snmpPointAt(uint32_t address) {
+    sockaddr_in& agent = snmpSession.agentAddress;
+    std::memset(&agent, 0, sizeof agent);
+    agent.sin_family = AF_INET;
+    agent.sin_port = htons(161);
+    agent.sin_addr.s_addr = htonl(address);
+}
+
+void snmpRestartRequestIds() { snmpSession.requestId = 1; }
+
+const char* snmpResultName(int result, bool replied) {
+    const ResultName* row = findResultName(result, replied);
+    return row ? row->name : replied ? "unknown" : "no-reply";
+}
+
+const char* snmpErrorStatusName(int64_t status) {
+    static const char* const names[] = {
+        "noError",    "tooBig",      "noSuchName",          "badValue",   "readOnly",
+        "genErr",     "noAccess",    "wrongType",           "wrongLength", "wrongEncoding",
+        "wrongValue", "noCreation",  "inconsistentValue",   "resourceUnavailable",
+        "commitFailed", "undoFailed", "authorizationError", "notWritable", "inconsistentName"};
+    const int64_t known = sizeof names / sizeof names[0];
+    return status >= 0 && status < known ? names[status] : "unknown";
+}
+
+const char* snmpResultMeaning(int result, bool replied) {
+    const ResultName* row = findResultName(result, replied);
+    return row ? row->meaning : replied ? "an unknown result" : "no reply was accepted";
+}
+
 // A request, every length a single short-form octet (so at most 129 octets):
 //   30 L1                      message
 //     02 01 00                 version: SNMPv1
@@ -227,7 +291,7 @@ void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count) {
     int32_t counter = SNMP_REQUEST_SIZE;
     const int32_t zero = 0;
-    const int32_t id = requestId;
+    const int32_t id = snmpSession.requestId;
 
     uint8_t* p = putOctet(buffer, counter, 0x30);
     uint8_t* messageLength = p;
@@ -238,8 +302,8 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
     uint8_t* pduLength = p;
     p = putOctet(p, counter, 0);
     if (p) p = berEncodeInteger(p, counter, 0x02, id, 4);
-    lastBuiltRequestId = id;
-    requestId = static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u);
+    snmpSession.lastBuiltRequestId = id;
+    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
     p = putOctet(p, counter, 0x30);
@@ -261,38 +325,86 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
     return static_cast<int32_t>(p - buffer);
 }
 
-int snmpExchange(const uint8_t* request, int32_t length) {
-    for (int attempt = 1; attempt <= attemptsPerQuestion; ++attempt) {
-        traceAttempt(SNMP_TRACE_ATTEMPT, attempt, SNMP_ATTEMPT_SILENT);
-        UdpSocket s;
-        if (!udpOpen(s, attemptTimeoutMilliseconds)) {
-            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_ATTEMPT_NO_SOCKET);
-            continue;
-        }
-        if (!udpSendTo(s, request, length, agentAddress)) {
-            udpClose(s);
-            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_ATTEMPT_NOT_SENT);
-            continue;
-        }
+namespace {
+
+// The time left until `deadline`, in whole milliseconds rounded up.
+int millisecondsUntil(int64_t deadline) {
+    const int64_t left = deadline - udpNowMicroseconds();
+    return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+}
+
+// One attempt on the question's socket: sends, then waits for a datagram from
+// the agent. Returns its length, or the UdpFailure that ended the attempt.
+int attemptOnce(UdpSocket s, const uint8_t* request, int32_t length, int attempt, int64_t& firstSent) {
+    const int sent = udpSend(s, request, length);
+    if (sent != 1) {
+        traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_SEND, sent);
+        return sent;
+    }
+    const int64_t now = udpNowMicroseconds();
+    if (firstSent == 0) firstSent = now;
+    const int64_t deadline = now + static_cast<int64_t>(attemptTimeoutMilliseconds) * 1000;
+    for (;;) {
+        const int wait = millisecondsUntil(deadline);
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
-        int receivedLength = udpReceiveFrom(s, receiveBuffer, SNMP_RECEIVE_SIZE, from);
-        udpClose(s);
-        if (receivedLength < 0 || !sameSender(from)) {
-            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt,
-                         receivedLength == UDP_DATAGRAM_TOO_LONG ? SNMP_ATTEMPT_TOO_LONG
-                         : receivedLength < 0                    ? SNMP_ATTEMPT_SILENT
-                                                                 : SNMP_ATTEMPT_ELSEWHERE);
+        const int received = wait == 0 ? UDP_TIMED_OUT
+                                       : udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, wait);
+        // A wait that ended early goes on for what is left of it.
+        if (received == UDP_TIMED_OUT && millisecondsUntil(deadline) > 0) continue;
+        if (received < 0) {
+            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_RECEIVE, received);
+            return received;
+        }
+        if (sameSender(from)) return received;
+        trace(traceEvent(SNMP_TRACE_DROPPED));
+    }
+}
+
+}  // namespace
+
+int snmpExchange(const uint8_t* request, int32_t length) {
+    SnmpExchangeNote& note = snmpSession.lastExchange;
+    std::memset(&note, 0, sizeof note);
+    note.result = SNMP_NO_REPLY;
+    note.timeoutMilliseconds = attemptTimeoutMilliseconds;
+    note.failure = UDP_TIMED_OUT;
+    int64_t firstSent = 0;
+    // One socket for the question, opened again only when opening failed.
+    UdpSocket s;
+    bool open = false;
+    for (int attempt = 1; attempt <= attemptsPerQuestion; ++attempt) {
+        traceAttempt(SNMP_TRACE_ATTEMPT, attempt, SNMP_STAGE_OPEN, 0);
+        note.attemptsMade = attempt;
+        if (!open) {
+            const int opened = udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds);
+            if (opened != 0) {
+                note.failure = opened;
+                note.systemError = udpSystemError();
+                traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_OPEN, opened);
+                continue;
+            }
+            open = true;
+        }
+        const int received = attemptOnce(s, request, length, attempt, firstSent);
+        if (received < 0) {
+            note.failure = received;
+            note.systemError = received == UDP_TIMED_OUT ? 0 : udpSystemError();
             continue;
         }
+        udpClose(s);
+        note.replied = true;
+        note.answerMicroseconds = udpNowMicroseconds() - firstSent;
         if (traceHook) {
             SnmpTraceEvent event = traceEvent(SNMP_TRACE_REPLY);
             event.attempt = attempt;
-            event.replyLength = receivedLength;
+            event.replyLength = received;
             traceHook(event);
         }
-        return snmpParseResponse(receiveBuffer, receivedLength);
+        note.result = snmpParseResponse(snmpSession.receiveBuffer, received);
+        return note.result;
     }
+    if (open) udpClose(s);
     return SNMP_NO_REPLY;
 }
 
@@ -301,15 +413,17 @@ int snmpExchange(const uint8_t* request, int32_t length) {
 //   A2 GetResponse: 02 request-id (the one built last), 02 error-status 0,
 //   02 error-index 0, 30 variable-bindings: any number of 30 bindings, each any
 //   number of elements of the kinds in elementKinds.
-// Octets after the message, the PDU or the list are ignored. Deliberately:
-// - elements are bounded by the message and the datagram, not by their binding:
-//   one that runs past its binding's end is taken whole, and the next binding
-//   begins after it;
+// Octets after the message, the PDU or the list are ignored: no element reaches
+// past the variable-bindings. Deliberately:
+// - elements are bounded by the list, not by their binding: one that runs past
+//   its binding's end is taken whole, and the next binding begins after it;
 // - messageRemaining is not reduced by the list's and the bindings' headers;
 // - the community is read and not compared.
 int snmpParseResponse(const uint8_t* datagram, int32_t length) {
-    responseStore.lastNameLength = 0;
-    const uint8_t* const end = datagram + length;
+    snmpSession.responseStore.lastNameLength = 0;
+    SnmpExchangeNote& note = snmpSession.lastExchange;
+    note.errorStatus = 0;
+    note.errorIndex = 0;
     int32_t messageRemaining = length;
     uint8_t tag;
     int32_t value;
@@ -331,18 +445,23 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return SNMP_WRONG_REQUEST_ID;
     traceField(SNMP_FIELD_REQUEST_ID, value);
-    if (value != lastBuiltRequestId) return SNMP_WRONG_REQUEST_ID;
+    if (value != snmpSession.lastBuiltRequestId) return SNMP_WRONG_REQUEST_ID;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return SNMP_ERROR_STATUS;
     traceField(SNMP_FIELD_ERROR_STATUS, value);
-    if (value != 0) return SNMP_ERROR_STATUS;
+    note.errorStatus = value;
+    // The index names the binding the status is about: read it before failing.
+    const int32_t errorStatus = value;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
-    if (p == nullptr || tag != 0x02) return SNMP_ERROR_INDEX;
+    if (p == nullptr || tag != 0x02) return errorStatus != 0 ? SNMP_ERROR_STATUS : SNMP_ERROR_INDEX;
     traceField(SNMP_FIELD_ERROR_INDEX, value);
+    note.errorIndex = value;
+    if (errorStatus != 0) return SNMP_ERROR_STATUS;
     if (value != 0) return SNMP_ERROR_INDEX;
     int32_t listRemaining = messageRemaining;
     p = berDecodeHeader(p, listRemaining, tag);
     if (p == nullptr || tag != 0x30) return SNMP_BAD_BINDING_LIST;
+    const uint8_t* const listEnd = p + listRemaining;
 
     while (listRemaining > 0) {
         const uint8_t* bindingStart = p;
@@ -353,9 +472,9 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
         for (bool opensBinding = true; bindingRemaining > 0; opensBinding = false) {
             // A binding with octets left lies inside the list, and so inside the datagram.
             const SnmpElementKind* kind = snmpFindElementKind(p[0]);
-            // No element is read past the datagram, whatever messageRemaining allows.
-            const int32_t inDatagram = static_cast<int32_t>(end - p);
-            int32_t available = messageRemaining < inDatagram ? messageRemaining : inDatagram;
+            // No element is read past the list, whatever messageRemaining allows.
+            const int32_t inList = static_cast<int32_t>(listEnd - p);
+            int32_t available = messageRemaining < inList ? messageRemaining : inList;
             const int32_t before = available;
             const uint8_t* after = kind ? decodeElement(*kind, p, available, opensBinding) : nullptr;
             if (after == nullptr) {
@@ -374,32 +493,39 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     return SNMP_OK;
 }
 
+// A question that is not asked leaves a note that says so.
+int notAsked() {
+    std::memset(&snmpSession.lastExchange, 0, sizeof snmpSession.lastExchange);
+    snmpSession.lastExchange.result = SNMP_NO_REPLY;
+    return endQuestion(SNMP_NO_REPLY);
+}
+
 int snmpGet(const uint32_t* oid, int32_t count) {
-    if (count < 0 || count > 64) return SNMP_NO_REPLY;
-    std::memcpy(requestWorkOid, oid, sizeof(uint32_t) * static_cast<size_t>(count));
+    if (count < 0 || count > SNMP_REQUEST_OID_CAPACITY) return notAsked();
+    std::memcpy(snmpSession.requestWorkOid, oid, sizeof(uint32_t) * static_cast<size_t>(count));
     uint8_t request[SNMP_REQUEST_SIZE];
-    int32_t length = snmpBuildRequest(request, SNMP_GET_REQUEST, requestWorkOid, count);
+    int32_t length = snmpBuildRequest(request, SNMP_GET_REQUEST, snmpSession.requestWorkOid, count);
     traceQuestion(SNMP_GET_REQUEST, oid, count, length != 0);
-    if (length == 0) return traceResult(SNMP_NO_REPLY);
-    return traceResult(snmpExchange(request, length));
+    if (length == 0) return notAsked();
+    return endQuestion(snmpExchange(request, length));
 }
 
 int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
     uint8_t request[SNMP_REQUEST_SIZE];
     int32_t length = snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, prefix, count);
     traceQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, length != 0);
-    if (length == 0) return traceResult(SNMP_NO_REPLY);
+    if (length == 0) return notAsked();
     const int exchanged = snmpExchange(request, length);
-    if (exchanged <= 0) return traceResult(SNMP_NO_REPLY);
+    if (exchanged <= 0) return endQuestion(SNMP_NO_REPLY);
     // The agent named the prefix itself, something shorter, or nothing at all.
-    if (responseStore.lastNameLength <= count) return traceResult(SNMP_NO_REPLY);
-    return traceResult(oidHasPrefix(count, prefix) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE);
+    if (snmpSession.responseStore.lastNameLength <= count) return endQuestion(SNMP_NO_REPLY);
+    return endQuestion(oidHasPrefix(count, prefix) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE);
 }
 
 int oidHasPrefix(int32_t count, const uint32_t* prefix) {
     if (count > SNMP_OID_CAPACITY) return 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (responseStore.lastName[i] != prefix[i]) return 0;
+        if (snmpSession.responseStore.lastName[i] != prefix[i]) return 0;
     }
     return 1;
 }

@@ -52,15 +52,17 @@ struct ResponseStore {
 // lastInteger and lastOid are kept for the tests and the trace; the check reads
 // lastName, lastText and lastTextLength.
 
-// Each thread has its own, so that checks on several threads do not meet.
-extern thread_local sockaddr_in agentAddress;  // where requests go; the only sender accepted
-extern thread_local int32_t requestId;         // id of the next request, 0 to 65535
-extern thread_local ResponseStore responseStore;  // values of the replies decoded, never cleared
-
-enum : uint8_t {
-    SNMP_GET_REQUEST = 0xA0,
-    SNMP_GET_NEXT_REQUEST = 0xA1,
-    SNMP_GET_RESPONSE = 0xA2,
+// What the last question met on its way: the reason behind its result.
+struct SnmpExchangeNote {
+    int result;                       // what the exchange gave: the reply's SnmpResult, or SNMP_NO_REPLY
+    bool replied;                     // a datagram from the agent was accepted
+    int attemptsMade;
+    int timeoutMilliseconds;          // the wait of each attempt
+    int failure;                      // without a reply: the UdpFailure of the last attempt
+    int systemError;                  // the system's code for that failure
+    int32_t errorStatus;              // the reply's, as far as it was read
+    int32_t errorIndex;
+    int64_t answerMicroseconds;       // from the first send to the reply accepted
 };
 
 enum {
@@ -69,6 +71,33 @@ enum {
     SNMP_ATTEMPTS = 3,
     SNMP_TIMEOUT_MILLISECONDS = 5000,
     SNMP_COMMUNITY_CAPACITY = 32,
+    SNMP_REQUEST_OID_CAPACITY = 64,
+};
+
+// Everything the client keeps between questions, one record per thread, so that
+// checks on several threads do not meet. The check points it at a printer
+// (snmpPointAt) and restarts the request-ids (snmpRestartRequestIds); the rest
+// only the client writes.
+struct SnmpSession {
+    sockaddr_in agentAddress;         // where requests go; the only sender accepted
+    int32_t requestId;                // id of the next request, 0 to 65535
+    int32_t lastBuiltRequestId;       // the id a reply must carry
+    ResponseStore responseStore;      // values of the replies decoded, never cleared
+    SnmpExchangeNote lastExchange;
+    uint32_t requestWorkOid[SNMP_REQUEST_OID_CAPACITY];
+    uint8_t receiveBuffer[SNMP_RECEIVE_SIZE];  // one datagram; too large for a thread's stack
+};
+extern thread_local SnmpSession snmpSession;
+
+// The agent at the IPv4 address (first number in the highest octet), port 161.
+void snmpPointAt(uint32_t address);
+// The next request carries request-id 1.
+void snmpRestartRequestIds();
+
+enum : uint8_t {
+    SNMP_GET_REQUEST = 0xA0,
+    SNMP_GET_NEXT_REQUEST = 0xA1,
+    SNMP_GET_RESPONSE = 0xA2,
 };
 
 // The community of every request, on every thread; "public" unless set. Returns
@@ -83,8 +112,10 @@ int snmpSetTimeoutMilliseconds(int milliseconds);
 // Writes the request for one object into a buffer of SNMP_REQUEST_SIZE octets
 // and advances requestId; returns its length, or 0 when it would not fit.
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count);
-// Sends the request to agentAddress until a datagram from there is accepted;
-// returns what snmpParseResponse made of it, or SNMP_NO_REPLY.
+// Sends the request to the agent until a datagram from there is accepted, on
+// one socket for all attempts (a late reply to an earlier attempt is the
+// answer); returns what snmpParseResponse made of it, or SNMP_NO_REPLY. What
+// happened is left in snmpSession.lastExchange.
 int snmpExchange(const uint8_t* request, int32_t length);
 // Decodes one reply into the ResponseStore; SNMP_OK or the first failure.
 int snmpParseResponse(const uint8_t* datagram, int32_t length);
@@ -96,6 +127,15 @@ int snmpGet(const uint32_t* oid, int32_t count);
 int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count);
 // 1 when the first count sub-identifiers of lastName are the prefix's, else 0.
 int oidHasPrefix(int32_t count, const uint32_t* prefix);
+
+// A result's name ("error-status", "bad-version", ...) and what it means, for
+// the trace and the finding; `replied` tells SNMP_NO_REPLY from SNMP_BAD_MESSAGE,
+// which share their value.
+const char* snmpResultName(int result, bool replied);
+const char* snmpResultMeaning(int result, bool replied);
+// An error-status by its name in RFC 1157 and RFC 3416 ("noSuchName", "genErr"),
+// or "unknown".
+const char* snmpErrorStatusName(int64_t status);
 
 // How an element inside a binding is read, by its tag octet: one row per kind.
 enum SnmpValueForm {
@@ -123,7 +163,8 @@ enum SnmpTraceStep {
     SNMP_TRACE_QUESTION,        // a request was built: pduType, oid, oidCount, requestId
     SNMP_TRACE_NOT_BUILT,       // the request would not fit; nothing is sent
     SNMP_TRACE_ATTEMPT,         // attempt of attempts starts
-    SNMP_TRACE_ATTEMPT_FAILED,  // attempt failed for attemptFailure
+    SNMP_TRACE_ATTEMPT_FAILED,  // attempt failed in stage with failure (and systemError)
+    SNMP_TRACE_DROPPED,         // a datagram from another address or port; the wait goes on
     SNMP_TRACE_REPLY,           // a datagram of replyLength octets is accepted, attempt
     SNMP_TRACE_FIELD,           // a field of the envelope: field, integer (the PDU: tag)
     SNMP_TRACE_BINDING,         // a variable binding begins
@@ -131,12 +172,10 @@ enum SnmpTraceStep {
     SNMP_TRACE_BAD_ELEMENT,     // an element that ends the walk: kind (nullptr: no row), tag
     SNMP_TRACE_RESULT,          // the question ends with result
 };
-enum SnmpAttemptFailure {
-    SNMP_ATTEMPT_NO_SOCKET,
-    SNMP_ATTEMPT_NOT_SENT,
-    SNMP_ATTEMPT_SILENT,        // nothing came within timeoutMilliseconds
-    SNMP_ATTEMPT_TOO_LONG,      // a datagram longer than SNMP_RECEIVE_SIZE
-    SNMP_ATTEMPT_ELSEWHERE,     // a datagram from another address or port
+enum SnmpAttemptStage {
+    SNMP_STAGE_OPEN,            // the socket could not be opened or connected
+    SNMP_STAGE_SEND,
+    SNMP_STAGE_RECEIVE,         // the wait: UDP_TIMED_OUT is silence
 };
 enum SnmpEnvelopeField {
     SNMP_FIELD_VERSION,
@@ -155,7 +194,9 @@ struct SnmpTraceEvent {
     int attempt;
     int attempts;
     int timeoutMilliseconds;
-    SnmpAttemptFailure attemptFailure;
+    SnmpAttemptStage stage;
+    int failure;                    // a UdpFailure
+    int systemError;
     int32_t replyLength;
     SnmpEnvelopeField field;
     const SnmpElementKind* kind;
@@ -165,6 +206,7 @@ struct SnmpTraceEvent {
     const uint8_t* octets;          // a text value as received, octetCount in all
     int32_t octetCount;
     int result;
+    bool replied;                   // with the result: a datagram was accepted
 };
 typedef void (*SnmpTraceHook)(const SnmpTraceEvent& event);
 // For every thread; nullptr ends the trace.

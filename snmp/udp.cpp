@@ -1,68 +1,179 @@
 #include "snmp/udp.h"
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+thread_local int lastSystemError;
+
+int failed(int systemError) {
+    lastSystemError = systemError;
+    return udpFailureFor(systemError);
+}
+
+}  // namespace
+
+int udpSystemError() { return lastSystemError; }
+
 #ifdef _WIN32
 
-int udpOpen(UdpSocket& socketOut, int timeoutMilliseconds) {
+UdpFailure udpFailureFor(int systemError) {
+    switch (systemError) {
+        case WSAETIMEDOUT: return UDP_TIMED_OUT;
+        case WSAEMSGSIZE: return UDP_DATAGRAM_TOO_LONG;
+        // A connected socket learns of ICMP port unreachable as a reset.
+        case WSAECONNRESET:
+        case WSAECONNREFUSED: return UDP_REFUSED;
+        case WSAENETUNREACH:
+        case WSAENETDOWN:
+        case WSAENETRESET: return UDP_NET_UNREACHABLE;
+        case WSAEHOSTUNREACH:
+        case WSAEHOSTDOWN: return UDP_HOST_UNREACHABLE;
+        default: return UDP_FAILED;
+    }
+}
+
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) return 0;
+    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
     DWORD timeout = static_cast<DWORD>(timeoutMilliseconds);
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) != 0 ||
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) != 0 ||
+        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        const int error = WSAGetLastError();
+        closesocket(s);
+        return failed(error);
+    }
     socketOut = s;
-    return 1;
+    return 0;
 }
 
 void udpClose(UdpSocket socket) { closesocket(socket); }
 
-int udpSendTo(UdpSocket socket, const uint8_t* octets, int length, const sockaddr_in& to) {
-    int sent = sendto(socket, reinterpret_cast<const char*>(octets), length, 0,
-                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    return sent == length ? 1 : 0;
+int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
+    int sent = send(socket, reinterpret_cast<const char*>(octets), length, 0);
+    if (sent == SOCKET_ERROR) return failed(WSAGetLastError());
+    return sent == length ? 1 : failed(WSAEMSGSIZE);
 }
 
-int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
+    fd_set readable, broken;
+    FD_ZERO(&readable);
+    FD_ZERO(&broken);
+    FD_SET(socket, &readable);
+    FD_SET(socket, &broken);
+    timeval wait;
+    wait.tv_sec = milliseconds / 1000;
+    wait.tv_usec = (milliseconds % 1000) * 1000;
+    const int ready = select(0, &readable, nullptr, &broken, &wait);
+    if (ready == SOCKET_ERROR) return failed(WSAGetLastError());
+    if (ready == 0) return failed(WSAETIMEDOUT);
     int fromLength = sizeof from;
     // A datagram longer than the buffer fails with WSAEMSGSIZE.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
                             reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received == SOCKET_ERROR)
-        return WSAGetLastError() == WSAEMSGSIZE ? UDP_DATAGRAM_TOO_LONG : UDP_RECEIVE_FAILED;
+    if (received == SOCKET_ERROR) return failed(WSAGetLastError());
     return received;
+}
+
+void udpDescribeSystemError(int systemError, char* text, int capacity) {
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  static_cast<DWORD>(systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+                                  text, static_cast<DWORD>(capacity), nullptr);
+    if (length == 0) {
+        std::snprintf(text, static_cast<size_t>(capacity), "Windows Sockets error %d", systemError);
+        return;
+    }
+    // The system ends its words with a full stop and a line break.
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.'))
+        text[--length] = 0;
+}
+
+int64_t udpNowMicroseconds() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<int64_t>(counter.QuadPart / frequency.QuadPart * 1000000 +
+                                counter.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
 }
 
 #else
 
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
 
-int udpOpen(UdpSocket& socketOut, int timeoutMilliseconds) {
+UdpFailure udpFailureFor(int systemError) {
+    switch (systemError) {
+        case EAGAIN:
+        case ETIMEDOUT: return UDP_TIMED_OUT;
+        case EMSGSIZE: return UDP_DATAGRAM_TOO_LONG;
+        case ECONNREFUSED: return UDP_REFUSED;
+        case ENETUNREACH:
+        case ENETDOWN: return UDP_NET_UNREACHABLE;
+        case EHOSTUNREACH:
+        case EHOSTDOWN: return UDP_HOST_UNREACHABLE;
+        default: return UDP_FAILED;
+    }
+}
+
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
     int s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s < 0) return 0;
+    if (s < 0) return failed(errno);
     timeval timeout;
     timeout.tv_sec = timeoutMilliseconds / 1000;
     timeout.tv_usec = (timeoutMilliseconds % 1000) * 1000;
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0 ||
+        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        const int error = errno;
+        close(s);
+        return failed(error);
+    }
     socketOut = s;
-    return 1;
+    return 0;
 }
 
 void udpClose(UdpSocket socket) { close(socket); }
 
-int udpSendTo(UdpSocket socket, const uint8_t* octets, int length, const sockaddr_in& to) {
-    ssize_t sent = sendto(socket, octets, static_cast<size_t>(length), 0,
-                          reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    return sent == length ? 1 : 0;
+int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
+    ssize_t sent = send(socket, octets, static_cast<size_t>(length), 0);
+    if (sent < 0) return failed(errno);
+    return sent == length ? 1 : failed(EMSGSIZE);
 }
 
-int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
+    pollfd watched;
+    watched.fd = socket;
+    watched.events = POLLIN;
+    watched.revents = 0;
+    int ready;
+    do {
+        ready = poll(&watched, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) return failed(errno);
+    if (ready == 0) return failed(ETIMEDOUT);
     socklen_t fromLength = sizeof from;
-    // MSG_TRUNC makes Linux report the datagram's real length, so a cut one shows.
-    ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC,
+    // MSG_TRUNC makes Linux report the datagram's real length, so a cut one shows;
+    // an ICMP report pending on the socket comes back as this receive's error.
+    ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0) return UDP_RECEIVE_FAILED;
-    if (received > capacity) return UDP_DATAGRAM_TOO_LONG;
+    if (received < 0) return failed(errno);
+    if (received > capacity) return failed(EMSGSIZE);
     return static_cast<int>(received);
+}
+
+void udpDescribeSystemError(int systemError, char* text, int capacity) {
+    std::snprintf(text, static_cast<size_t>(capacity), "%s", std::strerror(systemError));
+}
+
+int64_t udpNowMicroseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 #endif

@@ -1,4 +1,7 @@
 // The few UDP operations the SNMP exchange needs, over Winsock 2.2 or POSIX sockets.
+// A question's socket is connected to the agent, so that the system drops
+// datagrams from anyone else and reports what the network says (ICMP port or
+// host unreachable) to the receive that waits.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +17,34 @@ typedef SOCKET UdpSocket;
 typedef int UdpSocket;
 #endif
 
-// Opens a UDP socket over IPv4 with send and receive time-outs; returns 0 on failure.
-int udpOpen(UdpSocket& socketOut, int timeoutMilliseconds);
+// Why an operation failed; the system's own code is kept beside it (udpSystemError).
+enum UdpFailure {
+    UDP_TIMED_OUT = -1,          // nothing came within the wait
+    UDP_DATAGRAM_TOO_LONG = -2,  // a datagram longer than the buffer
+    UDP_REFUSED = -3,            // ICMP port unreachable: nothing listens there
+    UDP_NET_UNREACHABLE = -4,    // no route to the network, or ICMP network unreachable
+    UDP_HOST_UNREACHABLE = -5,   // ICMP host unreachable, or no route to the host
+    UDP_FAILED = -6,             // any other error
+};
+
+// Opens a UDP socket over IPv4 connected to `to`, with send and receive
+// time-outs; returns 0 or a UdpFailure (nothing open then). A socket whose
+// time-outs cannot be set is refused: a receive could wait for ever.
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds);
 void udpClose(UdpSocket socket);
-// Returns 1 when the whole datagram was sent.
-int udpSendTo(UdpSocket socket, const uint8_t* octets, int length, const sockaddr_in& to);
-enum { UDP_RECEIVE_FAILED = -1, UDP_DATAGRAM_TOO_LONG = -2 };
-// Receives one datagram; returns its length, UDP_DATAGRAM_TOO_LONG when it did
-// not fit in the buffer, or UDP_RECEIVE_FAILED on time-out and any other error.
-int udpReceiveFrom(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
+// Sends one datagram to the address the socket is connected to; returns 1 when
+// all of it went, or a UdpFailure.
+int udpSend(UdpSocket socket, const uint8_t* octets, int length);
+// Waits up to `milliseconds` for one datagram; returns its length, or a
+// UdpFailure. `from` holds its sender.
+int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds);
+// The system's code (errno or WSAGetLastError) of this thread's last failure.
+int udpSystemError();
+// Which failure a system code means; exposed so that the mapping can be tested
+// on each platform without a network that produces every code.
+UdpFailure udpFailureFor(int systemError);
+// A steady clock for waits and answer times.
+int64_t udpNowMicroseconds();
+// The system's own words for its code, for support staff (English where the
+// system speaks it).
+void udpDescribeSystemError(int systemError, char* text, int capacity);

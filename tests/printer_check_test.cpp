@@ -56,10 +56,10 @@ TEST(PrinterCheck, HostNameIsResolved) {
 TEST(PrinterCheck, UnresolvableNameAsksNothingAndKeepsTheLastLine) {
     FakePrinter printer(testAddress(), passingPrinter());
     ASSERT_EQ(check(printer), CHECK_OK);
-    const int32_t idAfterCheck = requestId;
+    const int32_t idAfterCheck = snmpSession.requestId;
     EXPECT_EQ(runPrinterCheck("drucker.invalid"), CHECK_HOST_NOT_RESOLVED);
     EXPECT_EQ(runPrinterCheck(""), CHECK_HOST_NOT_RESOLVED);
-    EXPECT_EQ(requestId, idAfterCheck);
+    EXPECT_EQ(snmpSession.requestId, idAfterCheck);
     EXPECT_EQ(std::string(getIdentificationLine()), sampleLine);
     EXPECT_EQ(printer.requests().size(), 6u);
 }

@@ -24,14 +24,14 @@ Bytes answer(const Bytes& request, const std::vector<Bytes>& bindings) {
 
 std::vector<AgentDatagram> one(const Bytes& octets) { return {AgentDatagram{octets, "", 161}}; }
 
-std::string lastText() { return reinterpret_cast<const char*>(responseStore.lastText); }
+std::string lastText() { return reinterpret_cast<const char*>(snmpSession.responseStore.lastText); }
 
 TEST(SnmpExchange, GetAnsweredAtOnce) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int) {
         return one(answer(request, {binding(printerNameArcs, octets("Musterdrucker"))}));
     });
     pointAgentAt(agent.address());
-    requestId = 4;
+    snmpSession.requestId = 4;
     EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
     EXPECT_EQ(lastText(), "Musterdrucker");
     ASSERT_EQ(agent.requests().size(), 1u);
@@ -45,7 +45,7 @@ TEST(SnmpExchange, GetAnsweredAtOnce) {
 TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
     pointAgentAt(agent.address());
-    requestId = 1;
+    snmpSession.requestId = 1;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_NO_REPLY);
     const double seconds =
@@ -56,7 +56,7 @@ TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1], requests[0]);
     EXPECT_EQ(requests[2], requests[0]);
-    EXPECT_EQ(requestId, 2);  // one request built, however many attempts
+    EXPECT_EQ(snmpSession.requestId, 2);  // one request built, however many attempts
 }
 
 // Every datagram UDP over IPv4 can carry is taken whole on the first attempt;
@@ -69,7 +69,7 @@ TEST(SnmpExchange, RepliesOfEverySizeAreTaken) {
             return one(reply);
         });
         pointAgentAt(agent.address());
-        requestId = 1;
+        snmpSession.requestId = 1;
         EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << size;
         EXPECT_EQ(lastText(), "gross") << size;
         EXPECT_EQ(agent.requests().size(), 1u) << size;
@@ -85,16 +85,16 @@ TEST(SnmpExchange, LongTextInALongReply) {
                                     binding(sysObjectIdArcs, integer(77))}));
     });
     pointAgentAt(agent.address());
-    requestId = 1;
+    snmpSession.requestId = 1;
     EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
     EXPECT_EQ(lastText(), deviceId.substr(0, 256));
-    EXPECT_EQ(responseStore.lastTextLength, 256);
-    EXPECT_EQ(responseStore.lastInteger, 77);
+    EXPECT_EQ(snmpSession.responseStore.lastTextLength, 256);
+    EXPECT_EQ(snmpSession.responseStore.lastInteger, 77);
 }
 
-// A datagram from another port or another address spoils one attempt at once;
-// the attempt after it still gets its answer.
-TEST(SnmpExchange, ForeignDatagramsAreFailedAttempts) {
+// A datagram from another port or another address is dropped and the wait goes
+// on: the agent's own answer after it, in the same attempt, is taken.
+TEST(SnmpExchange, ForeignDatagramsAreDroppedAndTheWaitGoesOn) {
     const std::string address = testAddress();
     const std::string otherAddress = testAddress(1);
     const struct {
@@ -110,18 +110,19 @@ TEST(SnmpExchange, ForeignDatagramsAreFailedAttempts) {
         // Under Wine no second loopback address can be bound (see testAddress).
         if (!c.fromAddress.empty()) continue;
 #endif
-        FakeAgent agent(address, [&](const Bytes& request, int index) {
+        FakeAgent agent(address, [&](const Bytes& request, int) {
             Bytes good = answer(request, {binding(printerNameArcs, octets(c.what))});
-            if (index > 0) return one(good);
-            return std::vector<AgentDatagram>{AgentDatagram{good, c.fromAddress, c.fromPort}};
+            Bytes foreign = answer(request, {binding(printerNameArcs, octets("foreign"))});
+            return std::vector<AgentDatagram>{AgentDatagram{foreign, c.fromAddress, c.fromPort},
+                                              AgentDatagram{good, "", 161}};
         });
         pointAgentAt(address);
-        const sockaddr_in before = agentAddress;
-        requestId = 1;
+        const sockaddr_in before = snmpSession.agentAddress;
+        snmpSession.requestId = 1;
         EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << c.what;
         EXPECT_EQ(lastText(), c.what);
-        EXPECT_EQ(agent.requests().size(), 2u) << c.what;
-        EXPECT_EQ(std::memcmp(&before, &agentAddress, sizeof before), 0) << c.what;
+        EXPECT_EQ(agent.requests().size(), 1u) << c.what;
+        EXPECT_EQ(std::memcmp(&before, &snmpSession.agentAddress, sizeof before), 0) << c.what;
     }
 }
 
@@ -141,7 +142,7 @@ TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(500));
     events.clear();
     snmpSetTraceHook(keepEvent);
-    requestId = 3;
+    snmpSession.requestId = 3;
     const int result = snmpGet(printerNameArcs.data(), 12);
     snmpSetTraceHook(nullptr);
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
@@ -153,7 +154,7 @@ TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
             case SNMP_TRACE_QUESTION: steps.push_back("question " + std::to_string(e.requestId)); break;
             case SNMP_TRACE_ATTEMPT: steps.push_back("attempt " + std::to_string(e.attempt)); break;
             case SNMP_TRACE_ATTEMPT_FAILED:
-                steps.push_back("failed " + std::to_string(e.attemptFailure) + " after " +
+                steps.push_back("failed " + std::to_string(e.failure) + " after " +
                                 std::to_string(e.timeoutMilliseconds));
                 break;
             case SNMP_TRACE_REPLY: steps.push_back("reply " + std::to_string(e.attempt)); break;
@@ -165,8 +166,9 @@ TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
         }
     }
     const std::vector<std::string> expected = {
-        "question 3", "attempt 1", "failed 2 after 500",  // SNMP_ATTEMPT_SILENT
-        "attempt 2", "failed 4 after 500",                 // SNMP_ATTEMPT_ELSEWHERE
+        "question 3", "attempt 1", "failed -1 after 500",  // UDP_TIMED_OUT
+        // The answer from another port never reaches the question's socket.
+        "attempt 2", "failed -1 after 500",
         "attempt 3", "reply 3", "field 0", "field 162", "field 3", "field 0", "field 0",
         "binding", "OBJECT IDENTIFIER", "OCTET STRING", "result 1"};
     EXPECT_EQ(steps, expected);
@@ -196,7 +198,7 @@ TEST(SnmpExchange, UndecodableReplyEndsTheExchangeWithItsCode) {
             return one(datagram.empty() ? datagram : encode(r));
         });
         pointAgentAt(agent.address());
-        requestId = 9;
+        snmpSession.requestId = 9;
         EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), c.code) << c.what;
         EXPECT_EQ(agent.requests().size(), 1u) << c.what;
     }
@@ -224,7 +226,7 @@ TEST(SnmpGetNextInSubtree, InsideOutsideOrUnusable) {
     });
     pointAgentAt(agent.address());
     for (const auto& c : cases) {
-        requestId = 1;
+        snmpSession.requestId = 1;
         EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), c.expected) << c.what;
     }
     EXPECT_EQ(agent.requests().size(), sizeof cases / sizeof cases[0]);
@@ -238,7 +240,7 @@ TEST(SnmpGetNextInSubtree, JudgesTheNameNotAnIdentifierValue) {
         return one(answer(request, {binding(name, oid(value))}));
     });
     pointAgentAt(agent.address());
-    requestId = 1;
+    snmpSession.requestId = 1;
     EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OUTSIDE_SUBTREE);
     EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OK);
 }
@@ -255,7 +257,7 @@ TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
         return one(encode(r));
     });
     pointAgentAt(agent.address());
-    requestId = 1;
+    snmpSession.requestId = 1;
     EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), SNMP_NO_REPLY);
 }
 

@@ -14,15 +14,15 @@ std::string build(uint8_t pduType, const uint32_t* oid, int32_t count) {
 }
 
 TEST(SnmpBuildRequest, GetNextForEnterprisesWithRequestIdOne) {
-    requestId = 1;
+    snmpSession.requestId = 1;
     EXPECT_EQ(build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6),
               "30 23 02 01 00 04 06 70 75 62 6C 69 63 A1 16 02 01 01 02 01 00 02 01 00 "
               "30 0B 30 09 06 05 2B 06 01 04 01 05 00");
-    EXPECT_EQ(requestId, 2);
+    EXPECT_EQ(snmpSession.requestId, 2);
 }
 
 TEST(SnmpBuildRequest, GetForPrinterNameWithRequestIdFour) {
-    requestId = 4;
+    snmpSession.requestId = 4;
     EXPECT_EQ(build(SNMP_GET_REQUEST, printerNameArcs.data(), 12),
               "30 29 02 01 00 04 06 70 75 62 6C 69 63 A0 1C 02 01 04 02 01 00 02 01 00 "
               "30 11 30 0F 06 0B 2B 06 01 02 01 2B 05 01 01 10 01 05 00");
@@ -44,12 +44,12 @@ TEST(SnmpBuildRequest, RequestIdInShortestFormAndWrappingAt65536) {
         {2147483647, "02 04 7F FF FF FF", 0},
     };
     for (const auto& c : cases) {
-        requestId = c.id;
+        snmpSession.requestId = c.id;
         std::string request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
         size_t encodedLength = (std::string(c.encoded).size() + 1) / 3;
         EXPECT_EQ(request.substr(15 * 3, std::string(c.encoded).size()), c.encoded) << c.id;
         EXPECT_EQ((request.size() + 1) / 3, 37 - 3 + encodedLength) << c.id;
-        EXPECT_EQ(requestId, c.next) << c.id;
+        EXPECT_EQ(snmpSession.requestId, c.next) << c.id;
     }
 }
 
@@ -67,7 +67,7 @@ TEST(SnmpBuildRequest, RefusesWhatSingleOctetLengthsCannotCarry) {
     int count = 2;
     for (int i = 0; i < 19; ++i) fitting[count++] = 0xFFFFFFFF;
     fitting[count++] = 1;
-    requestId = 1;
+    snmpSession.requestId = 1;
     int32_t length = snmpBuildRequest(buffer, SNMP_GET_REQUEST, fitting, count);
     ASSERT_EQ(length, 129);
     EXPECT_EQ(buffer[1], 127);
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
     ASSERT_EQ(snmpSetCommunity("geheim"), 1);
-    requestId = 1;
+    snmpSession.requestId = 1;
     std::string request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
     EXPECT_EQ(request.substr(5 * 3, 8 * 3 - 1), "04 06 67 65 68 65 69 6D");
     EXPECT_EQ(snmpSetCommunity("123456789012345678901234567890123"), 0);
@@ -96,7 +96,7 @@ TEST_F(SnmpSetCommunity, ThirtyTwoOctetsAreTheMost) {
     const std::string longest = "0123456789abcdefghijklmnopqrstuv";
     ASSERT_EQ(longest.size(), 32u);
     ASSERT_EQ(snmpSetCommunity(longest.c_str()), 1);
-    requestId = 1;
+    snmpSession.requestId = 1;
     std::string request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
     EXPECT_EQ(request.substr(5 * 3, 2 * 3 + 32 * 3 - 1),
               "04 20 " + toHex(reinterpret_cast<const uint8_t*>(longest.data()), 32));

@@ -1,6 +1,7 @@
 #include "ui/printer_check_dialog.h"
 
-#include "check/failure_messages.h"
+#include "check/check_results.h"
+#include "check/findings.h"
 #include "check/printer_check.h"
 #include "check/texts.h"
 #include "ui/clipboard.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-// The verdicts are far shorter than their buffer.
-enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256 };
+// The verdicts are far shorter than their buffer; the box holds the message,
+// a blank line and the detail line.
+enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256, BOX_CAPACITY = 640 };
 
 const COLORREF verdictRed = RGB(255, 0, 0);
 const COLORREF verdictGreen = RGB(0, 170, 0);
@@ -60,8 +62,9 @@ INT_PTR runQuery(HWND dialog) {
     }
     showVerdict(dialog, verdictRed, IDS_VERDICT_UNSUITABLE);
     SetDlgItemTextA(dialog, IDC_PRINTER_INFO, "");
-    const FailureMessage* failure = findFailureMessage(result);
-    if (failure != nullptr) showCheckFailure(failure->stringId, dialog);
+    const CheckResultRow* failure = findCheckResult(result);
+    if (failure != nullptr && failure->stringId != 0)
+        showCheckFailure(failure->stringId, getCheckRecord().finding, dialog);
     return FALSE;
 }
 
@@ -99,12 +102,20 @@ INT_PTR colorControl(HWND dialog, HDC context, HWND control) {
 
 }  // namespace
 
-void showCheckFailure(int messageId, HWND dialog) {
-    char message[MESSAGE_CAPACITY];
+void loadString(int stringId, const char*, char* buffer, int capacity) {
+    if (LoadStringA(programInstance, stringId, buffer, capacity) <= 0) buffer[0] = 0;
+}
+
+void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog) {
+    char box[BOX_CAPACITY];
     char title[MESSAGE_CAPACITY];
-    LoadStringA(programInstance, messageId, message, sizeof message);
+    LoadStringA(programInstance, messageId, box, MESSAGE_CAPACITY);
+    char detail[FINDING_TEXT_CAPACITY];
+    formatFindingGerman(finding, loadString, detail, sizeof detail);
+    // The designed message stands first and whole; what was found follows.
+    if (detail[0] != 0) lstrcatA(lstrcatA(box, "\r\n\r\n"), detail);
     LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
-    MessageBoxA(dialog, message, title, MB_OK | MB_ICONWARNING);
+    MessageBoxA(dialog, box, title, MB_OK | MB_ICONWARNING);
 }
 
 INT_PTR CALLBACK printerCheckDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,5 +5,8 @@
 
 INT_PTR CALLBACK printerCheckDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The warning box for a failed check, owned by the dialog.
-void showCheckFailure(int messageId, HWND dialog);
+#include "check/findings.h"
+
+// The warning box for a failed check, owned by the dialog: the result's message,
+// then a line that says what the check found.
+void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog);

@@ -64,7 +64,7 @@ Request expected[QUESTIONS];
 
 bool buildExpected() {
     for (int q = 0; q < QUESTIONS; ++q) {
-        requestId = q + 1;
+        snmpSession.requestId = q + 1;
         expected[q].length = snmpBuildRequest(expected[q].octets, q < 3 ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST,
                                               questions[q]->data(), countOf(*questions[q]));
         if (expected[q].length <= 0) return false;

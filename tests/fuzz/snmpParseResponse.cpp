@@ -25,8 +25,8 @@ ResponseStore earlierAnswer() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ResponseStore before = earlierAnswer();
-    responseStore = before;
-    requestId = 1;
+    snmpSession.responseStore = before;
+    snmpSession.requestId = 1;
     uint8_t request[SNMP_REQUEST_SIZE];
     FUZZ_CHECK(snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6) > 0);
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int result = snmpParseResponse(datagram.begin(), datagram.size);
 
     FUZZ_CHECK(result == SNMP_OK || (result <= SNMP_BAD_MESSAGE && result >= SNMP_UNACCEPTED_KIND));
-    const ResponseStore& after = responseStore;
+    const ResponseStore& after = snmpSession.responseStore;
     FUZZ_CHECK(after.lastTextLength >= 0 && after.lastTextLength <= SNMP_TEXT_CAPACITY);
     FUZZ_CHECK(after.lastText[after.lastTextLength] == 0);
     FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= SNMP_OID_CAPACITY);

@@ -43,7 +43,7 @@ int udpReceiveFrom(UdpSocket, uint8_t* buffer, int capacity, sockaddr_in& from) 
     if (scriptLeft == 0) return UDP_RECEIVE_FAILED;
     const uint8_t control = *script++;
     --scriptLeft;
-    from = agentAddress;
+    from = snmpSession.agentAddress;
     if (control == 0) return UDP_RECEIVE_FAILED;
     if (control == 1) {
         from.sin_port = static_cast<uint16_t>(from.sin_port + 1);

@@ -1,0 +1,39 @@
+#include "check/check_results.h"
+
+#include "check/printer_check.h"
+#include "check/texts.h"
+
+namespace {
+
+const CheckResultRow checkResults[] = {
+    {CHECK_OK, "suitable", "suitable: every question answered; the identification line follows", 0,
+     nullptr},
+    {CHECK_NO_ANSWER, "no answer", "no usable answer (silent, undecodable, an error such as noSuchName)",
+     IDS_NO_ANSWER, TEXT_NO_ANSWER},
+    {CHECK_MIBS_MISSING, "no Host Resources or Printer MIB",
+     "no object under the Host Resources MIB or under the Printer MIB", IDS_MIBS_MISSING, TEXT_MIBS_MISSING},
+    {CHECK_NO_PRINTER_NAME, "no printer name", "the printer name (prtGeneralPrinterName.1) is empty",
+     IDS_NO_PRINTER_NAME, TEXT_NO_PRINTER_NAME},
+    {CHECK_NO_SERIAL_NUMBER, "no serial number", "the serial number (prtGeneralSerialNumber.1) is empty",
+     IDS_NO_SERIAL_NUMBER, TEXT_NO_SERIAL_NUMBER},
+    {CHECK_NO_MAC_ADDRESS, "no MAC address", "no MAC address on interface 1 or 2 (six octets, not all zero)",
+     IDS_NO_MAC_ADDRESS, TEXT_NO_MAC_ADDRESS},
+    {CHECK_NO_ENTERPRISE_MIB, "no enterprise MIB of its own",
+     "the first object under enterprises has the enterprise number 0", IDS_NO_ENTERPRISE_MIB,
+     TEXT_NO_ENTERPRISE_MIB},
+    {CHECK_HOST_NOT_RESOLVED, "host name not resolved", "the host name does not resolve; nothing was asked",
+     IDS_HOST_NOT_RESOLVED, TEXT_HOST_NOT_RESOLVED},
+};
+enum { ROWS = sizeof checkResults / sizeof checkResults[0] };
+
+}  // namespace
+
+const CheckResultRow* findCheckResult(int32_t result) {
+    for (const CheckResultRow& row : checkResults) {
+        if (row.result == result) return &row;
+    }
+    return nullptr;
+}
+
+int checkResultCount() { return ROWS; }
+const CheckResultRow& checkResultRow(int index) { return checkResults[index]; }

@@ -1,0 +1,192 @@
+#include "check/findings.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "check/printer_check.h"
+#include "check/texts.h"
+#include "snmp/udp.h"
+
+namespace {
+
+// One row per finding and the variant of it that its values call for; the
+// English after the word, the German in the string table. %1 to %3 are the values.
+enum Variant { PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, RESOLVER_UNREACHABLE };
+struct FindingText {
+    FindingKind kind;
+    Variant variant;
+    const char* word;
+    const char* english;
+    int stringId;
+    const char* german;
+};
+
+const FindingText findingTexts[] = {
+    {FINDING_SILENT, PLAIN, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT, TEXT_FINDING_SILENT},
+    {FINDING_REFUSED, PLAIN, "refused", " (ICMP port unreachable: no SNMP agent listens at this address)",
+     IDS_FINDING_REFUSED, TEXT_FINDING_REFUSED},
+    {FINDING_UNREACHABLE, NET_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_NET_UNREACHABLE,
+     TEXT_FINDING_NET_UNREACHABLE},
+    {FINDING_UNREACHABLE, HOST_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_HOST_UNREACHABLE,
+     TEXT_FINDING_HOST_UNREACHABLE},
+    {FINDING_UNREACHABLE, PLAIN, "unreachable", " (the request cannot be sent: %3)", IDS_FINDING_NOT_SENT,
+     TEXT_FINDING_NOT_SENT},
+    {FINDING_ERROR_STATUS, NO_SUCH_NAME, "error-status", " noSuchName (index %2)", IDS_FINDING_NO_SUCH_NAME,
+     TEXT_FINDING_NO_SUCH_NAME},
+    {FINDING_ERROR_STATUS, PLAIN, "error-status", " %1 (index %2)", IDS_FINDING_ERROR_STATUS,
+     TEXT_FINDING_ERROR_STATUS},
+    {FINDING_OUTSIDE, PLAIN, "outside", " (%1)", IDS_FINDING_OUTSIDE, TEXT_FINDING_OUTSIDE},
+    {FINDING_OUTSIDE, NOTHING_NAMED, "outside", " (no object named)", IDS_FINDING_NOTHING_NAMED,
+     TEXT_FINDING_NOTHING_NAMED},
+    {FINDING_UNDECODABLE, PLAIN, "undecodable", " (%1: %2)", IDS_FINDING_UNDECODABLE, TEXT_FINDING_UNDECODABLE},
+    {FINDING_EMPTY, PLAIN, "empty", "", IDS_FINDING_EMPTY, TEXT_FINDING_EMPTY},
+    {FINDING_ENTERPRISE_ZERO, PLAIN, "enterprise 0", " (%1)", IDS_FINDING_ENTERPRISE_ZERO,
+     TEXT_FINDING_ENTERPRISE_ZERO},
+    {FINDING_UNRESOLVED, PLAIN, "unresolved", " (no such name)", IDS_FINDING_NO_SUCH_HOST,
+     TEXT_FINDING_NO_SUCH_HOST},
+    {FINDING_UNRESOLVED, RESOLVER_UNREACHABLE, "unresolved", " (the resolver cannot be reached)",
+     IDS_FINDING_RESOLVER_UNREACHABLE, TEXT_FINDING_RESOLVER_UNREACHABLE},
+};
+
+const FindingKind kindsInOrder[] = {
+    FINDING_SILENT,       FINDING_REFUSED,     FINDING_UNREACHABLE, FINDING_ERROR_STATUS,    FINDING_OUTSIDE,
+    FINDING_UNDECODABLE,  FINDING_EMPTY,       FINDING_ENTERPRISE_ZERO, FINDING_UNRESOLVED,
+};
+
+Variant variantOf(const CheckFinding& finding) {
+    switch (finding.kind) {
+        case FINDING_ERROR_STATUS: return finding.errorStatus == 2 ? NO_SUCH_NAME : PLAIN;
+        case FINDING_OUTSIDE: return finding.objectLength == 0 ? NOTHING_NAMED : PLAIN;
+        case FINDING_UNREACHABLE:
+            return finding.failure == UDP_NET_UNREACHABLE    ? NET_UNREACHABLE
+                   : finding.failure == UDP_HOST_UNREACHABLE ? HOST_UNREACHABLE
+                                                             : PLAIN;
+        case FINDING_UNRESOLVED: return finding.resolverUnreachable ? RESOLVER_UNREACHABLE : PLAIN;
+        default: return PLAIN;
+    }
+}
+
+const FindingText* findText(const CheckFinding& finding) {
+    const Variant variant = variantOf(finding);
+    for (const FindingText& row : findingTexts) {
+        if (row.kind == finding.kind && row.variant == variant) return &row;
+    }
+    return nullptr;
+}
+
+enum { VALUE_CAPACITY = FINDING_TEXT_CAPACITY, VALUES = 3 };
+struct Values {
+    char text[VALUES][VALUE_CAPACITY];
+};
+
+void putOid(char* text, const uint32_t* oid, int32_t count) {
+    int length = 0;
+    text[0] = 0;
+    for (int32_t i = 0; i < count && length < VALUE_CAPACITY - 1; ++i)
+        length += std::snprintf(text + length, static_cast<size_t>(VALUE_CAPACITY - length),
+                                i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
+}
+
+// What stands for %1 to %3; `english` picks the words that differ by language.
+void fillValues(const CheckFinding& finding, bool english, Values& values) {
+    std::memset(&values, 0, sizeof values);
+    switch (finding.kind) {
+        case FINDING_SILENT:
+            if (english) {
+                std::snprintf(values.text[0], VALUE_CAPACITY, "%d attempt%s", finding.attempts,
+                              finding.attempts == 1 ? "" : "s");
+            } else {
+                std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.attempts);
+            }
+            std::snprintf(values.text[1], VALUE_CAPACITY, "%g", finding.timeoutMilliseconds / 1000.0);
+            break;
+        case FINDING_UNREACHABLE:
+            std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.systemError);
+            udpDescribeSystemError(finding.systemError, values.text[2], VALUE_CAPACITY);
+            break;
+        case FINDING_ERROR_STATUS:
+            std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpErrorStatusName(finding.errorStatus));
+            std::snprintf(values.text[1], VALUE_CAPACITY, "%" PRId32, finding.errorIndex);
+            break;
+        case FINDING_OUTSIDE:
+        case FINDING_ENTERPRISE_ZERO: putOid(values.text[0], finding.object, finding.objectLength); break;
+        case FINDING_UNDECODABLE:
+            std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpResultName(finding.snmpResult, true));
+            std::snprintf(values.text[1], VALUE_CAPACITY, "%s", snmpResultMeaning(finding.snmpResult, true));
+            break;
+        default: break;
+    }
+}
+
+// Appends `format` with %1 to %3 replaced by the values; never past `capacity`.
+void append(char* text, int capacity, const char* format, const Values& values) {
+    int length = static_cast<int>(std::strlen(text));
+    for (const char* p = format; *p && length < capacity - 1; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '0' + VALUES) {
+            for (const char* v = values.text[p[1] - '1']; *v && length < capacity - 1; ++v) text[length++] = *v;
+            ++p;
+        } else {
+            text[length++] = *p;
+        }
+    }
+    text[length] = 0;
+}
+
+void appendLoaded(char* text, int capacity, StringLoader load, int stringId, const char* german,
+                  const Values& values) {
+    char format[FINDING_TEXT_CAPACITY];
+    if (load != nullptr) {
+        load(stringId, german, format, sizeof format);
+    } else {
+        std::snprintf(format, sizeof format, "%s", german);
+    }
+    append(text, capacity, format, values);
+}
+
+}  // namespace
+
+const char* findingWord(FindingKind kind) {
+    for (const FindingText& row : findingTexts) {
+        if (row.kind == kind) return row.word;
+    }
+    return "";
+}
+
+int findingKindCount() { return sizeof kindsInOrder / sizeof kindsInOrder[0]; }
+FindingKind findingKindAt(int index) { return kindsInOrder[index]; }
+
+void formatFinding(const CheckFinding& finding, char* text, int capacity) {
+    text[0] = 0;
+    const FindingText* row = findText(finding);
+    if (row == nullptr) return;
+    Values values;
+    if (finding.question >= 1) {
+        const CheckQuestion& question = checkQuestion(finding.question);
+        std::snprintf(text, static_cast<size_t>(capacity), "question %d %s: ", question.number, question.name);
+    }
+    fillValues(finding, true, values);
+    append(text, capacity, row->word, values);
+    append(text, capacity, row->english, values);
+}
+
+void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* text, int capacity) {
+    text[0] = 0;
+    const FindingText* row = findText(finding);
+    if (row == nullptr) return;
+    Values values;
+    fillValues(finding, false, values);
+    // "Einzelheiten: %1" around the question and what was found there.
+    char detail[FINDING_TEXT_CAPACITY];
+    detail[0] = 0;
+    if (finding.question >= 1) {
+        const CheckQuestion& question = checkQuestion(finding.question);
+        appendLoaded(detail, sizeof detail, load, question.stringId, question.germanLabel, values);
+        append(detail, sizeof detail, ": ", values);
+    }
+    appendLoaded(detail, sizeof detail, load, row->stringId, row->german, values);
+    Values whole;
+    std::memset(&whole, 0, sizeof whole);
+    std::snprintf(whole.text[0], VALUE_CAPACITY, "%s", detail);
+    appendLoaded(text, capacity, load, IDS_DETAIL, TEXT_DETAIL, whole);
+}
