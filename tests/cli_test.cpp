@@ -96,10 +96,11 @@ TEST(Cli, TsvLinePerAddressAndExitStatusOfTheWorst) {
 
     CliRun all = cli({"--format=tsv", good.address(), good.address()});
     EXPECT_EQ(all.status, 0);
-    // The fourth column is the address asked, the fifth the failure message.
+    // The fourth column is the address asked, the fifth the failure message,
+    // the sixth the finding.
     const std::string goodLine = good.address() +
                                  "\t0\t1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\t" +
-                                 good.address() + "\t\n";
+                                 good.address() + "\t\t\n";
     EXPECT_EQ(all.out, goodLine + goodLine);
     EXPECT_EQ(all.err, "");
 
@@ -107,7 +108,8 @@ TEST(Cli, TsvLinePerAddressAndExitStatusOfTheWorst) {
     CliRun mixed = cli({good.address(), "--format", "tsv", noSerial.address(), good.address()});
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.out, goodLine + noSerial.address() + "\t-5\t\t" + noSerial.address() +
-                             "\tDie Seriennummer des Druckers kann nicht ermittelt werden.\n" + goodLine);
+                             "\tDie Seriennummer des Druckers kann nicht ermittelt werden."
+                             "\tquestion 5 prtGeneralSerialNumber.1: empty\n" + goodLine);
 }
 
 // With more than one address the text ends with how many were what.
@@ -125,19 +127,25 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
     EXPECT_EQ(run.out, one.out +
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "  unresolved (the resolver cannot be reached)\n"
                            "  result -8: the host name does not resolve; nothing was asked\n"
                            "127.9.8.1: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
                            "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
+                           "  question 1 enterprises: refused (ICMP port unreachable: no SNMP agent "
+                           "listens at this address)\n"
                            "  result -1: no usable answer (silent, undecodable, an error such as "
                            "noSuchName)\n"
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                           "  unresolved (the resolver cannot be reached)\n"
                            "  result -8: the host name does not resolve; nothing was asked\n"
                            "\n"
                            "4 checked: 1 suitable, 3 not suitable\n"
                            "  1 no answer (-1)\n"
-                           "  2 host name not resolved (-8)\n");
+                           "    1 refused\n"
+                           "  2 host name not resolved (-8)\n"
+                           "    2 unresolved\n");
     EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
 }
 
@@ -150,7 +158,7 @@ TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, printer.address() +
                            "\t0\t1347:A\\x09B\\x1B[2J\\x0AC\xC3\xA4:QX4100-00815:00C3BAFCBE87\t" +
-                           printer.address() + "\t\n");
+                           printer.address() + "\t\t\n");
 }
 
 // Texts the check refuses never start a check, not even of the addresses before them.
@@ -314,7 +322,8 @@ TEST(Cli, GarbageAndLongestAddressAreAnsweredNotCrashed) {
     const std::string longest(127, 'x');
     CliRun run = cli({"--format=tsv", longest, "%s%n\xFF"});
     EXPECT_EQ(run.status, 1);
-    const std::string unresolved = "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n";
+    const std::string unresolved =
+        "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\tunresolved (no such name)\n";
     EXPECT_EQ(run.out, longest + unresolved + "%s%n\\xFF" + unresolved);
 }
 
@@ -328,8 +337,10 @@ TEST(Cli, HostNameIsFollowedByTheAddressAsked) {
                       "--timeout=0.1"});
     const std::string ending = "\t127.0.0.1\tDer Drucker antwortet nicht. Entweder die IP-Adresse ist "
                                "nicht korrekt, der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist "
-                               "abgeschaltet.\ndrucker.invalid\t-8\t\t\tDer DNS-Name des Druckers kann "
-                               "nicht aufgel\xC3\xB6st werden.\n";
+                               "abgeschaltet.\tquestion 1 enterprises: refused (ICMP port unreachable: "
+                               "no SNMP agent listens at this address)\ndrucker.invalid\t-8\t\t\tDer "
+                               "DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\tunresolved "
+                               "(the resolver cannot be reached)\n";
     ASSERT_GT(tsv.out.size(), ending.size());
     EXPECT_EQ(tsv.out.substr(tsv.out.size() - ending.size()), ending);
     EXPECT_NE(tsv.err.find("drucker.invalid: the name does not resolve; nothing is asked\n"), std::string::npos);
@@ -365,7 +376,8 @@ TEST(Cli, TypedHostNameIsEchoedAsTyped) {
     EXPECT_EQ(text.out.rfind(typed + ": Der Drucker kann leider nicht verwendet werden!\n", 0), 0u)
         << text.out;
     CliRun tsv = cli({"--format=tsv", typed});
-    EXPECT_EQ(tsv.out, typed + "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n");
+    EXPECT_EQ(tsv.out, typed + "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden."
+                               "\tunresolved (no such name)\n");
 }
 
 }  // namespace
