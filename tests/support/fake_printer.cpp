@@ -14,22 +14,26 @@ Objects passingPrinter() {
     };
 }
 
+Reply answerFromObjects(const Objects& objects, const Request& request) {
+    Reply reply;
+    reply.requestId = request.requestId;
+    Objects::const_iterator found =
+        request.pduType == 0xA1 ? objects.upper_bound(request.name) : objects.find(request.name);
+    if (found == objects.end()) {
+        reply.errorStatus = 2;  // noSuchName
+        reply.errorIndex = 1;
+        reply.bindings = {binding(request.name, nullValue())};
+    } else {
+        reply.bindings = {binding(found->first, found->second)};
+    }
+    return reply;
+}
+
 FakePrinter::FakePrinter(const std::string& address, Objects objects) : objects_(std::move(objects)) {
     agent_.reset(new FakeAgent(address, [this](const Bytes& datagram, int) {
         Request request;
         if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
-        Reply reply;
-        reply.requestId = request.requestId;
-        Objects::const_iterator found = request.pduType == 0xA1 ? objects_.upper_bound(request.name)
-                                                               : objects_.find(request.name);
-        if (found == objects_.end()) {
-            reply.errorStatus = 2;  // noSuchName
-            reply.errorIndex = 1;
-            reply.bindings = {binding(request.name, nullValue())};
-        } else {
-            reply.bindings = {binding(found->first, found->second)};
-        }
-        return std::vector<AgentDatagram>{AgentDatagram{encode(reply), "", 161}};
+        return std::vector<AgentDatagram>{AgentDatagram{encode(answerFromObjects(objects_, request)), "", 161}};
     }));
 }
 

@@ -13,6 +13,8 @@ typedef std::map<Arcs, Bytes> Objects;  // name -> encoded value element
 
 // The objects of a printer that passes: enterprise 1347, name, serial, one interface.
 Objects passingPrinter();
+// What an SNMPv1 agent with these objects answers to the request.
+Reply answerFromObjects(const Objects& objects, const Request& request);
 
 class FakePrinter {
 public:
