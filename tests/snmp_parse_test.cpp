@@ -279,6 +279,53 @@ TEST_F(SnmpParseResponse, NoElementIsReadPastTheDatagram) {
     EXPECT_EQ(lastText(), "earlier");
 }
 
+// Octets after the message, after the PDU inside the message and after the list
+// inside the PDU change nothing: they are never taken for an element, even where
+// an element's length reaches into them.
+TEST_F(SnmpParseResponse, OctetsAfterTheMessageThePduOrTheListChangeNothing) {
+    const Bytes junk = hex("01 41 DE AD");
+    const Bytes value = octets("abc");
+    const Bytes list = tlv(0x30, binding(printerName1, value));
+    const Bytes ids = concat({integer(7), integer(0), integer(0)});
+    auto message = [&](const Bytes& pduContents, const Bytes& afterPdu) {
+        return tlv(0x30, concat({integer(0), octets("public"), tlv(0xA2, pduContents), afterPdu}));
+    };
+    // 50 empty bindings in the long form take 150 octets of the list that the
+    // message counter never gives back, then a 256-octet text begins.
+    Bytes empties;
+    for (int i = 0; i < 50; ++i) empties = concat({empties, hex("30 81 00")});
+    const Bytes longStart = concat({empties, hex("30 01 04 82 01 00")});
+    const Bytes longMessage = tlv(0x30, concat({integer(0), octets("public"),
+                                                tlv(0xA2, concat({ids, tlv(0x30, longStart)}))}));
+    const struct {
+        const char* what;
+        int32_t requestId;
+        Bytes datagram;
+        int result;
+        std::string text;
+    } cases[] = {
+        {"nothing after", 7, message(concat({ids, list}), {}), SNMP_OK, "abc"},
+        {"after the message", 7, concat({message(concat({ids, list}), {}), junk}), SNMP_OK, "abc"},
+        {"after the PDU", 7, message(concat({ids, list}), junk), SNMP_OK, "abc"},
+        {"after the list", 7, message(concat({ids, list, junk}), {}), SNMP_OK, "abc"},
+        // The printer name's value claims one octet; the list ends before it.
+        {"a value reaching past the list", 0x1234,
+         hex("30 16 02 01 00 04 00 a2 0f 02 02 12 34 02 01 00 02 01 00 30 03 30 01 04 01 41"), SNMP_BAD_TEXT,
+         "earlier"},
+        {"the same without the octets after", 0x1234,
+         hex("30 16 02 01 00 04 00 a2 0f 02 02 12 34 02 01 00 02 01 00 30 03 30 01 04"), SNMP_BAD_TEXT,
+         "earlier"},
+        {"a long text wholly after the message", 7, concat({longMessage, Bytes(256, 'Z')}), SNMP_BAD_TEXT,
+         "earlier"},
+    };
+    for (const auto& c : cases) {
+        expectReplyTo(c.requestId);
+        fillStore();
+        EXPECT_EQ(parse(c.datagram), c.result) << c.what;
+        EXPECT_EQ(lastText(), c.text) << c.what;
+    }
+}
+
 TEST_F(SnmpParseResponse, EveryTruncationOfAGoodReplyFails) {
     Bytes good = encode(replyWith(octets("Musterdrucker 4100")));
     for (size_t n = 0; n < good.size(); ++n) {

@@ -1,7 +1,8 @@
 // The whole check, end to end, with the socket layer replaced by a stand-in
 // that hands each attempt the next reply from the input (or silence, or a
 // datagram from another sender). Whatever the replies:
-// - the result is one of the check's codes;
+// - the result is one of the check's codes, and every failure has a finding
+//   at a question that was asked;
 // - the questions are the designed ones in their order, each with the same
 //   octets in every attempt, and the check stops where its result says;
 // - a passing line is NUMBER:NAME:SERIAL:twelve hex digits, at most 255
@@ -175,5 +176,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The second interface is asked exactly when the first had no address.
     if (asked >= 6 && result != CHECK_NO_ANSWER) FUZZ_CHECK((asked == 7) == !hasAddress(5));
     if (result != CHECK_OK) FUZZ_CHECK(getIdentificationLine()[0] == 0);
+    // Every failure says why, in both languages, within its buffer; a pass says nothing.
+    const CheckFinding& finding = getCheckRecord().finding;
+    FUZZ_CHECK((finding.kind == FINDING_NONE) == (result == CHECK_OK));
+    if (result != CHECK_OK) FUZZ_CHECK(finding.question >= 1 && finding.question <= asked);
+    char english[FINDING_TEXT_CAPACITY], german[FINDING_TEXT_CAPACITY];
+    formatFinding(finding, english, sizeof english);
+    formatFindingGerman(finding, nullptr, german, sizeof german);
+    FUZZ_CHECK((english[0] != 0) == (result != CHECK_OK) && (german[0] != 0) == (result != CHECK_OK));
     return 0;
 }

@@ -12,9 +12,10 @@ struct SentRequest {
     int length;
 };
 
-// What the receives hand out, in order: per reply a control octet, 0 silence,
-// 1 a datagram from another port, 2 one too long for the buffer, any other a
-// datagram from the agent of the length in the next two octets (high first).
+// What the receives hand out, in order: per reply a control octet, 0 silence
+// (for the whole wait), 1 a datagram from another port (dropped; the wait goes
+// on), 2 one too long for the buffer, 3 refused, 4 host unreachable, any other
+// a datagram from the agent of the length in the next two octets (high first).
 // Once the input is used up, every receive is silent.
 void standInServe(const uint8_t* input, size_t size);
 int standInSentCount();

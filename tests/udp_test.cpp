@@ -1,0 +1,80 @@
+// The socket layer: what a connected socket learns from the network, and which
+// system codes mean which failure on each platform.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "snmp/udp.h"
+#include "support/fake_agent.h"
+
+namespace {
+
+sockaddr_in at(const std::string& address) {
+    sockaddr_in to;
+    std::memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_port = htons(161);
+    to.sin_addr.s_addr = inet_addr(address.c_str());
+    return to;
+}
+
+// Sends one octet and waits; what came back, or why nothing did.
+int askOnce(const std::string& address, uint8_t* buffer, int capacity, int& openResult) {
+    UdpSocket s;
+    openResult = udpOpen(s, at(address), 1000);
+    if (openResult != 0) return openResult;
+    const uint8_t probe[1] = {0x30};
+    int result = udpSend(s, probe, 1);
+    if (result == 1) {
+        sockaddr_in from;
+        result = udpReceive(s, buffer, capacity, from, 1000);
+    }
+    udpClose(s);
+    return result;
+}
+
+TEST(Udp, ConnectedSocketLearnsWhatTheNetworkSays) {
+    FakeAgent agent(testAddress(), [](const Bytes&, int) {
+        return std::vector<AgentDatagram>{AgentDatagram{Bytes(100, 0x41), "", 161}};
+    });
+    uint8_t buffer[200];
+    int opened;
+    // A datagram longer than the buffer is never taken as a shorter one.
+    EXPECT_EQ(askOnce(agent.address(), buffer, 50, opened), UDP_DATAGRAM_TOO_LONG);
+    EXPECT_EQ(askOnce(agent.address(), buffer, 100, opened), 100);
+    EXPECT_EQ(askOnce(agent.address(), buffer, 200, opened), 100);
+    // Nothing listens: ICMP port unreachable ends the wait at once.
+    EXPECT_EQ(askOnce("127.14.0.2", buffer, 200, opened), UDP_REFUSED);
+    // No route (tests/support/loopback-namespace): the socket cannot even be
+    // connected, or the send fails.
+    const int unrouted = askOnce("127.15.255.2", buffer, 200, opened);
+    EXPECT_TRUE(unrouted == UDP_HOST_UNREACHABLE || unrouted == UDP_NET_UNREACHABLE) << unrouted;
+    char reason[160];
+    udpDescribeSystemError(udpSystemError(), reason, sizeof reason);
+    EXPECT_GT(std::strlen(reason), 5u) << reason;
+}
+
+TEST(Udp, SystemCodesMeanTheirFailure) {
+    const struct {
+        int code;
+        UdpFailure failure;
+    } cases[] = {
+#ifdef _WIN32
+        {WSAETIMEDOUT, UDP_TIMED_OUT},       {WSAEMSGSIZE, UDP_DATAGRAM_TOO_LONG},
+        {WSAECONNRESET, UDP_REFUSED},        {WSAECONNREFUSED, UDP_REFUSED},
+        {WSAENETUNREACH, UDP_NET_UNREACHABLE}, {WSAENETDOWN, UDP_NET_UNREACHABLE},
+        {WSAEHOSTUNREACH, UDP_HOST_UNREACHABLE}, {WSAEHOSTDOWN, UDP_HOST_UNREACHABLE},
+        {WSAEACCES, UDP_FAILED},             {WSAENOBUFS, UDP_FAILED},
+#else
+        {ETIMEDOUT, UDP_TIMED_OUT},          {EAGAIN, UDP_TIMED_OUT},
+        {EMSGSIZE, UDP_DATAGRAM_TOO_LONG},   {ECONNREFUSED, UDP_REFUSED},
+        {ENETUNREACH, UDP_NET_UNREACHABLE},  {ENETDOWN, UDP_NET_UNREACHABLE},
+        {EHOSTUNREACH, UDP_HOST_UNREACHABLE}, {EHOSTDOWN, UDP_HOST_UNREACHABLE},
+        {EACCES, UDP_FAILED},                {ENOBUFS, UDP_FAILED},
+#endif
+    };
+    for (const auto& c : cases) EXPECT_EQ(udpFailureFor(c.code), c.failure) << c.code;
+}
+
+}  // namespace
