@@ -68,7 +68,7 @@ void countForSummary(const CheckedAddress& checked) {
     const int index = resultIndex(checked.result);
     if (index < 0) return;
     ++countByResult[index];
-    if (checked.finding.kind < FINDING_KINDS) ++countByFinding[index][checked.finding.kind];
+    if (static_cast<int>(checked.finding.kind) < FINDING_KINDS) ++countByFinding[index][checked.finding.kind];
 }
 
 void writeSummary() {

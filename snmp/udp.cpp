@@ -57,18 +57,40 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
     return sent == length ? 1 : failed(WSAEMSGSIZE);
 }
 
+namespace {
+
+// An error the network reported on the socket, or 0.
+int pendingError(SOCKET socket) {
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return 0;
+    return error;
+}
+
+}  // namespace
+
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
-    fd_set readable, broken;
-    FD_ZERO(&readable);
-    FD_ZERO(&broken);
-    FD_SET(socket, &readable);
-    FD_SET(socket, &broken);
-    timeval wait;
-    wait.tv_sec = milliseconds / 1000;
-    wait.tv_usec = (milliseconds % 1000) * 1000;
-    const int ready = select(0, &readable, nullptr, &broken, &wait);
-    if (ready == SOCKET_ERROR) return failed(WSAGetLastError());
-    if (ready == 0) return failed(WSAETIMEDOUT);
+    // Windows ends the wait with WSAECONNRESET when ICMP port unreachable comes;
+    // Wine only keeps it as the socket's error. So the wait looks for it early
+    // and a few times, when a refusal would have come from a near printer.
+    static const int looks[] = {2, 10, 50, 250};
+    int waited = 0;
+    for (int look = 0;; ++look) {
+        const int until = look < 4 && looks[look] < milliseconds ? looks[look] : milliseconds;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket, &readable);
+        timeval wait;
+        wait.tv_sec = (until - waited) / 1000;
+        wait.tv_usec = ((until - waited) % 1000) * 1000;
+        const int ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (ready == SOCKET_ERROR) return failed(WSAGetLastError());
+        if (ready > 0) break;
+        const int error = pendingError(socket);
+        if (error != 0) return failed(error);
+        waited = until;
+        if (waited >= milliseconds) return failed(WSAETIMEDOUT);
+    }
     int fromLength = sizeof from;
     // A datagram longer than the buffer fails with WSAEMSGSIZE.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,

@@ -151,7 +151,9 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
             EXPECT_GT(finding.size(), b.finding.size() + 1) << "the system's reason is missing";
         }
         EXPECT_EQ(getCheckRecord().finding.kind == FINDING_NONE, result == CHECK_OK);
-        if (agent) EXPECT_EQ(static_cast<int>(agent->requests().size()), b.datagrams);
+        if (agent) {
+            EXPECT_EQ(static_cast<int>(agent->requests().size()), b.datagrams);
+        }
         EXPECT_GE(seconds, b.atLeast);
         EXPECT_LE(seconds, b.atMost);
     }

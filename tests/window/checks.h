@@ -20,6 +20,8 @@ std::string quoted(const std::string& text);
 struct Failure {
     std::string address;
     int result;
+    std::string finding;  // the finding's word, or "-": any detail line
+    int question;
 };
 
 struct Options {

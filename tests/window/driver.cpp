@@ -1,6 +1,8 @@
 // Works qvxcheck.exe like a user under Wine and checks what the user sees.
 // usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE
-//        [--failure ADDRESS RESULT]... [--screenshots DIR]
+//        [--failure ADDRESS RESULT FINDING QUESTION]... [--screenshots DIR]
+// FINDING is the word of the finding the box's detail line tells (with spaces
+// as "_"), or - for any.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,9 +22,14 @@ bool parseOptions(int argc, char** argv) {
         if (option == "--sample" && i + 2 < argc) {
             options.sampleAddress = argv[++i];
             options.sampleLine = argv[++i];
-        } else if (option == "--failure" && i + 2 < argc) {
-            std::string address = argv[++i];
-            options.failures.push_back({address, std::atoi(argv[++i])});
+        } else if (option == "--failure" && i + 4 < argc) {
+            Failure failure;
+            failure.address = argv[++i];
+            failure.result = std::atoi(argv[++i]);
+            failure.finding = argv[++i];
+            for (char& c : failure.finding) c = c == '_' ? ' ' : c;
+            failure.question = std::atoi(argv[++i]);
+            options.failures.push_back(failure);
         } else if (option == "--screenshots" && i + 1 < argc) {
             options.screenshotDir = argv[++i];
         } else {

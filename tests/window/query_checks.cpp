@@ -1,4 +1,5 @@
 // Queries as a user makes them: verdicts, colours, clipboard, message boxes, the ways out.
+#include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
 
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "check/failure_messages.h"
+#include "check/check_results.h"
+#include "check/findings.h"
 #include "check/texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
@@ -38,8 +40,24 @@ void checkSuccess(Program& program, Trigger trigger) {
            hex(lineInk) + " against " + hex(labelInk));
 }
 
+// The detail line a finding of this word at this question gives, from the
+// texts the string table holds; empty for a word no finding has.
+std::string expectedDetail(const Failure& failure) {
+    for (int k = 0; k < findingKindCount(); ++k) {
+        if (failure.finding != findingWord(findingKindAt(k))) continue;
+        CheckFinding finding{};
+        finding.kind = findingKindAt(k);
+        finding.question = failure.question;
+        char text[FINDING_TEXT_CAPACITY];
+        formatFindingGerman(finding, nullptr, text, sizeof text);
+        return text;
+    }
+    return "";
+}
+
 void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
-    const FailureMessage* message = findFailureMessage(failure.result);
+    const CheckResultRow* row = findCheckResult(failure.result);
+    const std::string message = row != nullptr && row->message != nullptr ? row->message : "?";
     std::string when = failure.address + " (result " + std::to_string(failure.result) + ") by " + triggerNames[trigger];
     enterAddress(program, failure.address);
     pressQuery(program, trigger);
@@ -53,7 +71,14 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
            quoted(windowText(item(program, IDC_PRINTER_INFO))));
     expect(windowText(box) == TEXT_APP_TITLE, when + ": box caption", quoted(windowText(box)));
     std::string boxText = windowText(GetDlgItem(box, 0xFFFF));
-    expect(message != nullptr && boxText == message->text, when + ": box text", quoted(boxText));
+    // The designed message first and whole, then the line that says what was found.
+    const std::string detailStart = message + "\r\n\r\nEinzelheiten: ";
+    expect(boxText.compare(0, detailStart.size(), detailStart) == 0 && boxText.size() > detailStart.size() + 10,
+           when + ": box text is the message, then the detail line", quoted(boxText));
+    if (failure.finding != "-")
+        expect(boxText == message + "\r\n\r\n" + expectedDetail(failure),
+               when + ": the detail line tells " + failure.finding + " at question " + std::to_string(failure.question),
+               quoted(boxText));
     expect(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) == nullptr, when + ": box has OK alone");
     RECT boxRect{};
     GetWindowRect(box, &boxRect);
