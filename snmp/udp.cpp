@@ -104,7 +104,14 @@ void udpDescribeSystemError(int systemError, char* text, int capacity) {
                                   static_cast<DWORD>(systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
                                   text, static_cast<DWORD>(capacity), nullptr);
     if (length == 0) {
-        std::snprintf(text, static_cast<size_t>(capacity), "Windows Sockets error %d", systemError);
+        // Wine has no words for the Windows Sockets codes: the common ones here.
+        const char* words = systemError == WSAEHOSTUNREACH  ? "no route to host"
+                            : systemError == WSAENETUNREACH ? "network is unreachable"
+                            : systemError == WSAENETDOWN    ? "network is down"
+                            : systemError == WSAECONNRESET  ? "connection reset"
+                            : systemError == WSAEACCES      ? "permission denied"
+                                                            : "Windows Sockets error";
+        std::snprintf(text, static_cast<size_t>(capacity), "%s (%d)", words, systemError);
         return;
     }
     // The system ends its words with a full stop and a line break.
