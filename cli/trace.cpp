@@ -223,16 +223,26 @@ void putField(const SnmpTraceEvent& event) {
 // Results by name: their numbers would read as the check's result codes.
 void putResult(int result, bool replied) {
     const bool isGetNext = state.pduType == SNMP_GET_NEXT_REQUEST;
+    // A GetNext without an object below its prefix: named by what its reply met.
+    const int exchanged = snmpSession.lastExchange.result;
+    if (isGetNext && replied && result == SNMP_NO_REPLY) {
+        if (exchanged < 0) {
+            startLine("  result %s: %s", snmpResultName(exchanged, true), snmpResultMeaning(exchanged, true));
+        } else {
+            startLine("  result no-object: the agent named no object below ");
+            putOid(state.oid, state.oidCount);
+        }
+        endLine();
+        return;
+    }
     startLine("  result %s: ", snmpResultName(result, replied));
     if (!state.replied) {
         put("no reply");
     } else if (!isGetNext) {
         put("%s", snmpResultMeaning(result, replied));
-    } else if (result == SNMP_OK || result == SNMP_OUTSIDE_SUBTREE) {
+    } else {
         put(result == SNMP_OK ? "the object named lies below " : "the object named lies outside ");
         putOid(state.oid, state.oidCount);
-    } else {
-        put("no usable reply");
     }
     endLine();
 }

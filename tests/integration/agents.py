@@ -101,13 +101,31 @@ def stop_all(agents):
         agent.stop()
 
 
+class Silent:
+    """Sockets at port 161 of each address that never read: what is sent there
+    vanishes without the ICMP refusal of a closed port, as with a printer whose
+    agent is switched off behind a filter."""
+
+    def __init__(self, addresses):
+        self.sockets = []
+        for address in addresses:
+            quiet = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            quiet.bind((address, 161))
+            self.sockets.append(quiet)
+
+    def stop(self):
+        for quiet in self.sockets:
+            quiet.close()
+
+
 class SnmpsimFleet(AgentProcess):
     """One snmpsimd serving a recording at each of many addresses, for a sweep.
     snmpsimd picks a data file by the endpoint a request came in on (the Nth
-    endpoint is transport 1.3.6.1.6.1.1.N); records None leave an address
-    without an agent, so it stays silent."""
+    endpoint is transport 1.3.6.1.6.1.1.N); records None make an address
+    silent."""
 
     def __init__(self, served):
+        self.silent = Silent([address for address, records in served if records is None])
         self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpsim-fleet-")
         data = pathlib.Path(self.folder.name, "data", "public")
         data.mkdir(parents=True)
@@ -129,6 +147,10 @@ class SnmpsimFleet(AgentProcess):
         except Exception:
             self.stop()
             raise
+
+    def stop(self):
+        self.silent.stop()
+        super().stop()
 
 
 class Snmpd(AgentProcess):

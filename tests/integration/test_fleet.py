@@ -53,11 +53,11 @@ def run(program, arguments, timeout=600):
 
 
 def tsv_results(stdout):
-    """{address: (code, line, address asked, failure message)} of a TSV run."""
+    """{address: (code, line, address asked, failure message, finding)} of a TSV run."""
     rows = {}
     for line in stdout.decode("utf-8").splitlines():
-        address, code, identification, asked, message = line.split("\t")
-        rows[address] = (int(code), identification, asked, message)
+        address, code, identification, asked, message, finding = line.split("\t")
+        rows[address] = (int(code), identification, asked, message, finding)
     return rows
 
 
@@ -99,10 +99,12 @@ class Fleet(unittest.TestCase):
     def test_text_format_ends_with_the_counts(self):
         text = run(checks.CLI, [*QUICK, SWEEP]).stdout.decode("utf-8")
         suitable = self.expected.count(CHECK_OK)
-        silent = self.expected.count(CHECK_NO_ANSWER)
+        no_answer = self.expected.count(CHECK_NO_ANSWER)
+        silent = sum(1 for index in range(COUNT) if index % 5 == 3)
+        # The silent ones first among the findings, the others after them.
         self.assertIn(f"\n\n{COUNT} checked: {suitable} suitable, {COUNT - suitable} not suitable\n"
-                      f"  {silent} no answer (-1)\n", text)
-        self.assertTrue(text.endswith(")\n"))
+                      f"  {no_answer} no answer (-1)\n"
+                      f"    {silent} silent\n", text)
 
     def test_progress_only_on_a_terminal(self):
         leader, follower = pty.openpty()

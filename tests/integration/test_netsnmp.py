@@ -64,8 +64,8 @@ class NetSnmpAgent(unittest.TestCase):
         self.assertEqual(run.exit_status, 1)
         self.assertEqual(run.line, "")
         self.assertEqual(run.asked(), QUESTIONS[:3])
-        self.assertIn("result 1: the object named lies below 1.3.6.1.2.1.25", run.trace_of(2))
-        self.assertIn("result 0: the object named lies outside 1.3.6.1.2.1.43", run.trace_of(3))
+        self.assertIn("result decoded: the object named lies below 1.3.6.1.2.1.25", run.trace_of(2))
+        self.assertIn("result outside: the object named lies outside 1.3.6.1.2.1.43", run.trace_of(3))
 
     def test_requests_on_the_wire(self):
         with Capture() as capture:

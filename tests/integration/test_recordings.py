@@ -105,7 +105,7 @@ class AsRecorded(RecordingChecks):
                 self.assertTrue(match, trace)
                 self.assertGreater(int(match.group(1)), 256)
                 self.assertIn("the first 256 kept", trace)
-                self.assertIn("result 1: the object named lies below 1.3.6.1.4.1", trace)
+                self.assertIn("result decoded: the object named lies below 1.3.6.1.4.1", trace)
 
 
 class Completed(RecordingChecks):

@@ -83,7 +83,7 @@ class ScriptedReplies(unittest.TestCase):
         trace = run.trace_of(1)
         self.assertIn("reply in attempt 1, ", trace)
         self.assertIn("version 1 (SNMPv2c), not SNMPv1 (0)", trace)
-        self.assertIn("result -1: no usable reply", trace)
+        self.assertIn("result bad-version: the version is not an INTEGER 0 (SNMPv1)", trace)
 
     def test_exception_value_is_named_and_refused(self):
         run = self.runs["exception_value"]
@@ -91,7 +91,7 @@ class ScriptedReplies(unittest.TestCase):
         self.assertEqual(run.asked(), QUESTIONS[:4])
         trace = run.trace_of(4)
         self.assertIn(f"binding: OBJECT IDENTIFIER {QUESTIONS[3][1]} = noSuchObject", trace)
-        self.assertIn("result -16: a value of a kind that is not accepted", trace)
+        self.assertIn("result unaccepted-kind: a value of a kind that is not accepted", trace)
 
     def test_error_status_is_shown_with_its_name(self):
         run = self.runs["error_status"]
@@ -99,7 +99,7 @@ class ScriptedReplies(unittest.TestCase):
         self.assertEqual(run.asked(), QUESTIONS[:5])
         trace = run.trace_of(5)
         self.assertIn("error-status 5 (genErr)", trace)
-        self.assertIn("result -6: the error-status is not 0", trace)
+        self.assertIn("result error-status: the error-status is not 0", trace)
 
     def test_lost_first_attempt(self):
         run = self.runs["first_attempt_lost"]
@@ -136,6 +136,8 @@ class SilentPrinter(unittest.TestCase):
     starts and as it fails, not fifteen seconds of nothing."""
 
     def test_first_attempt_is_told_before_its_wait_ends(self):
+        silent = agents.Silent(["127.0.46.99"])
+        self.addCleanup(silent.stop)
         started = time.monotonic()
         process = subprocess.Popen([checks.CLI, "--verbose", "127.0.46.99"], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE, text=True, encoding="utf-8")
