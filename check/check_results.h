@@ -6,6 +6,7 @@
 
 struct CheckResultRow {
     int32_t result;      // a CheckResult
+    const char* word;    // one word for scripts: "no-answer"
     const char* brief;   // a few words: "no answer"
     const char* meaning; // what the check found, in English
     int stringId;        // the dialog's message; 0 for a printer that passed

@@ -85,6 +85,10 @@ void buildLine(int32_t enterpriseNumber, const char* name, const char* serial, c
     // The serial number and the address always stand whole; a long name gives way.
     int fixed = numberLength + 3 + static_cast<int>(std::strlen(serial)) + MAC_DIGITS;
     int nameRoom = (LINE_CAPACITY - 1) - fixed;
+    const int nameLength = static_cast<int>(std::strlen(name));
+    record.enterpriseNumber = enterpriseNumber;
+    record.nameLength = nameLength < nameRoom ? nameLength : nameRoom;
+    record.serialLength = static_cast<int>(std::strlen(serial));
     std::snprintf(identificationLine, sizeof identificationLine,
                   "%s:%.*s:%s:%02X%02X%02X%02X%02X%02X", number, nameRoom, name, serial,
                   mac[macOrder[0]] ^ macMask[0], mac[macOrder[1]] ^ macMask[1],
@@ -111,12 +115,14 @@ bool resolveHostName(const char* name, uint32_t& address, bool& resolverUnreacha
 
 void noteAnswerTime() {
     const SnmpExchangeNote& note = snmpSession.lastExchange;
+    record.answered = record.answered || note.replied;
     if (note.replied && note.answerMicroseconds > record.slowestAnswerMicroseconds)
         record.slowestAnswerMicroseconds = note.answerMicroseconds;
 }
 
 // The question failed: what its exchange met decides the finding.
 CheckResult failedAt(int question, CheckResult result) {
+    noteAnswerTime();
     const SnmpExchangeNote& note = snmpSession.lastExchange;
     CheckFinding& finding = record.finding;
     finding.question = question;
@@ -184,7 +190,11 @@ CheckResult askPrinter() {
     snmpRestartRequestIds();
     identificationLine[0] = 0;
     std::memset(&record.finding, 0, sizeof record.finding);
+    record.answered = false;
     record.slowestAnswerMicroseconds = 0;
+    record.enterpriseNumber = 0;
+    record.nameLength = 0;
+    record.serialLength = 0;
     const CheckQuestion* q = checkQuestions;
 
     if (snmpGetNextInSubtree(q[0].oid, q[0].count) != SNMP_OK) return failedAt(ASK_ENTERPRISES, CHECK_NO_ANSWER);

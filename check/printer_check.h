@@ -39,7 +39,13 @@ struct CheckRecord {
     bool asked;                         // the text named a printer, which was asked
     uint32_t askedAddress;              // its IPv4 address, the first number in the highest octet
     CheckFinding finding;               // FINDING_NONE after a pass
+    bool answered;                      // the printer answered any question
     int64_t slowestAnswerMicroseconds;  // the slowest of the questions answered
+    // After a pass, the identification line's parts: the enterprise number,
+    // then the name and the serial number as the line holds them.
+    int32_t enterpriseNumber;
+    int nameLength;
+    int serialLength;
 };
 const CheckRecord& getCheckRecord();
 
