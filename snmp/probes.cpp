@@ -198,6 +198,7 @@ int snmpReadV3Answer(const uint8_t* datagram, int32_t length, int32_t msgId, uin
         return SNMP_PROBE_BAD_ENGINE_ID;
     }
     if (!takeInteger(usm, value) || !takeInteger(usm, value)) return SNMP_PROBE_UNDECODABLE;
+    // The user name, the authentication and the privacy parameters.
     for (int i = 0; i < 3; ++i) {
         if (!takeElementOf(usm, 0x04, field)) return SNMP_PROBE_UNDECODABLE;
     }
