@@ -1,9 +1,10 @@
 """Writes the fuzz seed corpora from captured GetResponse datagrams and from
 hand-made replies and elements. Called by make-seeds; run with /usr/bin/python3.
 
-usage: seed_corpora.py OUTDIR [REPLY.hex ...]
-Each REPLY.hex holds one datagram as hexadecimal digits. Every corpus
-directory under OUTDIR is emptied and written anew.
+usage: seed_corpora.py OUTDIR [REPLY.hex ...] [--probe-answers ANSWER.hex ...]
+Each REPLY.hex holds one datagram as hexadecimal digits, as does each ANSWER.hex
+(an answer to the SNMPv2c probe with request-id 1 or to the SNMPv3 discovery
+with msgID 1). Every corpus directory under OUTDIR is emptied and written anew.
 """
 import hashlib
 import os
@@ -175,6 +176,46 @@ HAND_MADE_REPLIES = {
     "empty": b"",
 }
 
+# -- hand-made answers to the probes (request-id 1, msgID 1) ------------------
+
+ENTERPRISE_BINDING = binding(oid("1.3.6.1.4.1.2021.4.1.0"), integer(0))
+ENGINE_ID = bytes.fromhex("80001f8804") + b"qvx"
+
+
+def v2c_answer(bindings=ENTERPRISE_BINDING, **fields):
+    return reply(bindings, version=1, **fields)
+
+
+def v3_answer(engine_id=ENGINE_ID, msg_id=1, model=3, flags=b"\x00", data=None):
+    empty = tlv(0x04, b"")
+    global_data = integer(msg_id) + integer(65507) + tlv(0x04, flags) + integer(model)
+    usm = tlv(0x30, tlv(0x04, engine_id) + integer(1) + integer(12) + empty * 3)
+    if data is None:
+        report = binding(oid("1.3.6.1.6.3.15.1.1.4.0"), tlv(0x41, b"\x01"))
+        data = tlv(0x30, tlv(0x04, engine_id) + empty +
+                   tlv(0xA8, integer(1) + integer(0) + integer(0) + tlv(0x30, report)))
+    return tlv(0x30, integer(3) + tlv(0x30, global_data) + tlv(0x04, usm) + data)
+
+
+HAND_MADE_PROBE_ANSWERS = {
+    "v2c": v2c_answer(),
+    "v2c-no-such-name": v2c_answer(error_status=2, error_index=1),
+    "v2c-end-of-mib-view": v2c_answer(binding(oid("1.3.6.1.4.1"), b"\x82\x00")),
+    "v2c-no-bindings": v2c_answer(b""),
+    "v2c-other-request-id": v2c_answer(request_id=2),
+    "v2c-trailing-octets": v2c_answer() + b"\x30\x00",
+    "v1-reply": reply(ENTERPRISE_BINDING),
+    "v3-report": v3_answer(),
+    "v3-engine-id-of-32": v3_answer(bytes(range(32))),
+    "v3-engine-id-of-33": v3_answer(bytes(range(33))),
+    "v3-empty-engine-id": v3_answer(b""),
+    "v3-other-msg-id": v3_answer(msg_id=2),
+    "v3-other-security-model": v3_answer(model=2),
+    "v3-encrypted": v3_answer(data=tlv(0x04, bytes(range(40)))),
+    "v3-cut-short": v3_answer()[:-5],
+    "v3-long-form": long_form(0x30, v3_answer()[2:], 2),
+}
+
 # -- hand-made single elements --------------------------------------------
 
 HAND_MADE_LENGTHS = [b"\x05", b"\x81\x80", b"\x82\x01\x00", b"\x84\x00\x00\x00\x05",
@@ -216,14 +257,15 @@ def write_all(directory, prefix, seeds):
 
 def main():
     out = sys.argv[1]
-    captured = []
-    for path in sys.argv[2:]:
-        with open(path) as f:
-            captured.append(with_request_id_1(bytes.fromhex(f.read().strip())))
+    arguments = sys.argv[2:]
+    split = arguments.index("--probe-answers") if "--probe-answers" in arguments else len(arguments)
+    read = lambda path: bytes.fromhex(pathlib.Path(path).read_text().strip())
+    captured = [with_request_id_1(read(path)) for path in arguments[:split]]
+    probe_answers = [read(path) for path in arguments[split + 1:]]
 
     targets = ["berDecodeLength", "berDecodeHeader", "berDecodeInteger", "berDecodeUnsigned",
                "berDecodeCounter64", "berDecodeOctetString", "berDecodeNull", "berDecodeOid",
-               "snmpParseResponse", "runPrinterCheck"]
+               "snmpParseResponse", "runPrinterCheck", "snmpReadProbeAnswers"]
     dirs = {}
     for target in targets:
         dirs[target] = os.path.join(out, target)
@@ -237,6 +279,10 @@ def main():
         write(parse, name, datagram)
     for name, script in CHECK_SCRIPTS.items():
         write(dirs["runPrinterCheck"], name, script)
+    for number, datagram in enumerate(probe_answers, 1):
+        write(dirs["snmpReadProbeAnswers"], "captured-%d" % number, datagram)
+    for name, datagram in HAND_MADE_PROBE_ANSWERS.items():
+        write(dirs["snmpReadProbeAnswers"], name, datagram)
 
     found = []
     for datagram in captured:

@@ -27,10 +27,11 @@ def read_recording(stem):
     return (RECORDINGS / f"{stem}.snmprec").read_text(encoding="utf-8")
 
 
-def wait_until_answering(address, community="public"):
-    """Polls until the agent answers a GetNext; snmpsimd builds its index on the
-    first request, which takes a while for the large recordings."""
-    probe = snmp_wire.request(0xA1, "1.3.6.1", 1, community)
+def wait_until_answering(address, community="public", probe=None):
+    """Polls until the agent answers the probe, by default an SNMPv1 GetNext;
+    snmpsimd builds its index on the first request, which takes a while for the
+    large recordings."""
+    probe = probe or snmp_wire.request(0xA1, "1.3.6.1", 1, community)
     deadline = time.monotonic() + READY_SECONDS
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
         s.settimeout(0.3)
@@ -66,9 +67,10 @@ class AgentProcess:
 
 
 class Snmpsim(AgentProcess):
-    """One snmpsimd serving one data file for one community at one address."""
+    """One snmpsimd serving one data file for one community at one address;
+    engine_id (hex digits) fixes its SNMPv3 engine id, random otherwise."""
 
-    def __init__(self, address, records, community="public"):
+    def __init__(self, address, records, community="public", engine_id=None):
         self.address = address
         self.community = community
         self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpsim-")
@@ -77,8 +79,10 @@ class Snmpsim(AgentProcess):
         (data / f"{community}.snmprec").write_text(records, encoding="utf-8")
         cache = pathlib.Path(self.folder.name, "cache")
         cache.mkdir()
+        # An engine's options come before its data and endpoints.
+        engine = [f"--v3-engine-id={engine_id}"] if engine_id else []
         self.process = subprocess.Popen(
-            ["/usr/bin/snmpsimd", "--process-user=root", "--process-group=root",
+            ["/usr/bin/snmpsimd", "--process-user=root", "--process-group=root", *engine,
              f"--data-dir={data}", f"--cache-dir={cache}",
              f"--agent-udpv4-endpoint={address}:161", "--logging-method=null"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -155,9 +159,10 @@ class SnmpsimFleet(AgentProcess):
 
 class Snmpd(AgentProcess):
     """Net-SNMP's snmpd at one address, read-only for the communities given, with
-    the configuration lines added."""
+    the configuration lines added; ready once it answers `ready`, by default an
+    SNMPv1 GetNext with the first community."""
 
-    def __init__(self, address, config_lines, communities=("public",)):
+    def __init__(self, address, config_lines, communities=("public",), ready=None):
         self.address = address
         self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpd-")
         config = pathlib.Path(self.folder.name, "snmpd.conf")
@@ -170,10 +175,37 @@ class Snmpd(AgentProcess):
             env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         try:
-            wait_until_answering(address, communities[0])
+            wait_until_answering(address, *communities[:1], probe=ready)
         except Exception:
             self.stop()
             raise
+
+
+def snmpd_v2c_only(address, community="public"):
+    """snmpd that answers SNMPv2c with the community and drops SNMPv1 and SNMPv3:
+    rocommunity would answer SNMPv1 too, so the community's access is given to
+    SNMPv2c alone, and SNMPv3, which snmpd answers whatever users it has, is
+    switched off (a library setting, so in a section of its own at the end)."""
+    return Snmpd(address, [f"com2sec v2cReaders 127.0.0.0/8 {community}",
+                           "group v2cOnly v2c v2cReaders",
+                           "view everything included .1",
+                           'access v2cOnly "" v2c noauth exact everything none none',
+                           "[snmp] disableSNMPv3 yes"],
+                 communities=(),
+                 ready=snmp_wire.message(0xA1, 1, [("1.3.6.1", b"\x05\x00")], community, version=1))
+
+
+# The one SNMPv3 user of snmpd_v3_only, with authentication and privacy.
+V3_USER = "qvx-reader"
+V3_PASSPHRASE = "Passwort-fuer-v3"
+
+
+def snmpd_v3_only(address):
+    """snmpd with one SNMPv3 user and no community; createUser needs the
+    persistent folder, which Snmpd gives each agent."""
+    return Snmpd(address, [f'createUser {V3_USER} SHA "{V3_PASSPHRASE}" AES "{V3_PASSPHRASE}"',
+                           f"rouser {V3_USER} authPriv"],
+                 communities=(), ready=snmp_wire.discovery(1, 1))
 
 
 # The Printer MIB objects the check asks for, which snmpd does not have itself.

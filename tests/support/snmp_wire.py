@@ -1,5 +1,6 @@
-"""SNMPv1 messages as the tests expect them on the wire, written from the message
-layout, not from the program's encoder."""
+"""SNMP messages as the tests expect them on the wire, written from the message
+layout, not from the program's encoder: SNMPv1 requests and replies (SNMPv2c by
+their version field), and the SNMPv3 discovery message."""
 
 
 def length(n):
@@ -68,3 +69,15 @@ def parse_request(datagram):
             arcs.append(value)
             value = 0
     return pdu_type, request_id, ".".join(map(str, arcs))
+
+
+def discovery(msg_id, request_id):
+    """The SNMPv3 discovery message (RFC 3412, 3414): reportable, the user-based
+    security model with empty engine id and user name, and a GetRequest without
+    variable bindings."""
+    empty = element(0x04, b"")
+    global_data = integer(msg_id) + integer(65507) + element(0x04, b"\x04") + integer(3)
+    usm = element(0x30, empty + integer(0) + integer(0) + empty * 3)
+    pdu = element(0xA0, integer(request_id) + integer(0) + integer(0) + element(0x30, b""))
+    return element(0x30, integer(3) + element(0x30, global_data) + element(0x04, usm) +
+                   element(0x30, empty * 2 + pdu))

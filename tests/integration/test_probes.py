@@ -1,0 +1,218 @@
+"""The probes for an agent that leaves SNMPv1 "public" unanswered: the SNMPv2c
+GetNext on enterprises and the SNMPv3 discovery, built and read by the
+program's own code (tests/support/probe_wire.cpp), sent to an agent of each
+kind that drops SNMPv1 "public", beside what Net-SNMP's own tools get there."""
+
+import concurrent.futures
+import os
+import pathlib
+import re
+import select
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+import agents
+import checks
+import snmp_wire
+
+PROBE_WIRE = pathlib.Path(checks.CLI).parent / "tests" / "probe-wire"
+
+V2C_ONLY = "127.0.48.1"
+V3_ONLY = "127.0.48.2"
+OTHER_COMMUNITY = "127.0.48.3"  # snmpd
+SNMPSIM_OTHER_COMMUNITY = "127.0.48.4"
+SECRET = "Dr8ck-intern"
+SNMPSIM_COMMUNITY = "buero-2"
+SNMPSIM_ENGINE_ID = "80001f880471767873696d"  # text engine id "qvxsim"
+SAMPLE_PRINTER = agents.REPO / "tests" / "data" / "sample-printer.snmprec"
+
+# The readers' results (snmp/probes.h).
+PROBE_ANSWER = 1
+PROBE_OTHER_VERSION = -2
+
+V2C_REQUEST_ID = 0x1234
+MSG_ID = 0x12345678
+V3_REQUEST_ID = 7
+SILENCE_SECONDS = 1.0
+
+# Whether each agent answers SNMPv1 "public", the SNMPv2c probe with "public",
+# and the SNMPv3 discovery.
+ANSWERS = {
+    V2C_ONLY: (False, True, False),
+    V3_ONLY: (False, False, True),
+    OTHER_COMMUNITY: (False, False, True),
+    SNMPSIM_OTHER_COMMUNITY: (False, False, True),
+}
+
+
+def probe_wire(*arguments):
+    result = subprocess.run([str(PROBE_WIRE), *map(str, arguments)], capture_output=True,
+                            text=True, check=True)
+    return result.stdout.split()
+
+
+def v2c_probe(community):
+    return bytes.fromhex("".join(probe_wire("v2c", community, V2C_REQUEST_ID)))
+
+
+def v3_probe():
+    return bytes.fromhex("".join(probe_wire("v3", MSG_ID, V3_REQUEST_ID)))
+
+
+def exchange_all(sends):
+    """Sends each (address, datagram) at once, each from a connected socket of its
+    own, so that a refusal would show; returns for each the datagram that came
+    back first and after how many milliseconds, or None after SILENCE_SECONDS."""
+    sockets = []
+    started = time.monotonic()
+    for address, datagram in sends:
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        s.connect((address, 161))
+        s.send(datagram)
+        sockets.append(s)
+    answers = [None] * len(sockets)
+    waiting = set(range(len(sockets)))
+    try:
+        while waiting:
+            left = started + SILENCE_SECONDS - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select([sockets[i] for i in waiting], [], [], left)
+            for s in ready:
+                index = sockets.index(s)
+                answers[index] = (s.recv(65535), (time.monotonic() - started) * 1000)
+                waiting.discard(index)
+    finally:
+        for s in sockets:
+            s.close()
+    return answers
+
+
+def net_snmp(address, options, oid):
+    """snmpget with one attempt of a second: (exit status, the value or the last
+    line of the error)."""
+    with tempfile.TemporaryDirectory(prefix="qvx-net-snmp-") as state:
+        result = subprocess.run(
+            ["snmpget", "-t", "1", "-r", "0", "-Ovq", *options, address, oid],
+            env=dict(os.environ, MIBS="", SNMP_PERSISTENT_DIR=state),
+            capture_output=True, text=True)
+    if result.returncode == 0:
+        return 0, result.stdout.strip()
+    return result.returncode, result.stderr.strip().splitlines()[-1]
+
+
+def engine_id_by(address, *options):
+    """snmpEngineID.0 as Net-SNMP reads it, in hex digits."""
+    status, value = net_snmp(address, ("-Ox", *options), "1.3.6.1.6.3.10.2.1.1.0")
+    assert status == 0, value
+    return "".join(re.findall(r"[0-9A-F]{2}", value))
+
+
+V3_CREDENTIALS = ("-v3", "-l", "authPriv", "-u", agents.V3_USER, "-a", "SHA", "-A",
+                  agents.V3_PASSPHRASE, "-x", "AES", "-X", agents.V3_PASSPHRASE)
+
+
+class Probes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not PROBE_WIRE.is_file():
+            raise unittest.SkipTest(f"{PROBE_WIRE} is missing: build the native preset")
+        cls.agents = []
+        try:
+            cls.agents.append(agents.snmpd_v2c_only(V2C_ONLY))
+            cls.agents.append(agents.snmpd_v3_only(V3_ONLY))
+            cls.agents.append(agents.Snmpd(OTHER_COMMUNITY, [], communities=(SECRET,)))
+            cls.agents += agents.start_snmpsims([(SNMPSIM_OTHER_COMMUNITY,
+                                                  SAMPLE_PRINTER.read_text(encoding="utf-8"),
+                                                  SNMPSIM_COMMUNITY, SNMPSIM_ENGINE_ID)])
+        except Exception:
+            agents.stop_all(cls.agents)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        agents.stop_all(cls.agents)
+
+    def test_probes_are_the_messages_of_their_layout(self):
+        for community in ("public", SECRET):
+            with self.subTest(community=community):
+                self.assertEqual(v2c_probe(community).hex(" "), snmp_wire.message(
+                    0xA1, V2C_REQUEST_ID, [("1.3.6.1.4.1", b"\x05\x00")], community,
+                    version=1).hex(" "))
+        self.assertEqual(v3_probe().hex(" "), snmp_wire.discovery(MSG_ID, V3_REQUEST_ID).hex(" "))
+
+    def test_each_agent_answers_only_the_probes_it_serves(self):
+        v1_public = snmp_wire.request(0xA1, "1.3.6.1.4.1", V2C_REQUEST_ID)
+        sends = []
+        for address in ANSWERS:
+            sends += [(address, v1_public), (address, v2c_probe("public")), (address, v3_probe())]
+        answers = exchange_all(sends)
+        engine_ids = self.engine_ids()
+        for index, (address, datagram) in enumerate(sends):
+            kind = ("SNMPv1", "SNMPv2c", "SNMPv3")[index % 3]
+            with self.subTest(agent=address, kind=kind):
+                self.assertEqual(answers[index] is not None, ANSWERS[address][index % 3], answers[index])
+                if answers[index] is None:
+                    continue
+                answer = answers[index][0].hex()
+                if kind == "SNMPv2c":
+                    self.assertEqual(probe_wire("read-v2c", V2C_REQUEST_ID, answer), [str(PROBE_ANSWER)])
+                    self.assertEqual(probe_wire("read-v3", MSG_ID, answer), [str(PROBE_OTHER_VERSION)])
+                if kind == "SNMPv3":
+                    reading = probe_wire("read-v3", MSG_ID, answer)
+                    self.assertEqual(reading[0], str(PROBE_ANSWER))
+                    self.assertEqual("".join(reading[1:]), engine_ids[address])
+                    self.assertEqual(probe_wire("read-v2c", V2C_REQUEST_ID, answer),
+                                     [str(PROBE_OTHER_VERSION)])
+
+    @staticmethod
+    def engine_ids():
+        """Each SNMPv3 agent's engine id, as Net-SNMP reads it or as snmpsimd was told."""
+        return {
+            V3_ONLY: engine_id_by(V3_ONLY, *V3_CREDENTIALS),
+            OTHER_COMMUNITY: engine_id_by(OTHER_COMMUNITY, "-v1", "-c", SECRET),
+            SNMPSIM_OTHER_COMMUNITY: SNMPSIM_ENGINE_ID.upper(),
+        }
+
+    def test_the_probe_with_an_agents_own_community_is_answered(self):
+        sends = [(OTHER_COMMUNITY, v2c_probe(SECRET)),
+                 (SNMPSIM_OTHER_COMMUNITY, v2c_probe(SNMPSIM_COMMUNITY))]
+        for (address, _), answer in zip(sends, exchange_all(sends)):
+            with self.subTest(agent=address):
+                self.assertIsNotNone(answer)
+                self.assertEqual(probe_wire("read-v2c", V2C_REQUEST_ID, answer[0].hex()),
+                                 [str(PROBE_ANSWER)])
+
+    def test_net_snmp_sees_the_same(self):
+        timeout = "Timeout"
+        unknown_user = "Unknown user name"
+        sys_name = "1.3.6.1.2.1.1.5.0"
+        cases = [
+            (V2C_ONLY, ("-v1", "-c", "public"), timeout),
+            (V2C_ONLY, ("-v2c", "-c", "public"), None),
+            (V2C_ONLY, ("-v3", "-l", "noAuthNoPriv", "-u", "x"), timeout),
+            (V3_ONLY, ("-v1", "-c", "public"), timeout),
+            (V3_ONLY, ("-v2c", "-c", "public"), timeout),
+            (V3_ONLY, V3_CREDENTIALS, None),
+            (OTHER_COMMUNITY, ("-v1", "-c", "public"), timeout),
+            (OTHER_COMMUNITY, ("-v2c", "-c", "public"), timeout),
+            (OTHER_COMMUNITY, ("-v1", "-c", SECRET), None),
+            (OTHER_COMMUNITY, ("-v3", "-l", "noAuthNoPriv", "-u", "x"), unknown_user),
+            (SNMPSIM_OTHER_COMMUNITY, ("-v1", "-c", "public"), timeout),
+            (SNMPSIM_OTHER_COMMUNITY, ("-v2c", "-c", "public"), timeout),
+            (SNMPSIM_OTHER_COMMUNITY, ("-v1", "-c", SNMPSIM_COMMUNITY), None),
+            (SNMPSIM_OTHER_COMMUNITY, ("-v3", "-l", "noAuthNoPriv", "-u", "x"), unknown_user),
+        ]
+        # At once: each silent one waits its second.
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            outcomes = list(pool.map(lambda case: net_snmp(case[0], case[1], sys_name), cases))
+        for (address, arguments, failure), (status, output) in zip(cases, outcomes):
+            with self.subTest(agent=address, arguments=" ".join(arguments)):
+                if failure is None:
+                    self.assertEqual(status, 0, output)
+                else:
+                    self.assertNotEqual(status, 0)
+                    self.assertIn(failure, output)
