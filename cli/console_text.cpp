@@ -107,12 +107,25 @@ void put(Output& out, uint32_t codePoint) {
     out.count = static_cast<int>(p - out.octets);
 }
 
-void putEscaped(Output& out, uint8_t octet) {
+void putEscaped(Output& out, uint8_t octet, TextStyle style) {
     static const char digits[] = "0123456789ABCDEF";
     put(out, '\\');
-    put(out, 'x');
+    if (style == TEXT_JSON) {
+        put(out, 'u');
+        put(out, '0');
+        put(out, '0');
+    } else {
+        put(out, 'x');
+    }
     put(out, static_cast<uint8_t>(digits[octet >> 4]));
     put(out, static_cast<uint8_t>(digits[octet & 0x0F]));
+}
+
+// A printable character, with what its place in the format asks of it.
+void putCharacter(Output& out, uint32_t codePoint, TextStyle style) {
+    if (style == TEXT_CSV_QUOTED && codePoint == '"') put(out, '"');
+    if (style == TEXT_JSON && (codePoint == '"' || codePoint == '\\')) put(out, '\\');
+    put(out, codePoint);
 }
 
 // No C0 or C1 control character, no DEL, and not 0 (a hole in code page 1252).
@@ -173,16 +186,25 @@ void prepareConsole() {
 #endif
 }
 
-void writeConsoleText(std::FILE* stream, const char* cp1252) {
+bool isWindowsConsole(std::FILE* stream) {
+#ifdef _WIN32
+    return (stream == stdout && stdoutConsole != nullptr) || (stream == stderr && stderrConsole != nullptr);
+#else
+    (void)stream;
+    return false;
+#endif
+}
+
+void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     Output out;
     beginOutput(out, stream);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252); *p; ++p) {
         uint32_t codePoint = *p;
         if (codePoint >= 0x80 && codePoint < 0xA0) codePoint = cp1252High[codePoint - 0x80];
         if (isPrintable(codePoint)) {
-            put(out, codePoint);
+            putCharacter(out, codePoint, style);
         } else {
-            putEscaped(out, *p);
+            putEscaped(out, *p, style);
         }
     }
     flushOutput(out);
@@ -190,17 +212,17 @@ void writeConsoleText(std::FILE* stream, const char* cp1252) {
 
 #ifndef _WIN32
 // A valid UTF-8 character comes out as the very octets it came in.
-void writeTypedText(std::FILE* stream, const char* typed) {
+void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     Output out;
     beginOutput(out, stream);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(typed); *p;) {
         uint32_t codePoint;
         int length = decodeUtf8(p, codePoint);
         if (length > 0 && isPrintable(codePoint)) {
-            put(out, codePoint);
+            putCharacter(out, codePoint, style);
             p += length;
         } else {
-            putEscaped(out, *p++);
+            putEscaped(out, *p++, style);
         }
     }
     flushOutput(out);
@@ -209,7 +231,7 @@ void writeTypedText(std::FILE* stream, const char* typed) {
 // argv holds the ANSI code page, what the resolver gets too: read in it, the
 // text is the one typed as far as that code page can say it. A control
 // character comes out as its code, which is its octet in every ANSI code page.
-void writeTypedText(std::FILE* stream, const char* typed) {
+void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     Output out;
     beginOutput(out, stream);
     wchar_t units[TYPED_PIECE];
@@ -222,9 +244,9 @@ void writeTypedText(std::FILE* stream, const char* typed) {
                 units[i + 1] < 0xE000)
                 codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
             if (isPrintable(codePoint)) {
-                put(out, codePoint);
+                putCharacter(out, codePoint, style);
             } else {
-                putEscaped(out, static_cast<uint8_t>(codePoint));
+                putEscaped(out, static_cast<uint8_t>(codePoint), style);
             }
         }
         piece += length;

@@ -6,9 +6,16 @@
 
 #include <cstdio>
 
+// How a text stands in its format: as it is (text, TSV), inside a CSV field's
+// quotes (a quote doubled), or inside a JSON string (quote and backslash
+// escaped, and what is no printable character as \u00HH instead of \xHH).
+enum TextStyle { TEXT_PLAIN, TEXT_CSV_QUOTED, TEXT_JSON };
+
 // Finds out whether stdout and stderr are Windows consoles; call once before writing.
 void prepareConsole();
+// True for a Windows console, which gets UTF-16 and so needs no byte-order mark.
+bool isWindowsConsole(std::FILE* stream);
 // A text from the printer or the program, read as code page 1252, as the dialog shows it.
-void writeConsoleText(std::FILE* stream, const char* cp1252);
+void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style = TEXT_PLAIN);
 // What the user typed, as typed: UTF-8 passed through (POSIX); read in the ANSI code page, as argv carries it (Windows).
-void writeTypedText(std::FILE* stream, const char* typed);
+void writeTypedText(std::FILE* stream, const char* typed, TextStyle style = TEXT_PLAIN);

@@ -34,7 +34,14 @@ const char usage[] =
     "                     ADDRESS<TAB>CODE<TAB>LINE<TAB>ASKED<TAB>MESSAGE<TAB>FINDING:\n"
     "                     the identification line when suitable, the IPv4 address asked\n"
     "                     (empty when the name did not resolve), the failure message, the\n"
-    "                     finding\n"
+    "                     finding; --header puts a row of the columns' names first\n"
+    "  --format csv       RFC 4180 with a header row, UTF-8 with a byte-order mark (for\n"
+    "                     spreadsheets): address, asked, code, result, enterprise, name,\n"
+    "                     serial, mac, line, message, finding, answer_ms (the slowest\n"
+    "                     answer); --separator ';' for a German Excel (or , | TAB)\n"
+    "  --format json      JSON Lines: one object per address with the fields of csv\n"
+    "  --only suitable    write only the printers that passed; --only answering: only\n"
+    "                     those that answered anything (the summary counts all)\n"
     "  --jobs N           check up to N printers at the same time, 1 to 1024 (default 256)\n"
     "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5)\n"
     "  --attempts N       attempts of each question, 1 to 10 (default 3)\n"
@@ -56,7 +63,7 @@ const char acceptedForms[] =
 
 enum OptionId {
     OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
-    OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY,
+    OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY, OPTION_SEPARATOR, OPTION_HEADER, OPTION_ONLY,
 };
 
 struct OptionForm {
@@ -70,7 +77,10 @@ const OptionForm optionForms[] = {
     {"-h", OPTION_HELP, nullptr},
     {"--version", OPTION_VERSION, nullptr},
     {"--from", OPTION_FROM, "a file"},
-    {"--format", OPTION_FORMAT, "text or tsv"},
+    {"--format", OPTION_FORMAT, "text, tsv, csv or json"},
+    {"--separator", OPTION_SEPARATOR, "a character"},
+    {"--header", OPTION_HEADER, nullptr},
+    {"--only", OPTION_ONLY, "suitable or answering"},
     {"--jobs", OPTION_JOBS, "a number"},
     {"--timeout", OPTION_TIMEOUT, "seconds"},
     {"--attempts", OPTION_ATTEMPTS, "a number"},
@@ -221,8 +231,33 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
                 options.format = FORMAT_TEXT;
             } else if (std::strcmp(value, "tsv") == 0) {
                 options.format = FORMAT_TSV;
+            } else if (std::strcmp(value, "csv") == 0) {
+                options.format = FORMAT_CSV;
+            } else if (std::strcmp(value, "json") == 0) {
+                options.format = FORMAT_JSON;
             } else {
-                return valueError("--format", "text or tsv", value);
+                return valueError("--format", "text, tsv, csv or json", value);
+            }
+            return PARSE_RUN;
+        case OPTION_SEPARATOR:
+            // Spreadsheets' list separators; a quote or a letter would break the fields.
+            if (std::strcmp(value, ",") == 0 || std::strcmp(value, ";") == 0 || std::strcmp(value, "|") == 0 ||
+                std::strcmp(value, "\t") == 0) {
+                options.separator = value[0];
+            } else if (std::strcmp(value, "TAB") == 0) {
+                options.separator = '\t';
+            } else {
+                return valueError("--separator", "one of , ; | or TAB", value);
+            }
+            return PARSE_RUN;
+        case OPTION_HEADER: options.header = true; return PARSE_RUN;
+        case OPTION_ONLY:
+            if (std::strcmp(value, "suitable") == 0) {
+                options.only = ONLY_SUITABLE;
+            } else if (std::strcmp(value, "answering") == 0) {
+                options.only = ONLY_ANSWERING;
+            } else {
+                return valueError("--only", "suitable or answering", value);
             }
             return PARSE_RUN;
         case OPTION_JOBS:
@@ -250,6 +285,9 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
 
 ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.format = FORMAT_TEXT;
+    options.separator = ',';
+    options.header = false;
+    options.only = ONLY_ALL;
     options.verbose = false;
     const char* fromEnvironment = std::getenv("QVXCHECK_COMMUNITY");
     options.community = fromEnvironment != nullptr && fromEnvironment[0] != 0 ? fromEnvironment : nullptr;

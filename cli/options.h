@@ -2,12 +2,17 @@
 // list (cli/address_list.h) in the order given.
 #pragma once
 
-enum OutputFormat { FORMAT_TEXT, FORMAT_TSV };
+enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON };
+// Which results are written; the summary counts every one.
+enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
 
 enum { DEFAULT_JOBS = 256, MAX_JOBS = 1024 };
 
 struct ConsoleOptions {
     OutputFormat format;
+    char separator;         // between CSV fields
+    bool header;            // a header row for TSV (CSV always has one)
+    OnlyRows only;
     bool verbose;
     const char* community;  // nullptr: the client's default, "public"
     int jobs;               // checks at the same time

@@ -17,13 +17,20 @@ struct CheckedAddress {
     CheckResult result;
     char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
     CheckFinding finding;             // why it failed
+    bool answered;                    // the printer answered any question
     int64_t slowestAnswerMicroseconds;
+    int32_t enterpriseNumber;         // after a pass: the line's parts
+    int nameLength;
+    int serialLength;
 };
 
-// Writes the result's line (TSV) or lines (text) to stdout: in TSV the address,
-// the code, the identification line, the address asked, the failure message and
-// the finding.
-void writeReport(OutputFormat format, const CheckedAddress& checked);
+// What stdout begins with: a CSV's byte-order mark and header, TSV's header
+// when asked for.
+void writeReportStart(const ConsoleOptions& options);
+// Writes the result's line (TSV, CSV, JSON) or lines (text) to stdout, unless
+// --only leaves it out: in TSV the address, the code, the identification line,
+// the address asked, the failure message and the finding.
+void writeReport(const ConsoleOptions& options, const CheckedAddress& checked);
 
 // Counts results for the summary.
 void countForSummary(const CheckedAddress& checked);

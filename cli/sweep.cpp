@@ -84,8 +84,13 @@ void check(CheckedAddress& checked) {
     }
     checked.result = checked.asked ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
     if (checked.result == CHECK_OK) std::strcpy(checked.line, getIdentificationLine());
-    checked.finding = getCheckRecord().finding;
-    checked.slowestAnswerMicroseconds = getCheckRecord().slowestAnswerMicroseconds;
+    const CheckRecord& record = getCheckRecord();
+    checked.finding = record.finding;
+    checked.answered = record.answered;
+    checked.slowestAnswerMicroseconds = record.slowestAnswerMicroseconds;
+    checked.enterpriseNumber = record.enterpriseNumber;
+    checked.nameLength = record.nameLength;
+    checked.serialLength = record.serialLength;
 }
 
 void work() {
@@ -196,6 +201,7 @@ int runSweep(const ConsoleOptions& options) {
         std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: no more threads can be started\n",
                      started, jobs);
 
+    writeReportStart(options);
     int exitStatus = EXIT_ALL_PASSED;
     for (uint32_t index = 0; index < total; ++index) {
         Slot& slot = slots[index % RESULT_RING];
@@ -220,7 +226,7 @@ int runSweep(const ConsoleOptions& options) {
         }
 
         eraseProgress();
-        writeReport(options.format, slot.checked);
+        writeReport(options, slot.checked);
         flushResults();
         countForSummary(slot.checked);
         if (slot.checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;

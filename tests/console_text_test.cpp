@@ -13,10 +13,11 @@
 
 namespace {
 
-std::string written(void (*write)(std::FILE*, const char*), const std::string& text) {
+std::string written(void (*write)(std::FILE*, const char*, TextStyle), const std::string& text,
+                    TextStyle style = TEXT_PLAIN) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) return "(no temporary file)";
-    write(file, text.c_str());
+    write(file, text.c_str(), style);
     std::rewind(file);
     std::string bytes;
     char buffer[4096];
@@ -142,6 +143,32 @@ TEST(TypedText, LongerThanOneWrite) {
     std::string typed, expected;
     for (int i = 0; i < 400; ++i) typed += "a\x1B", expected += "a\\x1B";
     EXPECT_EQ(written(writeTypedText, typed), expected);
+}
+
+// Inside a CSV field's quotes a quote is doubled; inside a JSON string the
+// quote and the backslash are escaped and every control as \u00HH, so the
+// string decodes to the character the printer sent.
+TEST(ConsoleText, CsvAndJsonStyles) {
+    const struct {
+        const char* text;
+        const char* csv;
+        const char* json;
+    } cases[] = {
+        {"Tab:Doppel", "Tab:Doppel", "Tab:Doppel"},
+        {"say \"hi\"", "say \"\"hi\"\"", "say \\\"hi\\\""},
+        {"a\\b", "a\\b", "a\\\\b"},
+        {"A\tB\x1B[2J\nC", "A\\x09B\\x1B[2J\\x0AC", "A\\u0009B\\u001B[2J\\u000AC"},
+        {"K\xFC" "che \x81", "K\xC3\xBC" "che \\x81", "K\xC3\xBC" "che \\u0081"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(written(writeConsoleText, c.text, TEXT_CSV_QUOTED), c.csv) << c.text;
+        EXPECT_EQ(written(writeConsoleText, c.text, TEXT_JSON), c.json) << c.text;
+    }
+#ifndef _WIN32
+    // What was typed: valid UTF-8 as it is, a stray octet escaped the same way.
+    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_JSON), "dr\xC3\xBC\\\"ck\\u00FF");
+    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_CSV_QUOTED), "dr\xC3\xBC\"\"ck\\xFF");
+#endif
 }
 
 }  // namespace
