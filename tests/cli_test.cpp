@@ -172,8 +172,10 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
         std::string reason;
     } cases[] = {
         {{}, "no address given"},
-        {{"--format=csv", "127.0.0.1"}, "--format takes text or tsv, not 'csv'"},
-        {{"--format=TSV", "127.0.0.1"}, "--format takes text or tsv, not 'TSV'"},
+        {{"--format=xml", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'xml'"},
+        {{"--format=csv", "--separator", ":", "127.0.0.1"}, "--separator takes one of , ; | or TAB, not ':'"},
+        {{"--only", "all", "127.0.0.1"}, "--only takes suitable or answering, not 'all'"},
+        {{"--format=TSV", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'TSV'"},
         {{"--fromage", "127.0.0.1"}, "unknown option --fromage"},
         {{"127.0.0.1", "--jobs"}, "--jobs needs a number"},
         {{"--jobs", "0", "127.0.0.1"}, "--jobs takes a number from 1 to 1024, not '0'"},
