@@ -24,17 +24,15 @@
 
 namespace {
 
-// Results wait here until every one before them is written: a slot for each
-// address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of some 300 octets; only the pages of the
-// slots a run uses are ever touched.
-enum { PROGRESS_MILLISECONDS = 250 };
-
 struct Slot {
     CheckedAddress checked;
     bool ready;
 };
 
+// Results wait here until every one before them is written: a slot for each
+// address of the run, so that no check ever waits for the output, however long
+// an early printer takes. 65,536 slots of some 300 octets; only the pages of the
+// slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 
 // All below under the shared lock.
@@ -129,6 +127,7 @@ bool isTerminal(std::FILE* stream) {
 
 // The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
 // before a result only when the results go to a terminal too.
+enum { PROGRESS_MILLISECONDS = 250 };
 bool showProgress;
 bool eraseBeforeResults;
 int jobsStarted;
