@@ -116,6 +116,7 @@ class LongRuns(unittest.TestCase):
         before = {a: len(r.requests) for a, r in self.responders.items()}
         process = start([f"--format={output_format}", "--attempts", "1", "--timeout", SLOW_SECONDS,
                          *ADDRESSES])
+        self.addCleanup(process.kill)  # when a test fails with the slow checks still under way
         asked = {a: QUESTIONS_OF_A_PASS if a in FAST else 1 for a in ADDRESSES}
         wait_until(lambda: all(len(self.responders[a].requests) - before[a] >= asked[a] for a in ADDRESSES),
                    20, "every printer asked")
