@@ -1,5 +1,6 @@
 #include "cli/console_text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -35,15 +36,18 @@ HANDLE consoleBehind(DWORD standardHandle) {
 #endif
 
 // One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
+// The octets end the object, with no padding after them, so that
+// AddressSanitizer sees a character written past them.
 struct Output {
-    std::FILE* stream;
     int count;
+    std::FILE* stream;
 #ifdef _WIN32
     HANDLE console;
     wchar_t units[OUTPUT_CAPACITY];
 #endif
     char octets[OUTPUT_CAPACITY];
 };
+static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "padding after the octets");
 
 void beginOutput(Output& out, std::FILE* stream) {
     out.stream = stream;

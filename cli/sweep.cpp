@@ -9,6 +9,7 @@
 #include "check/printer_check.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
+#include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/trace.h"
 #include "cli/workers.h"
@@ -22,17 +23,16 @@
 
 namespace {
 
-// Results wait here until every one before them is written. Checks run ahead
-// of the output by up to this many addresses, so that a silent printer early
-// in the list holds back the others' output, not their checks.
-enum { RESULT_RING = 4096, PROGRESS_MILLISECONDS = 200 };
-
 struct Slot {
     CheckedAddress checked;
     bool ready;
 };
 
-Slot slots[RESULT_RING];
+// Results wait here until every one before them is written: a slot for each
+// address of the run, so that no check ever waits for the output, however long
+// an early printer takes. 65,536 slots of some 300 octets; only the pages of the
+// slots a run uses are ever touched.
+Slot slots[ADDRESS_LIMIT];
 
 // All below under the shared lock.
 bool verbose;
@@ -40,9 +40,10 @@ uint32_t total;
 uint32_t nextIndex;       // the next address a worker takes
 int entryCursor;          // where nextIndex lies in the list
 uint32_t entryOffset;
-uint32_t writtenCount;    // results written, in order
 uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
+uint64_t checkTimeSum;    // milliseconds the checks done took
+uint64_t runningStartSum; // when the checks under way started, added up
 bool interrupted;
 
 void formatDotted(uint32_t address, char* dotted) {
@@ -95,19 +96,21 @@ void check(CheckedAddress& checked) {
 
 void work() {
     lockShared();
-    for (;;) {
-        while (!interrupted && nextIndex < total && nextIndex - writtenCount >= RESULT_RING)
-            waitShared(WAKE_ROOM, -1);
-        if (interrupted || nextIndex >= total) break;
-        Slot& slot = slots[nextIndex % RESULT_RING];
+    while (!interrupted && nextIndex < total) {
+        Slot& slot = slots[nextIndex];
         takeNext(slot.checked);
+        const uint64_t started = monotonicMilliseconds();
+        runningStartSum += started;
         unlockShared();
         check(slot.checked);
+        const uint64_t ended = monotonicMilliseconds();
         lockShared();
+        runningStartSum -= started;
+        checkTimeSum += ended - started;
         slot.ready = true;
         ++checkedCount;
         if (slot.checked.result == CHECK_OK) ++suitableCount;
-        wakeShared(WAKE_RESULT);
+        wakeShared();
     }
     unlockShared();
 }
@@ -115,35 +118,63 @@ void work() {
 void onInterrupt() {
     lockShared();
     interrupted = true;
-    wakeShared(WAKE_RESULT);
-    wakeShared(WAKE_ROOM);
+    wakeShared();
     unlockShared();
 }
 
-bool stderrIsTerminal() {
+bool isTerminal(std::FILE* stream) {
 #ifdef _WIN32
     DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+    return GetConsoleMode(GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
 #else
-    return isatty(STDERR_FILENO) != 0;
+    return isatty(fileno(stream)) != 0;
 #endif
 }
 
-// The progress line on stderr, rewritten in place.
+// The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
+// before a result only when the results go to a terminal too.
+enum { PROGRESS_MILLISECONDS = 250 };
 bool showProgress;
-int progressWidth;
+bool eraseBeforeResults;
+int jobsStarted;
+uint64_t runStarted;
+uint64_t nextDraw;
 
-void drawProgress(uint32_t checked, uint32_t suitable) {
-    if (!showProgress) return;
-    progressWidth = std::fprintf(stderr, "\rchecked %u of %u, %u suitable", checked, total, suitable);
-    std::fflush(stderr);
+// With the lock held: the line as things stand.
+void formatProgressNow(uint64_t now, char* line) {
+    const uint32_t running = nextIndex - checkedCount;
+    ProgressCounts counts;
+    counts.total = total;
+    counts.checked = checkedCount;
+    counts.suitable = suitableCount;
+    counts.elapsedMilliseconds = now - runStarted;
+    counts.leftMilliseconds = estimateTimeLeft(checkedCount, checkTimeSum, running,
+                                               running * now - runningStartSum, total - nextIndex,
+                                               jobsStarted);
+    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
 }
 
-void eraseProgress() {
-    if (!showProgress || progressWidth == 0) return;
-    std::fprintf(stderr, "\r%*s\r", progressWidth, "");
-    std::fflush(stderr);
-    progressWidth = 0;
+// With the lock held, which it lets go while writing.
+void drawProgressWhenDue() {
+    if (!showProgress) return;
+    const uint64_t now = monotonicMilliseconds();
+    if (now < nextDraw) return;
+    nextDraw = now + PROGRESS_MILLISECONDS;
+    char line[PROGRESS_LINE_CAPACITY];
+    formatProgressNow(now, line);
+    unlockShared();
+    drawProgress(line);
+    lockShared();
+}
+
+// With the lock held: until woken, or until the line is due.
+void waitForResult() {
+    if (!showProgress) {
+        waitShared(-1);
+        return;
+    }
+    const uint64_t now = monotonicMilliseconds();
+    waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
 // Each check holds one socket at a time: room for every job's, and some.
@@ -180,70 +211,83 @@ void flushResults() {
     std::_Exit(EXIT_WRITE_FAILED);
 }
 
+int exitStatus = EXIT_ALL_PASSED;
+
+void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
+    if (eraseBeforeResults) eraseProgress();
+    writeReport(options, checked);
+    flushResults();
+    countForSummary(checked);
+    if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+}
+
+void writeSummaryIfAny(OutputFormat format) {
+    if (format != FORMAT_TEXT || total < 2) return;
+    writeSummary();
+    flushResults();
+}
+
+// Ctrl-C: what is known from `index` on is written, in order, and the rest
+// left out; checks still under way are not waited for.
+[[noreturn]] void endInterrupted(const ConsoleOptions& options, uint32_t index) {
+    eraseProgress();
+    uint32_t leftOut = 0;
+    for (; index < total; ++index) {
+        lockShared();
+        const bool ready = slots[index].ready;
+        unlockShared();
+        if (ready) {
+            writeResult(options, slots[index].checked);
+        } else {
+            ++leftOut;
+        }
+    }
+    std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
+                 leftOut, total);
+    std::fflush(stderr);
+    writeSummaryIfAny(options.format);
+    std::_Exit(EXIT_INTERRUPTED);
+}
+
 }  // namespace
 
 int runSweep(const ConsoleOptions& options) {
     verbose = options.verbose;
     total = addressTotal();
-    showProgress = total > 1 && !verbose && stderrIsTerminal();
+    showProgress = total > 1 && !verbose && isTerminal(stderr);
+    eraseBeforeResults = showProgress && isTerminal(stdout);
     // A trace tells question after question, attempt after attempt, as they
     // happen: it is read in order only when one check runs at a time.
     int jobs = verbose ? 1 : jobsTheFilesAllow(options.jobs);
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
 
     watchForInterrupt(onInterrupt);
-    const int started = startWorkers(jobs, work);
-    if (started == 0) {
+    runStarted = nextDraw = monotonicMilliseconds();
+    jobsStarted = startWorkers(jobs, work);
+    if (jobsStarted == 0) {
         std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
         return EXIT_SOME_FAILED;
     }
-    if (started < jobs)
+    if (jobsStarted < jobs)
         std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: no more threads can be started\n",
-                     started, jobs);
+                     jobsStarted, jobs);
 
     writeReportStart(options);
-    int exitStatus = EXIT_ALL_PASSED;
     for (uint32_t index = 0; index < total; ++index) {
-        Slot& slot = slots[index % RESULT_RING];
+        Slot& slot = slots[index];
         lockShared();
+        drawProgressWhenDue();
         while (!slot.ready && !interrupted) {
-            waitShared(WAKE_RESULT, showProgress ? PROGRESS_MILLISECONDS : -1);
-            const uint32_t checked = checkedCount, suitable = suitableCount;
-            if (!slot.ready && !interrupted) {
-                unlockShared();
-                drawProgress(checked, suitable);
-                lockShared();
-            }
+            waitForResult();
+            drawProgressWhenDue();
         }
         const bool stop = interrupted;
         unlockShared();
-        if (stop) {
-            // Every line written so far is whole; nothing more is.
-            eraseProgress();
-            std::fprintf(stderr, "qvxcheck-cli: interrupted after %u of %u addresses\n", index, total);
-            std::fflush(stderr);
-            std::_Exit(EXIT_INTERRUPTED);
-        }
-
-        eraseProgress();
-        writeReport(options, slot.checked);
-        flushResults();
-        countForSummary(slot.checked);
-        if (slot.checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
-
-        lockShared();
-        slot.ready = false;
-        ++writtenCount;
-        const uint32_t checked = checkedCount, suitable = suitableCount;
-        wakeShared(WAKE_ROOM);
-        unlockShared();
-        if (index + 1 < total) drawProgress(checked, suitable);
+        if (stop) endInterrupted(options, index);
+        writeResult(options, slot.checked);
     }
     joinWorkers();
     eraseProgress();
-    if (options.format == FORMAT_TEXT && total > 1) {
-        writeSummary();
-        flushResults();
-    }
+    writeSummaryIfAny(options.format);
     return exitStatus;
 }

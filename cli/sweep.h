@@ -14,6 +14,7 @@ enum {
 };
 
 // Returns the exit status: EXIT_ALL_PASSED or EXIT_SOME_FAILED. Ctrl-C ends the
-// process after the last whole line with EXIT_INTERRUPTED, a write error on
-// stdout at once with EXIT_WRITE_FAILED; each says so on stderr.
+// process with EXIT_INTERRUPTED once every result known by then is written (the
+// others left out, the summary after them), a write error on stdout at once
+// with EXIT_WRITE_FAILED; each says so on stderr.
 int runSweep(const ConsoleOptions& options);

@@ -27,7 +27,7 @@ int workerCount;
 
 HANDLE workers[MAX_JOBS];
 SRWLOCK shared = SRWLOCK_INIT;
-CONDITION_VARIABLE wakes[2] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
+CONDITION_VARIABLE wake = CONDITION_VARIABLE_INIT;
 volatile LONG interrupts;
 
 DWORD WINAPI runWorker(void*) {
@@ -67,12 +67,14 @@ void lockShared() { AcquireSRWLockExclusive(&shared); }
 
 void unlockShared() { ReleaseSRWLockExclusive(&shared); }
 
-void waitShared(WakeReason reason, int milliseconds) {
-    SleepConditionVariableSRW(&wakes[reason], &shared,
-                              milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds), 0);
+void waitShared(int milliseconds) {
+    SleepConditionVariableSRW(&wake, &shared, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds),
+                              0);
 }
 
-void wakeShared(WakeReason reason) { WakeAllConditionVariable(&wakes[reason]); }
+void wakeShared() { WakeAllConditionVariable(&wake); }
+
+uint64_t monotonicMilliseconds() { return GetTickCount64(); }
 
 void watchForInterrupt(void (*onInterrupt)()) {
     interruptFunction = onInterrupt;
@@ -83,7 +85,7 @@ void watchForInterrupt(void (*onInterrupt)()) {
 
 pthread_t workers[MAX_JOBS];
 pthread_mutex_t shared = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t wakes[2] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};
+pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
 sigset_t interruptSignals;
 
 void* runWorker(void*) {
@@ -131,9 +133,9 @@ void lockShared() { pthread_mutex_lock(&shared); }
 
 void unlockShared() { pthread_mutex_unlock(&shared); }
 
-void waitShared(WakeReason reason, int milliseconds) {
+void waitShared(int milliseconds) {
     if (milliseconds < 0) {
-        pthread_cond_wait(&wakes[reason], &shared);
+        pthread_cond_wait(&wake, &shared);
         return;
     }
     timespec until;
@@ -144,10 +146,16 @@ void waitShared(WakeReason reason, int milliseconds) {
         until.tv_sec += 1;
         until.tv_nsec -= 1000000000L;
     }
-    pthread_cond_timedwait(&wakes[reason], &shared, &until);
+    pthread_cond_timedwait(&wake, &shared, &until);
 }
 
-void wakeShared(WakeReason reason) { pthread_cond_broadcast(&wakes[reason]); }
+void wakeShared() { pthread_cond_broadcast(&wake); }
+
+uint64_t monotonicMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+}
 
 void watchForInterrupt(void (*onInterrupt)()) {
     interruptFunction = onInterrupt;

@@ -3,9 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/fake_printer.h"
 
@@ -380,6 +382,135 @@ TEST(Cli, TypedHostNameIsEchoedAsTyped) {
     CliRun tsv = cli({"--format=tsv", typed});
     EXPECT_EQ(tsv.out, typed + "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden."
                                "\tunresolved (no such name)\n");
+}
+
+// The limits of each option are taken, and what they set reaches the check
+// (a host name that does not resolve asks nothing, so no wait is spent).
+TEST(Cli, OptionLimitsAreAccepted) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--timeout", "60"}, {"--timeout=0.1"}, {"--attempts", "10"}, {"--attempts=1"},
+        {"--jobs", "1"},     {"--jobs=1024"},
+    };
+    for (const auto& options : cases) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.begin(), "--format=tsv");
+        arguments.push_back("drucker.invalid");
+        CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 1) << options[0] << " " << run.err;
+        EXPECT_EQ(run.out, "drucker.invalid\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden."
+                           "\tunresolved (the resolver cannot be reached)\n")
+            << options[0];
+        EXPECT_EQ(run.err, "") << options[0];
+    }
+}
+
+// --timeout and --attempts reach the client: the trace tells each attempt and
+// its wait, and a silent printer costs what they say, not the defaults' 15 s.
+TEST(Cli, TimeoutAndAttemptsSetEachWait) {
+    const struct {
+        std::vector<std::string> options;
+        std::string trace;
+    } cases[] = {
+        {{"--attempts", "2", "--timeout", "0.2"},
+         "127.9.12.1 question 1: GetNext 1.3.6.1.4.1 (request-id 1)\n"
+         "  attempt 1 of 2: asking\n  attempt 1 of 2: no answer within 0.2 s\n"
+         "  attempt 2 of 2: asking\n  attempt 2 of 2: no answer within 0.2 s\n"
+         "  no reply accepted in 2 attempts\n  result no-reply: no reply\n"},
+        {{"--timeout=0.3", "--attempts=1"},
+         "127.9.12.1 question 1: GetNext 1.3.6.1.4.1 (request-id 1)\n"
+         "  attempt 1 of 1: asking\n  attempt 1 of 1: no answer within 0.3 s\n"
+         "  no reply accepted in 1 attempt\n  result no-reply: no reply\n"},
+    };
+    // An agent that reads and never answers: a closed port would refuse at once.
+    FakeAgent silent("127.9.12.1", [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--verbose", "--format=tsv", "127.9.12.1"});
+        const auto started = std::chrono::steady_clock::now();
+        CliRun run = cli(arguments);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(run.status, 1) << c.options[0];
+        EXPECT_EQ(run.err, c.trace);
+        EXPECT_LT(seconds, 3.0) << "a silent printer took the default waits";
+    }
+}
+
+// With --verbose one check runs at a time, whatever --jobs says, so each
+// address's trace stands whole, in the order given, its questions numbered
+// from 1 again.
+TEST(Cli, VerboseTraceOfEachAddressStandsWholeInOrder) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    std::vector<std::string> arguments = {"--verbose", "--jobs", "64", "--attempts", "1", "--timeout", "0.1",
+                                          "--format=tsv", printer.address(), "127.9.13.1-12"};
+    CliRun run = cli(arguments);
+    EXPECT_EQ(run.status, 1);
+    std::string expected;
+    for (int address = 1; address <= 12; ++address) {
+        const std::string silent = "127.9.13." + std::to_string(address);  // nothing listens there
+        expected += silent + " question 1: GetNext 1.3.6.1.4.1 (request-id 1)\n"
+                             "  attempt 1 of 1: asking\n"
+                             "  attempt 1 of 1: refused: ICMP port unreachable, no SNMP agent listens there\n"
+                             "  no reply accepted in 1 attempt\n  result no-reply: no reply\n";
+    }
+    // The printer's trace comes first: its six questions, numbered 1 to 6, each
+    // followed by its own indented lines.
+    const size_t printerEnd = run.err.find("127.9.13.1 question");
+    ASSERT_NE(printerEnd, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.substr(printerEnd), expected);
+    std::vector<std::string> questions;
+    for (size_t start = 0; start < printerEnd; start = run.err.find('\n', start) + 1) {
+        if (run.err[start] != ' ') questions.push_back(run.err.substr(start, run.err.find(':', start) - start));
+    }
+    std::vector<std::string> numbered;
+    for (int question = 1; question <= 6; ++question)
+        numbered.push_back(printer.address() + " question " + std::to_string(question));
+    EXPECT_EQ(questions, numbered) << run.err;
+}
+
+// What one check on a thread leaves behind never shows in the next one's
+// line: with one job every check runs on the same thread.
+TEST(Cli, FailedAddressAfterAPassHasNoLineOnTheSameThread) {
+    FakePrinter good(testAddress(1), passingPrinter());
+    Objects objects = passingPrinter();
+    objects[serialNumberArcs] = octets("");
+    FakePrinter noSerial(testAddress(2), objects);
+    CliRun run = cli({"--format=tsv", "--jobs", "1", "--attempts", "1", "--timeout", "0.1", good.address(),
+                      "drucker.invalid", good.address(), noSerial.address(), good.address(), "127.9.14.1"});
+    EXPECT_EQ(run.status, 1);
+    const std::string goodLine = good.address() + "\t0\t1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\t" +
+                                 good.address() + "\t\t\n";
+    EXPECT_EQ(run.out, goodLine +
+                           "drucker.invalid\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden."
+                           "\tunresolved (the resolver cannot be reached)\n" +
+                           goodLine + noSerial.address() + "\t-5\t\t" + noSerial.address() +
+                           "\tDie Seriennummer des Druckers kann nicht ermittelt werden."
+                           "\tquestion 5 prtGeneralSerialNumber.1: empty\n" + goodLine +
+                           "127.9.14.1\t-1\t\t127.9.14.1\tDer Drucker antwortet nicht. Entweder die IP-Adresse "
+                           "ist nicht korrekt, der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist "
+                           "abgeschaltet.\tquestion 1 enterprises: refused (ICMP port unreachable: no SNMP agent "
+                           "listens at this address)\n");
+}
+
+// The summary comes with two addresses already (the same one twice counts twice).
+TEST(Cli, SummaryFromTwoAddressesOn) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string summary;
+    } cases[] = {
+        {{"drucker.invalid"}, ""},
+        {{"drucker.invalid", "drucker.invalid"},
+         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
+        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
+    };
+    const std::string block = "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
+                              "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
+                              "  unresolved (the resolver cannot be reached)\n"
+                              "  result -8: the host name does not resolve; nothing was asked\n";
+    for (const auto& c : cases) {
+        CliRun run = cli(c.arguments, "", "drucker.invalid\ndrucker.invalid\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, block + (c.summary.empty() ? "" : block) + c.summary) << c.arguments.size();
+    }
 }
 
 }  // namespace

@@ -171,4 +171,19 @@ TEST(ConsoleText, CsvAndJsonStyles) {
 #endif
 }
 
+// Characters of three and four octets up to the last room of a write: each
+// goes whole into the next one when it does not fit.
+TEST(ConsoleText, WideCharactersFillEveryWriteToTheEnd) {
+    std::string text, expected;
+    for (int i = 0; i < 700; ++i) text += "\x80", expected += "\xE2\x82\xAC";
+    EXPECT_EQ(written(writeConsoleText, text), expected);
+#ifndef _WIN32
+    for (int lead = 0; lead < 4; ++lead) {
+        std::string typed(lead, 'a');
+        for (int i = 0; i < 600; ++i) typed += "\xF0\x9F\x96\xA8";
+        EXPECT_EQ(written(writeTypedText, typed), typed) << lead;
+    }
+#endif
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ class Fleet(unittest.TestCase):
         served, cls.expected = fleet()
         cls.agent = agents.SnmpsimFleet(served)
         cls.addresses = [address for address, _ in served]
+        cls.silent = {address for address, records in served if records is None}
         cls.one_job = run(checks.CLI, [*QUICK, "--format=tsv", "--jobs", "1", SWEEP])
 
     @classmethod
@@ -131,26 +132,29 @@ class Fleet(unittest.TestCase):
         self.assertTrue(shown.endswith(b"\r"), shown[-80:])
         self.assertNotIn(b"\r", stdout)
 
-    def interrupt_after_three_lines(self, program):
-        # Address 4 is silent: its result, and those after it, wait 15 s.
+    def interrupt_when_only_the_silent_are_left(self, program):
+        # Address 4 is silent: its result waits 15 s, and the output with it.
+        # The printers after it are known within the first seconds, the other
+        # silent addresses are not: Ctrl-C writes every printer's line.
         command = ["wine", program] if program.endswith(".exe") else [program]
         process = subprocess.Popen([*command, "--format=tsv", SWEEP], stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
         first = b"".join(process.stdout.readline() for _ in range(3))
+        time.sleep(3)
         interrupted = time.monotonic()
         process.send_signal(signal.SIGINT)
         rest, stderr = process.communicate(timeout=10)
         self.assertLess(time.monotonic() - interrupted, 3)
         self.assertEqual(process.returncode, 130)
-        self.assertEqual(rest, b"")
-        self.assertEqual([line.split(b"\t")[0].decode() for line in first.splitlines()],
-                         self.addresses[:3])
-        self.assertTrue(first.endswith(b"\n"))
+        known = [line for line in self.one_job.stdout.splitlines(keepends=True)
+                 if line.split(b"\t")[0].decode() not in self.silent]
+        self.assertEqual((first + rest).replace(b"\r\n", b"\n"), b"".join(known))
         self.assertEqual(stderr.replace(b"\r\n", b"\n"),
-                         f"qvxcheck-cli: interrupted after 3 of {COUNT} addresses\n".encode())
+                         f"qvxcheck-cli: interrupted; {len(self.silent)} of {COUNT} addresses left out, "
+                         "not checked to the end\n".encode())
 
-    def test_interrupt_ends_at_once_after_whole_lines(self):
-        self.interrupt_after_three_lines(str(checks.CLI))
+    def test_interrupt_writes_every_result_known(self):
+        self.interrupt_when_only_the_silent_are_left(str(checks.CLI))
 
     def test_thread_sanitizer_finds_no_race(self):
         program = os.environ.get("QVXCHECK_TSAN_CLI")
@@ -182,7 +186,7 @@ class Fleet(unittest.TestCase):
         native = b"".join(self.one_job.stdout.splitlines(keepends=True)[:16])
         self.assertEqual(one.stdout.replace(b"\r\n", b"\n"), native)
         # Wine turns SIGINT into the console's Ctrl-C event.
-        self.interrupt_after_three_lines(program)
+        self.interrupt_when_only_the_silent_are_left(program)
 
 
 if __name__ == "__main__":
