@@ -1,0 +1,52 @@
+#include "cli/write_failure.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/console_text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+char systemReason[256];
+
+// Windows' words for an error code, without the sentence's end.
+const char* windowsReason(unsigned long error) {
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  error, 0, systemReason, sizeof systemReason, nullptr);
+    while (length > 0 && (systemReason[length - 1] == '\r' || systemReason[length - 1] == '\n' ||
+                          systemReason[length - 1] == ' ' || systemReason[length - 1] == '.'))
+        --length;
+    systemReason[length] = 0;
+    return length > 0 ? systemReason : nullptr;
+}
+#endif
+
+}  // namespace
+
+// The reason is the one left by the write that failed, which may have been an
+// earlier one than the flush's (a device such as NUL or /dev/full is written
+// unbuffered): errno and the C runtime's copy of the Windows error are not
+// reset before it.
+const char* flushStandardOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return nullptr;
+#ifdef _WIN32
+    // errno says EINVAL for a closed pipe; the Windows error says what happened.
+    if (_doserrno != 0 && windowsReason(_doserrno) != nullptr) return systemReason;
+#endif
+    return errno != 0 ? std::strerror(errno) : "write error";
+}
+
+void reportWriteFailure(const char* reason) {
+    std::fputs("qvxcheck-cli: the results cannot be written: ", stderr);
+    // strerror's English, or Windows' words in the ANSI code page, as a typed text is.
+    writeTypedText(stderr, reason);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+}
