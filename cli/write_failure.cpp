@@ -30,14 +30,13 @@ const char* windowsReason(unsigned long error) {
 
 }  // namespace
 
-// The reason is the one left by the write that failed, which may have been an
-// earlier one than the flush's (a device such as NUL or /dev/full is written
-// unbuffered): errno and the C runtime's copy of the Windows error are not
-// reset before it.
+// The reason is the one the failed write left, which may have come before the
+// flush (the Windows C runtime writes to a character device unbuffered): so
+// errno and the runtime's copy of the Windows error are not reset here.
 const char* flushStandardOutput() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return nullptr;
 #ifdef _WIN32
-    // errno says EINVAL for a closed pipe; the Windows error says what happened.
+    // errno may say no more than EINVAL (a closed pipe under Wine); the Windows error says what happened.
     if (_doserrno != 0 && windowsReason(_doserrno) != nullptr) return systemReason;
 #endif
     return errno != 0 ? std::strerror(errno) : "write error";

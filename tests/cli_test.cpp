@@ -361,16 +361,19 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         std::string reason;
     } cases[] = {
         // UTF-16 as Notepad's "Unicode" and PowerShell 5.1's > write it: CR LF, little endian.
-        {{"--from", "FILE"}, utf16le("127.9.12.1\r\n127.9.12.2  # Empfang\r\n# 127.9.12.3\r\n\r\n" + astral),
-         "", {"127.9.12.1", "127.9.12.2", astral}, ""},
-        {{"--from", "FILE"}, utf16be(umlaut + "\n127.9.12.4-5 #zwei\n"), "", {umlaut, "127.9.12.4", "127.9.12.5"}, ""},
+        {{"--from", "FILE"},
+         utf16le("127.9.12.1\r\n127.9.12.2  # Empfang\r\n# 127.9.12.3\r\n\r\n" + astral), "",
+         {"127.9.12.1", "127.9.12.2", astral}, ""},
+        {{"--from", "FILE"}, utf16be(umlaut + "\n127.9.12.4-5 #zwei\n"), "",
+         {umlaut, "127.9.12.4", "127.9.12.5"}, ""},
         {{"--from", "-"}, "", utf16le("127.9.12.6\r\n"), {"127.9.12.6"}, ""},
         {{"--from", "FILE"}, "\xEF\xBB\xBF" "127.9.12.7\t# Drucker im Flur\r\n127.9.12.8#\r\n", "",
          {"127.9.12.7", "127.9.12.8"}, ""},
         // A long comment, and blanks before it, are no part of the address.
         {{"--from", "FILE"}, "127.9.12.9 # " + std::string(2000, 'c') + "\n" + std::string(127, 'x') +
                                  std::string(300, ' ') + "#\n", "", {"127.9.12.9", std::string(127, 'x')}, ""},
-        {{"127.9.12.9,127.9.12.10"}, "", "", {}, "'127.9.12.9,127.9.12.10' is not an address" + std::string(notAnAddress)},
+        {{"127.9.12.9,127.9.12.10"}, "", "", {},
+         "'127.9.12.9,127.9.12.10' is not an address" + std::string(notAnAddress)},
         {{"127.9.12.9;127.9.12.10"}, "", "", {}, "'127.9.12.9;127.9.12.10' is not an address"},
         {{"127.9.12.-1"}, "", "", {}, "'127.9.12.-1' is not an address"},
         {{"1e1.9.12.1"}, "", "", {}, "'1e1.9.12.1' is not an address"},
@@ -378,7 +381,8 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"%s%n\xFF"}, "", "", {}, "'%s%n\\xFF' is not an address"},
         {{"--from", "FILE"}, "127.9.12.1\n127.9.12.9,127.9.12.10 # Empfang\r\n", "", {},
          "FILE line 2: '127.9.12.9,127.9.12.10' is not an address"},
-        {{"--from", "FILE"}, "127.9.12.2 127.9.12.3 # zwei\n", "", {}, "FILE line 1: '127.9.12.2 127.9.12.3' is not an address"},
+        {{"--from", "FILE"}, "127.9.12.2 127.9.12.3 # zwei\n", "", {},
+         "FILE line 1: '127.9.12.2 127.9.12.3' is not an address"},
         {{"--from", "FILE"}, std::string(128, 'x') + " # c\n", "", {}, "FILE line 1: longer than 127 characters"},
         {{"--from", "FILE"}, utf16("127.9.12.1\r\n", false, false), "", {},
          "FILE line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
