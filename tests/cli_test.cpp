@@ -423,8 +423,9 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
 
 // The wait for each answer in seconds, with a decimal point or a comma.
 TEST(Cli, TimeoutTakesADecimalPointOrComma) {
+    FakeAgent silent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>(); });
     for (const char* seconds : {"0.25", "0,25"}) {
-        CliRun run = cli({"--verbose", "--attempts=1", "--timeout", seconds, "127.9.12.11"});
+        CliRun run = cli({"--verbose", "--attempts=1", "--timeout", seconds, silent.address()});
         EXPECT_EQ(run.status, 1) << seconds;
         EXPECT_NE(run.err.find("attempt 1 of 1: no answer within 0.25 s\n"), std::string::npos) << run.err;
     }
