@@ -20,16 +20,58 @@ bool isNumberPart(const char* part, const char* end) {
     return true;
 }
 
+// One to four parts that each read as a number, with an optional last dot:
+// inet_addr, and gethostbyname before it asks for a name, take that as an
+// address the user did not write.
+bool isNumberForm(const char* text) {
+    int parts = 0;
+    const char* part = text;
+    for (const char* p = text;; ++p) {
+        if (*p != '.' && *p != 0) continue;
+        if (*p == 0 && p == part && parts > 0) return true;  // the optional last dot
+        if (!isNumberPart(part, p) || ++parts > 4) return false;
+        if (*p == 0) return true;
+        part = p + 1;
+    }
+}
+
+// Letters, digits and hyphens; an octet from 0x80 on is taken as a letter of a
+// name written in UTF-8 or the ANSI code page.
+bool isLabelOctet(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c >= 0x80;
+}
+
+// Labels joined by single dots, none empty, none beginning or ending with a
+// hyphen, the last not all digits (no top-level domain is: 1e1.2.3.4 is an
+// address mistyped); one dot may end the name, as in a fully written one.
+bool isHostName(const char* text) {
+    const char* label = text;
+    bool allDigits = true;      // the label being read
+    bool lastAllDigits = true;  // the label read last
+    for (const char* p = text;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c != '.' && c != 0) {
+            if (!isLabelOctet(c)) return false;
+            allDigits = allDigits && isDigit(*p);
+            continue;
+        }
+        if (c == 0 && p == label && p != text) break;  // the dot that ends the name
+        if (p == label || *label == '-' || p[-1] == '-') return false;
+        lastAllDigits = allDigits;
+        allDigits = true;
+        if (c == 0) break;
+        label = p + 1;
+    }
+    return !lastAllDigits;
+}
+
 }  // namespace
 
 AddressTextKind readAddressText(const char* text, uint32_t& address) {
-    if (text[0] == 0) return ADDRESS_TEXT_REFUSED;
-    bool digitsAndDotsOnly = true;
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c <= ' ' || c == 0x7F || c == ':') return ADDRESS_TEXT_REFUSED;
+    bool digitsAndDotsOnly = text[0] != 0;
+    for (const char* p = text; *p; ++p)
         if (!isDigit(*p) && *p != '.') digitsAndDotsOnly = false;
-    }
 
     if (digitsAndDotsOnly) {
         uint32_t value = 0;
@@ -54,18 +96,6 @@ AddressTextKind readAddressText(const char* text, uint32_t& address) {
         address = value;
         return ADDRESS_TEXT_DOTTED;
     }
-
-    // One to four parts that each read as a number, with an optional last dot:
-    // inet_addr, and gethostbyname before it asks for a name, take that as an
-    // address the user did not write.
-    int parts = 0;
-    const char* part = text;
-    for (const char* p = text;; ++p) {
-        if (*p != '.' && *p != 0) continue;
-        if (*p == 0 && p == part && parts > 0) break;  // the optional last dot
-        if (!isNumberPart(part, p) || ++parts > 4) return ADDRESS_TEXT_HOST_NAME;
-        if (*p == 0) break;
-        part = p + 1;
-    }
-    return ADDRESS_TEXT_REFUSED;
+    if (isNumberForm(text) || !isHostName(text)) return ADDRESS_TEXT_REFUSED;
+    return ADDRESS_TEXT_HOST_NAME;
 }

@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "cli/sweep.h"
 #include "cli/trace.h"
+#include "cli/write_failure.h"
 #include "snmp/snmp_client.h"
 
 #ifdef _WIN32
@@ -22,7 +23,13 @@ int main(int argc, char** argv) {
     ConsoleOptions options;
     switch (parseOptions(argc, argv, options)) {
         case PARSE_RUN: break;
-        case PARSE_DONE: return EXIT_ALL_PASSED;
+        case PARSE_DONE: {
+            // --help and --version: their text is the output, and may fail as results do.
+            const char* reason = flushStandardOutput();
+            if (reason == nullptr) return EXIT_ALL_PASSED;
+            reportWriteFailure(reason);
+            return EXIT_WRITE_FAILED;
+        }
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
     if (options.community != nullptr) snmpSetCommunity(options.community);

@@ -8,6 +8,7 @@
 #include "check/version.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
+#include "cli/list_file.h"
 #include "cli/report.h"
 #include "snmp/snmp_client.h"
 
@@ -25,7 +26,8 @@ const char usage[] =
     "  192.168.1.20-60    a range in the last number, or 192.168.1.20-192.168.1.60\n"
     "At most 65,536 addresses in all, checked in the order given and reported in it.\n"
     "  --from FILE        addresses from a file, one per line in the forms above; - is\n"
-    "                     standard input; blank lines and lines starting with # are skipped\n"
+    "                     standard input; # starts a comment; UTF-8, or UTF-16 with its\n"
+    "                     byte-order mark\n"
     "  --format text      verdict, then the identification line or the failure message and\n"
     "                     the finding (the default); a host name is followed by the address\n"
     "                     asked, as in drucker-3 (10.0.0.8); with more than one address a\n"
@@ -43,7 +45,7 @@ const char usage[] =
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
     "  --jobs N           check up to N printers at the same time, 1 to 1024 (default 256)\n"
-    "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5)\n"
+    "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5; 0.5 or 0,5)\n"
     "  --attempts N       attempts of each question, 1 to 10 (default 3)\n"
     "  --verbose          trace every question and its reply on stderr, as it happens; the\n"
     "                     checks then run one at a time, so that the trace reads in order\n"
@@ -114,13 +116,18 @@ ParseOutcome usageError(const char* reason, const char* detail) {
     return PARSE_USAGE_ERROR;
 }
 
-// "qvxcheck-cli: [FILE line N: ]'TEXT' is not a range: give ..."
-ParseOutcome addressError(AddressProblem problem, const char* text, const char* file, int line) {
+// "qvxcheck-cli: [FILE line N: ]"
+void beginLineError(const char* file, int line) {
     std::fputs("qvxcheck-cli: ", stderr);
     if (file != nullptr) {
         writeTypedText(stderr, file);
         std::fprintf(stderr, " line %d: ", line);
     }
+}
+
+// "qvxcheck-cli: [FILE line N: ]'TEXT' is not a range: give ..."
+ParseOutcome addressError(AddressProblem problem, const char* text, const char* file, int line) {
+    beginLineError(file, line);
     if (problem == ADDRESS_EMPTY) {
         std::fputs("empty address\n", stderr);
     } else if (problem == ADDRESS_TOO_LONG) {
@@ -138,46 +145,39 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
     return PARSE_USAGE_ERROR;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+ParseOutcome fileError(const char* path, const char* problem) {
+    std::fputs("qvxcheck-cli: --from ", stderr);
+    writeTypedText(stderr, path);
+    std::fprintf(stderr, ": %s\n", problem);
+    tryHelp();
+    return PARSE_USAGE_ERROR;
+}
 
-// One address per line; blank lines and comments skipped, blanks around a
-// line dropped, a byte-order mark at the start of the file too.
+// Each address of the file as an argument of its own; the first problem ends the run.
 ParseOutcome readAddressFile(const char* path) {
     const bool standardInput = std::strcmp(path, "-") == 0;
-    std::FILE* file = standardInput ? stdin : std::fopen(path, "r");
-    if (file == nullptr) {
-        const int error = errno;
-        std::fputs("qvxcheck-cli: --from ", stderr);
-        writeTypedText(stderr, path);
-        std::fprintf(stderr, ": %s\n", std::strerror(error));
-        tryHelp();
-        return PARSE_USAGE_ERROR;
-    }
+    std::FILE* file = standardInput ? stdin : std::fopen(path, "rb");
+    if (file == nullptr) return fileError(path, std::strerror(errno));
     const char* name = standardInput ? "standard input" : path;
+    ListFile list;
+    beginListFile(list, file);
     ParseOutcome outcome = PARSE_RUN;
-    char line[1024];
-    for (int number = 1; outcome == PARSE_RUN && std::fgets(line, sizeof line, file); ++number) {
-        size_t length = std::strlen(line);
-        const bool whole = (length > 0 && line[length - 1] == '\n') || std::feof(file);
-        if (!whole) {
-            for (int c = 0; c != '\n' && c != EOF;) c = std::fgetc(file);
-            outcome = addressError(ADDRESS_TOO_LONG, "", name, number);
-            break;
+    while (outcome == PARSE_RUN) {
+        const ListRead read = readListLine(list);
+        if (read == LIST_END) break;
+        if (read == LIST_ADDRESS) {
+            const AddressProblem problem = addAddressArgument(list.text, true);
+            if (problem != ADDRESS_FINE) outcome = addressError(problem, list.text, name, list.lineNumber);
+        } else if (read == LIST_TOO_LONG) {
+            outcome = addressError(ADDRESS_TOO_LONG, "", name, list.lineNumber);
+        } else if (read == LIST_BAD_LINE) {
+            beginLineError(name, list.lineNumber);
+            std::fprintf(stderr, "%s\n", list.problem);
+            tryHelp();
+            outcome = PARSE_USAGE_ERROR;
+        } else {
+            outcome = fileError(path, "cannot be read");
         }
-        char* text = line;
-        if (number == 1 && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
-        while (isBlank(*text)) ++text;
-        length = std::strlen(text);
-        while (length > 0 && isBlank(text[length - 1])) text[--length] = 0;
-        if (text[0] == 0 || text[0] == '#') continue;
-        AddressProblem problem = addAddressArgument(text, true);
-        if (problem != ADDRESS_FINE) outcome = addressError(problem, text, name, number);
-    }
-    if (outcome == PARSE_RUN && std::ferror(file)) {
-        std::fputs("qvxcheck-cli: --from ", stderr);
-        writeTypedText(stderr, path);
-        std::fputs(": cannot be read\n", stderr);
-        outcome = PARSE_USAGE_ERROR;
     }
     if (!standardInput) std::fclose(file);
     return outcome;
@@ -195,12 +195,13 @@ bool readWholeNumber(const char* text, int lowest, int highest, int& number) {
     return number >= lowest;
 }
 
-// Seconds with at most three decimals, as milliseconds from 100 to 60000.
+// Seconds with at most three decimals after a point or a comma (as German
+// writes it), as milliseconds from 100 to 60000.
 bool readSeconds(const char* text, int& milliseconds) {
     int whole = 0, fraction = 0, wholeDigits = 0, fractionDigits = 0;
     const char* p = text;
     for (; *p >= '0' && *p <= '9' && wholeDigits < 3; ++p, ++wholeDigits) whole = whole * 10 + (*p - '0');
-    if (*p == '.') {
+    if (*p == '.' || *p == ',') {
         for (++p; *p >= '0' && *p <= '9' && fractionDigits < 3; ++p, ++fractionDigits)
             fraction = fraction * 10 + (*p - '0');
     }

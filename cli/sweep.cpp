@@ -1,6 +1,5 @@
 #include "cli/sweep.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "cli/report.h"
 #include "cli/trace.h"
 #include "cli/workers.h"
+#include "cli/write_failure.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -201,13 +201,10 @@ int jobsTheFilesAllow(int jobs) {
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
 void flushResults() {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    const int error = errno;
+    const char* reason = flushStandardOutput();
+    if (reason == nullptr) return;
     eraseProgress();
-    std::fprintf(stderr, "qvxcheck-cli: the results cannot be written: %s\n",
-                 error != 0 ? std::strerror(error) : "write error");
-    std::fflush(stderr);
+    reportWriteFailure(reason);
     std::_Exit(EXIT_WRITE_FAILED);
 }
 

@@ -48,12 +48,28 @@ const AddressCase addressCases[] = {
     {"fe80::1", REFUSED, 0},
     {"::ffff:127.0.0.1", REFUSED, 0},
     {"", REFUSED, 0},
+    {"0x7f000001.", REFUSED, 0},              // a number form with the last dot is still one
+    {"10.20.30.9,10.20.30.10", REFUSED, 0},   // two addresses in one text
+    {"10.20.30.9;10.20.30.10", REFUSED, 0},
+    {"10.20.30.-1", REFUSED, 0},              // a label that begins with a hyphen
+    {"drucker-.example", REFUSED, 0},         // ... or ends with one
+    {"1e1.2.3.4", REFUSED, 0},                // the last label all digits
+    {"drucker.4711", REFUSED, 0},
+    {"drucker.4711.", REFUSED, 0},
+    {"drucker..example", REFUSED, 0},
+    {"drucker.example..", REFUSED, 0},
+    {".", REFUSED, 0},
+    {"drucker_3", REFUSED, 0},
+    {"%s%n\xFF", REFUSED, 0},
+    {"10.20.30.0/24", REFUSED, 0},            // a block means something to the console program only
     {"localhost", HOST_NAME, 0},
     {"drucker-3", HOST_NAME, 0},
     {"drucker-3.b\xC3\xBCro.example", HOST_NAME, 0},
+    {"drucker.example.", HOST_NAME, 0},       // written in full, with the root's dot
+    {"3com.4711.example", HOST_NAME, 0},      // digits are letters of a label like any other
+    {"x\xFF", HOST_NAME, 0},                  // an octet from 0x80 on is a letter (UTF-8 or ANSI)
     {"0x7f.drucker", HOST_NAME, 0},
     {"1.2.3.4a", HOST_NAME, 0},
-    {"10.20.30.0/24", HOST_NAME, 0},          // a block means something to the console program only
 };
 
 TEST(AddressText, EachTextIsReadAsOneAddressOrAHostNameOrRefused) {
@@ -88,6 +104,9 @@ TEST(AddressText, RefusedTextsReachNoAgentAndLeadingZerosReachTheTypedOne) {
         format("%u.%u.%u.%u.", a, b, c, d),
         format("%u.%u.%u.%u ", a, b, c, d) + printer.address(),
         format("%u.%u.%u.%u:161", a, b, c, d),
+        format("0x%08x.", value, 0, 0, 0),
+        format("%u.%u.%u.%u,", a, b, c, d) + printer.address(),
+        format("%u.%u.%u.%u;", a, b, c, d) + printer.address(),
     };
     for (const std::string& text : refused)
         EXPECT_EQ(runPrinterCheck(text.c_str()), CHECK_HOST_NOT_RESOLVED) << '"' << text << '"';

@@ -186,6 +186,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
         {{"--timeout", "0.05", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '0.05'"},
         {{"--timeout", "60.001", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '60.001'"},
         {{"--timeout", "1e1", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '1e1'"},
+        {{"--timeout", "0,05", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '0,05'"},
+        {{"--timeout", "0,5,1", "127.0.0.1"}, "--timeout takes seconds from 0.1 to 60 (such as 0.5), not '0,5,1'"},
         {{"--verbose=yes", "127.0.0.1"}, "--verbose takes no value"},
         {{""}, "empty address"},
         {{std::string(128, 'a')}, "address longer than 127 characters"},
@@ -311,24 +313,149 @@ TEST(Cli, MalformedFormsAreUsageErrorsThatNameThem) {
     std::remove(file.c_str());
 }
 
-// A full disk ends the run at once, said on stderr, with a status of its own.
+// UTF-8 as UTF-16 of one byte order, with its byte-order mark or without.
+std::string utf16(const std::string& utf8, bool bigEndian, bool mark) {
+    std::string out;
+    auto unit = [&](uint32_t u) {
+        out += static_cast<char>(bigEndian ? u >> 8 : u & 0xFF);
+        out += static_cast<char>(bigEndian ? u & 0xFF : u >> 8);
+    };
+    if (mark) unit(0xFEFF);
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t point = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(length);
+        if (point >= 0x10000) {
+            unit(0xD800 | (point - 0x10000) >> 10);
+            unit(0xDC00 | (point & 0x3FF));
+        } else {
+            unit(point);
+        }
+    }
+    return out;
+}
+
+std::string utf16le(const std::string& utf8) { return utf16(utf8, false, true); }
+std::string utf16be(const std::string& utf8) { return utf16(utf8, true, true); }
+
+std::string replaced(std::string text, const std::string& file) {
+    const size_t at = text.find("FILE");
+    return at == std::string::npos ? text : text.replace(at, 4, file);
+}
+
+// Arguments and list files as Windows and its editors write them: each either
+// names its addresses, in order, or is a usage error that names it. A refused
+// one ends the run before anything is resolved or sent, even for the printer
+// named before it: no output, no datagram.
+TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    const std::string file = temporaryPath("list");
+    const std::string umlaut = "dr\xC3\xBC" "cker.invalid";           // "drücker.invalid"
+    const std::string astral = "x\xF0\x9D\x94\xA1.invalid";           // U+1D521: two UTF-16 units
+    const std::string nulInUtf16 = utf16le("127.9.12.1\r\n1") + std::string(2, '\0');
+    const std::string lowSurrogateFirst = utf16le("127.9.12.1\n") + std::string("\x00\xDC\x00\xDC\n\x00", 6);
+    const std::string highSurrogateAlone = utf16le("127.9.12.1\n") + std::string("\x00\xD8\n\x00", 4);
+    const struct {
+        std::vector<std::string> arguments;  // FILE: the file
+        std::string file;
+        std::string input;
+        std::vector<std::string> addresses;  // none: refused
+        std::string reason;
+    } cases[] = {
+        // UTF-16 as Notepad's "Unicode" and PowerShell 5.1's > write it: CR LF, little endian.
+        {{"--from", "FILE"},
+         utf16le("127.9.12.1\r\n127.9.12.2  # Empfang\r\n# 127.9.12.3\r\n\r\n" + astral), "",
+         {"127.9.12.1", "127.9.12.2", astral}, ""},
+        {{"--from", "FILE"}, utf16be(umlaut + "\n127.9.12.4-5 #zwei\n"), "",
+         {umlaut, "127.9.12.4", "127.9.12.5"}, ""},
+        {{"--from", "-"}, "", utf16le("127.9.12.6\r\n"), {"127.9.12.6"}, ""},
+        {{"--from", "FILE"}, "\xEF\xBB\xBF" "127.9.12.7\t# Drucker im Flur\r\n127.9.12.8#\r\n", "",
+         {"127.9.12.7", "127.9.12.8"}, ""},
+        // A long comment, and blanks before it, are no part of the address.
+        {{"--from", "FILE"}, "127.9.12.9 # " + std::string(2000, 'c') + "\n" + std::string(127, 'x') +
+                                 std::string(300, ' ') + "#\n", "", {"127.9.12.9", std::string(127, 'x')}, ""},
+        {{"127.9.12.9,127.9.12.10"}, "", "", {},
+         "'127.9.12.9,127.9.12.10' is not an address" + std::string(notAnAddress)},
+        {{"127.9.12.9;127.9.12.10"}, "", "", {}, "'127.9.12.9;127.9.12.10' is not an address"},
+        {{"127.9.12.-1"}, "", "", {}, "'127.9.12.-1' is not an address"},
+        {{"1e1.9.12.1"}, "", "", {}, "'1e1.9.12.1' is not an address"},
+        {{"0x7f000001."}, "", "", {}, "'0x7f000001.' is not an address"},
+        {{"%s%n\xFF"}, "", "", {}, "'%s%n\\xFF' is not an address"},
+        {{"--from", "FILE"}, "127.9.12.1\n127.9.12.9,127.9.12.10 # Empfang\r\n", "", {},
+         "FILE line 2: '127.9.12.9,127.9.12.10' is not an address"},
+        {{"--from", "FILE"}, "127.9.12.2 127.9.12.3 # zwei\n", "", {},
+         "FILE line 1: '127.9.12.2 127.9.12.3' is not an address"},
+        {{"--from", "FILE"}, std::string(128, 'x') + " # c\n", "", {}, "FILE line 1: longer than 127 characters"},
+        {{"--from", "FILE"}, utf16("127.9.12.1\r\n", false, false), "", {},
+         "FILE line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
+        {{"--from", "-"}, "", utf16("127.9.12.1\n", true, false), {},
+         "standard input line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
+        {{"--from", "FILE"}, nulInUtf16, "", {}, "FILE line 2: holds a NUL character"},
+        {{"--from", "FILE"}, lowSurrogateFirst, "", {},
+         "FILE line 2: is not UTF-16, though the file's byte-order mark says so"},
+        {{"--from", "FILE"}, highSurrogateAlone, "", {},
+         "FILE line 2: is not UTF-16, though the file's byte-order mark says so"},
+        {{"--from", "FILE"}, utf16le("127.9.12.1\n") + "1", "", {},
+         "FILE line 2: is not UTF-16, though the file's byte-order mark says so"},
+    };
+    size_t requests = 0;
+    for (const auto& c : cases) {
+        writeFile(file, c.file);
+        std::vector<std::string> arguments = {printer.address()};
+        for (const std::string& a : c.arguments) arguments.push_back(replaced(a, file));
+        CliRun run = cli(withQuickSweep(arguments), "", c.input);
+        const std::string what = arguments.back() + " " + c.reason;
+        if (c.addresses.empty()) {
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_EQ(run.out, "") << what;
+            const std::string reason = "qvxcheck-cli: " + replaced(c.reason, file);
+            EXPECT_EQ(run.err.substr(0, reason.size()), reason) << run.err;
+            EXPECT_EQ(printer.requests().size(), requests) << what;
+        } else {
+            std::vector<std::string> addresses = {printer.address()};
+            addresses.insert(addresses.end(), c.addresses.begin(), c.addresses.end());
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_EQ(addressesChecked(run.out), addresses) << what;
+            EXPECT_EQ(run.err, "") << what;
+            requests = printer.requests().size();
+        }
+    }
+    std::remove(file.c_str());
+}
+
+// The wait for each answer in seconds, with a decimal point or a comma.
+TEST(Cli, TimeoutTakesADecimalPointOrComma) {
+    FakeAgent silent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>(); });
+    for (const char* seconds : {"0.25", "0,25"}) {
+        CliRun run = cli({"--verbose", "--attempts=1", "--timeout", seconds, silent.address()});
+        EXPECT_EQ(run.status, 1) << seconds;
+        EXPECT_NE(run.err.find("attempt 1 of 1: no answer within 0.25 s\n"), std::string::npos) << run.err;
+    }
+}
+
+// A full disk ends the run at once, said on stderr with the system's reason,
+// with a status of its own; --help and --version are output like the results.
 TEST(Cli, WriteErrorOnStdoutEndsTheRun) {
     const std::string errPath = temporaryPath("err");
-    const std::string command = std::string(QVX_CLI_PATH) +
-                                " --attempts 1 --timeout 0.1 127.9.9.0/24 >/dev/full 2>" + errPath;
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3);
-    EXPECT_EQ(slurp(errPath), "qvxcheck-cli: the results cannot be written: No space left on device\n");
+    for (const char* arguments : {"--attempts 1 --timeout 0.1 127.9.9.0/24", "--help", "--version"}) {
+        const std::string command = std::string(QVX_CLI_PATH) + " " + arguments + " >/dev/full 2>" + errPath;
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3) << arguments;
+        EXPECT_EQ(slurp(errPath), "qvxcheck-cli: the results cannot be written: No space left on device\n")
+            << arguments;
+    }
 }
 
 // Host names that do not resolve: no address asked, so the fourth column is empty.
 TEST(Cli, GarbageAndLongestAddressAreAnsweredNotCrashed) {
     const std::string longest(127, 'x');
-    CliRun run = cli({"--format=tsv", longest, "%s%n\xFF"});
+    CliRun run = cli({"--format=tsv", longest, "x\xFF"});
     EXPECT_EQ(run.status, 1);
     const std::string unresolved =
         "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\tunresolved (no such name)\n";
-    EXPECT_EQ(run.out, longest + unresolved + "%s%n\\xFF" + unresolved);
+    EXPECT_EQ(run.out, longest + unresolved + "x\\xFF" + unresolved);
 }
 
 // What a host name named is said back; the check of it is not what is tested
