@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "check/address_text.h"
+#include "check/check_steps.h"
 #include "check/texts.h"
 #include "snmp/snmp_client.h"
 #include "snmp/udp.h"
@@ -38,63 +39,9 @@ const CheckQuestion checkQuestions[CHECK_QUESTIONS] = {
     {ASK_INTERFACE_2, physAddress2, OID_COUNT(physAddress2), "ifPhysAddress.2", IDS_QUESTION_7, TEXT_QUESTION_7},
 };
 
-// The arc right below enterprises in the first object there: the enterprise number.
-enum { ENTERPRISE_ARC = 6 };
-
-// The scrambled address: line place i shows stored octet macOrder[i] XOR macMask[i].
-const int macOrder[6] = {3, 0, 5, 1, 4, 2};
-const uint8_t macMask[6] = {0x5A, 0xC3, 0x96, 0x3C, 0xA5, 0x69};
-
-enum { TEXT_CAPACITY = 128, LINE_CAPACITY = 256, MAC_OCTETS = 6, MAC_DIGITS = 12 };
-
 // One per thread, like the client's state, so that checks on several threads do not meet.
-thread_local char identificationLine[LINE_CAPACITY];
-thread_local CheckRecord record;
-
-// Takes the last reply's text, up to its first zero octet and at most 127 octets.
-void takeText(char* destination) {
-    const char* text = reinterpret_cast<const char*>(snmpSession.responseStore.lastText);
-    size_t length = strnlen(text, TEXT_CAPACITY - 1);
-    std::memcpy(destination, text, length);
-    destination[length] = 0;
-}
-
-// A Get whose reply holds no text value must read as empty, never as an
-// earlier reply's text.
-int getText(const CheckQuestion& question) {
-    snmpSession.responseStore.lastText[0] = 0;
-    snmpSession.responseStore.lastTextLength = 0;
-    return snmpGet(question.oid, question.count);
-}
-
-// Real interfaces often begin with 00 (Brother, Kyocera, Ricoh, ...): an address
-// is six or more octets that are not all zero.
-bool takeMacAddress(uint8_t* mac) {
-    const ResponseStore& responseStore = snmpSession.responseStore;
-    if (responseStore.lastTextLength < MAC_OCTETS) return false;
-    uint8_t any = 0;
-    for (int i = 0; i < MAC_OCTETS; ++i) any |= responseStore.lastText[i];
-    if (any == 0) return false;
-    std::memcpy(mac, responseStore.lastText, MAC_OCTETS);
-    return true;
-}
-
-void buildLine(int32_t enterpriseNumber, const char* name, const char* serial, const uint8_t* mac) {
-    char number[12];
-    int numberLength = std::snprintf(number, sizeof number, "%d", enterpriseNumber);
-    // The serial number and the address always stand whole; a long name gives way.
-    int fixed = numberLength + 3 + static_cast<int>(std::strlen(serial)) + MAC_DIGITS;
-    int nameRoom = (LINE_CAPACITY - 1) - fixed;
-    const int nameLength = static_cast<int>(std::strlen(name));
-    record.enterpriseNumber = enterpriseNumber;
-    record.nameLength = nameLength < nameRoom ? nameLength : nameRoom;
-    record.serialLength = static_cast<int>(std::strlen(serial));
-    std::snprintf(identificationLine, sizeof identificationLine,
-                  "%s:%.*s:%s:%02X%02X%02X%02X%02X%02X", number, nameRoom, name, serial,
-                  mac[macOrder[0]] ^ macMask[0], mac[macOrder[1]] ^ macMask[1],
-                  mac[macOrder[2]] ^ macMask[2], mac[macOrder[3]] ^ macMask[3],
-                  mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
-}
+thread_local char identificationLine[CHECK_LINE_CAPACITY];
+thread_local CheckSteps steps;
 
 // getaddrinfo rather than gethostbyname: it is safe with checks on several threads.
 // False when the name does not resolve; `resolverUnreachable` then tells a
@@ -113,55 +60,10 @@ bool resolveHostName(const char* name, uint32_t& address, bool& resolverUnreacha
     return true;
 }
 
-void noteAnswerTime() {
-    const SnmpExchangeNote& note = snmpSession.lastExchange;
-    record.answered = record.answered || note.replied;
-    if (note.replied && note.answerMicroseconds > record.slowestAnswerMicroseconds)
-        record.slowestAnswerMicroseconds = note.answerMicroseconds;
-}
-
-// The question failed: what its exchange met decides the finding.
-CheckResult failedAt(int question, CheckResult result) {
-    noteAnswerTime();
-    const SnmpExchangeNote& note = snmpSession.lastExchange;
-    CheckFinding& finding = record.finding;
-    finding.question = question;
-    if (!note.replied) {
-        finding.attempts = note.attemptsMade;
-        finding.timeoutMilliseconds = note.timeoutMilliseconds;
-        finding.failure = note.failure;
-        finding.systemError = note.systemError;
-        finding.kind = note.failure == UDP_REFUSED ? FINDING_REFUSED
-                       : note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG
-                           ? FINDING_SILENT
-                           : FINDING_UNREACHABLE;
-    } else if (note.result == SNMP_ERROR_STATUS) {
-        finding.kind = FINDING_ERROR_STATUS;
-        finding.errorStatus = note.errorStatus;
-        finding.errorIndex = note.errorIndex;
-    } else if (note.result < 0) {
-        finding.kind = FINDING_UNDECODABLE;
-        finding.snmpResult = note.result;
-    } else {
-        // Decoded, but the object named lies elsewhere, or is none at all.
-        const ResponseStore& store = snmpSession.responseStore;
-        finding.kind = FINDING_OUTSIDE;
-        finding.objectLength = store.lastNameLength;
-        std::memcpy(finding.object, store.lastName, sizeof finding.object);
-    }
-    return result;
-}
-
-CheckResult foundAt(int question, FindingKind kind, CheckResult result) {
-    record.finding.question = question;
-    record.finding.kind = kind;
-    return result;
-}
-
 }  // namespace
 
 bool pointAgentAtPrinter(const char* addressText) {
-    std::memset(&record, 0, sizeof record);
+    std::memset(&steps.record, 0, sizeof steps.record);
     uint32_t address = 0;
     bool resolverUnreachable = false;
     bool named = true;
@@ -171,13 +73,13 @@ bool pointAgentAtPrinter(const char* addressText) {
         case ADDRESS_TEXT_REFUSED: named = false; break;
     }
     if (!named) {
-        record.finding.kind = FINDING_UNRESOLVED;
-        record.finding.resolverUnreachable = resolverUnreachable;
+        steps.record.finding.kind = FINDING_UNRESOLVED;
+        steps.record.finding.resolverUnreachable = resolverUnreachable;
         return false;
     }
     snmpPointAt(address);
-    record.asked = true;
-    record.askedAddress = address;
+    steps.record.asked = true;
+    steps.record.askedAddress = address;
     return true;
 }
 
@@ -186,68 +88,26 @@ CheckResult runPrinterCheck(const char* addressText) {
     return askPrinter();
 }
 
+// Asks and waits one question at a time: the designed exchange of snmp_client.
 CheckResult askPrinter() {
     snmpRestartRequestIds();
-    identificationLine[0] = 0;
-    std::memset(&record.finding, 0, sizeof record.finding);
-    record.answered = false;
-    record.slowestAnswerMicroseconds = 0;
-    record.enterpriseNumber = 0;
-    record.nameLength = 0;
-    record.serialLength = 0;
-    const CheckQuestion* q = checkQuestions;
-
-    if (snmpGetNextInSubtree(q[0].oid, q[0].count) != SNMP_OK) return failedAt(ASK_ENTERPRISES, CHECK_NO_ANSWER);
-    noteAnswerTime();
-    const ResponseStore& store = snmpSession.responseStore;
-    const int32_t enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);
-    uint32_t enterpriseObject[SNMP_OID_CAPACITY];
-    const int32_t enterpriseObjectLength = store.lastNameLength;
-    std::memcpy(enterpriseObject, store.lastName, sizeof enterpriseObject);
-
-    if (snmpGetNextInSubtree(q[1].oid, q[1].count) != SNMP_OK) return failedAt(ASK_HOST, CHECK_MIBS_MISSING);
-    noteAnswerTime();
-    if (snmpGetNextInSubtree(q[2].oid, q[2].count) != SNMP_OK)
-        return failedAt(ASK_PRINTER_MIB, CHECK_MIBS_MISSING);
-    noteAnswerTime();
-
-    char name[TEXT_CAPACITY];
-    if (getText(q[3]) < 0) return failedAt(ASK_NAME, CHECK_NO_ANSWER);
-    noteAnswerTime();
-    takeText(name);
-
-    char serial[TEXT_CAPACITY];
-    if (getText(q[4]) < 0) return failedAt(ASK_SERIAL, CHECK_NO_ANSWER);
-    noteAnswerTime();
-    takeText(serial);
-
-    uint8_t mac[MAC_OCTETS];
-    int interfaceAsked = ASK_INTERFACE_1;
-    if (getText(q[5]) < 0) return failedAt(ASK_INTERFACE_1, CHECK_NO_ANSWER);
-    noteAnswerTime();
-    bool haveMac = takeMacAddress(mac);
-    if (!haveMac) {
-        interfaceAsked = ASK_INTERFACE_2;
-        if (getText(q[6]) < 0) return failedAt(ASK_INTERFACE_2, CHECK_NO_ANSWER);
-        noteAnswerTime();
-        haveMac = takeMacAddress(mac);
+    beginCheckSteps(steps, identificationLine);
+    while (steps.question != 0) {
+        const CheckQuestion& question = checkQuestion(steps.question);
+        int asked;
+        if (questionIsGetNext(question.number)) {
+            asked = snmpGetNextInSubtree(question.oid, question.count);
+        } else {
+            prepareStoreForReply(steps);
+            asked = snmpGet(question.oid, question.count);
+        }
+        takeAnswer(steps, asked);
     }
-
-    if (name[0] == 0) return foundAt(ASK_NAME, FINDING_EMPTY, CHECK_NO_PRINTER_NAME);
-    if (serial[0] == 0) return foundAt(ASK_SERIAL, FINDING_EMPTY, CHECK_NO_SERIAL_NUMBER);
-    if (!haveMac) return foundAt(interfaceAsked, FINDING_EMPTY, CHECK_NO_MAC_ADDRESS);
-    if (enterpriseNumber == 0) {
-        record.finding.objectLength = enterpriseObjectLength;
-        std::memcpy(record.finding.object, enterpriseObject, sizeof enterpriseObject);
-        return foundAt(ASK_ENTERPRISES, FINDING_ENTERPRISE_ZERO, CHECK_NO_ENTERPRISE_MIB);
-    }
-
-    buildLine(enterpriseNumber, name, serial, mac);
-    return CHECK_OK;
+    return steps.result;
 }
 
 const char* getIdentificationLine() { return identificationLine; }
 
-const CheckRecord& getCheckRecord() { return record; }
+const CheckRecord& getCheckRecord() { return steps.record; }
 
 const CheckQuestion& checkQuestion(int number) { return checkQuestions[number - 1]; }

@@ -1,0 +1,190 @@
+#include "check/check_steps.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "snmp/snmp_client.h"
+#include "snmp/udp.h"
+
+namespace {
+
+enum { ASK_ENTERPRISES = 1, ASK_HOST, ASK_PRINTER_MIB, ASK_NAME, ASK_SERIAL, ASK_INTERFACE_1, ASK_INTERFACE_2 };
+
+// The arc right below enterprises in the first object there: the enterprise number.
+enum { ENTERPRISE_ARC = 6 };
+
+// The scrambled address: line place i shows stored octet macOrder[i] XOR macMask[i].
+const int macOrder[6] = {3, 0, 5, 1, 4, 2};
+const uint8_t macMask[6] = {0x5A, 0xC3, 0x96, 0x3C, 0xA5, 0x69};
+
+enum { TEXT_CAPACITY = CHECK_LINE_CAPACITY / 2, MAC_OCTETS = 6, MAC_DIGITS = 12 };
+
+char* heldName(CheckSteps& steps) { return steps.line; }
+char* heldSerial(CheckSteps& steps) { return steps.line + TEXT_CAPACITY; }
+
+// Takes the last reply's text, up to its first zero octet and at most 127 octets.
+void takeText(char* destination) {
+    const char* text = reinterpret_cast<const char*>(snmpSession.responseStore.lastText);
+    size_t length = strnlen(text, TEXT_CAPACITY - 1);
+    std::memcpy(destination, text, length);
+    destination[length] = 0;
+}
+
+// Real interfaces often begin with 00 (Brother, Kyocera, Ricoh, ...): an address
+// is six or more octets that are not all zero.
+bool takeMacAddress(uint8_t* mac) {
+    const ResponseStore& responseStore = snmpSession.responseStore;
+    if (responseStore.lastTextLength < MAC_OCTETS) return false;
+    uint8_t any = 0;
+    for (int i = 0; i < MAC_OCTETS; ++i) any |= responseStore.lastText[i];
+    if (any == 0) return false;
+    std::memcpy(mac, responseStore.lastText, MAC_OCTETS);
+    return true;
+}
+
+void buildLine(CheckSteps& steps) {
+    char name[TEXT_CAPACITY];
+    char serial[TEXT_CAPACITY];
+    std::memcpy(name, heldName(steps), TEXT_CAPACITY);
+    std::memcpy(serial, heldSerial(steps), TEXT_CAPACITY);
+    const uint8_t* mac = steps.mac;
+    char number[12];
+    int numberLength = std::snprintf(number, sizeof number, "%d", steps.enterpriseNumber);
+    // The serial number and the address always stand whole; a long name gives way.
+    int fixed = numberLength + 3 + static_cast<int>(std::strlen(serial)) + MAC_DIGITS;
+    int nameRoom = (CHECK_LINE_CAPACITY - 1) - fixed;
+    const int nameLength = static_cast<int>(std::strlen(name));
+    CheckRecord& record = steps.record;
+    record.enterpriseNumber = steps.enterpriseNumber;
+    record.nameLength = nameLength < nameRoom ? nameLength : nameRoom;
+    record.serialLength = static_cast<int>(std::strlen(serial));
+    std::snprintf(steps.line, CHECK_LINE_CAPACITY, "%s:%.*s:%s:%02X%02X%02X%02X%02X%02X", number, nameRoom,
+                  name, serial, mac[macOrder[0]] ^ macMask[0], mac[macOrder[1]] ^ macMask[1],
+                  mac[macOrder[2]] ^ macMask[2], mac[macOrder[3]] ^ macMask[3],
+                  mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
+}
+
+void noteAnswerTime(CheckRecord& record) {
+    const SnmpExchangeNote& note = snmpSession.lastExchange;
+    record.answered = record.answered || note.replied;
+    if (note.replied && note.answerMicroseconds > record.slowestAnswerMicroseconds)
+        record.slowestAnswerMicroseconds = note.answerMicroseconds;
+}
+
+void endWith(CheckSteps& steps, CheckResult result) {
+    steps.question = 0;
+    steps.result = result;
+    if (result != CHECK_OK) steps.line[0] = 0;
+}
+
+// The question failed: what its exchange met decides the finding.
+void failedAt(CheckSteps& steps, CheckResult result) {
+    noteAnswerTime(steps.record);
+    const SnmpExchangeNote& note = snmpSession.lastExchange;
+    CheckFinding& finding = steps.record.finding;
+    finding.question = steps.question;
+    // Only an object found outside names one; the first object under enterprises
+    // was kept there for the enterprise 0 that this failure comes before.
+    std::memset(finding.object, 0, sizeof finding.object);
+    finding.objectLength = 0;
+    if (!note.replied) {
+        finding.attempts = note.attemptsMade;
+        finding.timeoutMilliseconds = note.timeoutMilliseconds;
+        finding.failure = note.failure;
+        finding.systemError = note.systemError;
+        finding.kind = note.failure == UDP_REFUSED ? FINDING_REFUSED
+                       : note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG
+                           ? FINDING_SILENT
+                           : FINDING_UNREACHABLE;
+    } else if (note.result == SNMP_ERROR_STATUS) {
+        finding.kind = FINDING_ERROR_STATUS;
+        finding.errorStatus = note.errorStatus;
+        finding.errorIndex = note.errorIndex;
+    } else if (note.result < 0) {
+        finding.kind = FINDING_UNDECODABLE;
+        finding.snmpResult = note.result;
+    } else {
+        // Decoded, but the object named lies elsewhere, or is none at all.
+        const ResponseStore& store = snmpSession.responseStore;
+        finding.kind = FINDING_OUTSIDE;
+        finding.objectLength = store.lastNameLength;
+        std::memcpy(finding.object, store.lastName, sizeof finding.object);
+    }
+    endWith(steps, result);
+}
+
+void foundAt(CheckSteps& steps, int question, FindingKind kind, CheckResult result) {
+    CheckFinding& finding = steps.record.finding;
+    finding.question = question;
+    finding.kind = kind;
+    if (kind != FINDING_ENTERPRISE_ZERO) {
+        std::memset(finding.object, 0, sizeof finding.object);
+        finding.objectLength = 0;
+    }
+    endWith(steps, result);
+}
+
+// After the interfaces: the texts and the enterprise number decide.
+void judge(CheckSteps& steps) {
+    if (heldName(steps)[0] == 0) return foundAt(steps, ASK_NAME, FINDING_EMPTY, CHECK_NO_PRINTER_NAME);
+    if (heldSerial(steps)[0] == 0) return foundAt(steps, ASK_SERIAL, FINDING_EMPTY, CHECK_NO_SERIAL_NUMBER);
+    if (!steps.haveMac) return foundAt(steps, steps.interfaceAsked, FINDING_EMPTY, CHECK_NO_MAC_ADDRESS);
+    if (steps.enterpriseNumber == 0) return foundAt(steps, ASK_ENTERPRISES, FINDING_ENTERPRISE_ZERO, CHECK_NO_ENTERPRISE_MIB);
+    buildLine(steps);
+    endWith(steps, CHECK_OK);
+}
+
+}  // namespace
+
+void beginCheckSteps(CheckSteps& steps, char* line) {
+    steps.question = ASK_ENTERPRISES;
+    steps.result = CHECK_OK;
+    steps.line = line;
+    line[0] = 0;
+    CheckRecord& record = steps.record;
+    std::memset(&record.finding, 0, sizeof record.finding);
+    record.answered = false;
+    record.slowestAnswerMicroseconds = 0;
+    record.enterpriseNumber = 0;
+    record.nameLength = 0;
+    record.serialLength = 0;
+    steps.enterpriseNumber = 0;
+    steps.interfaceAsked = ASK_INTERFACE_1;
+    steps.haveMac = false;
+}
+
+bool questionIsGetNext(int number) { return number <= ASK_PRINTER_MIB; }
+
+void prepareStoreForReply(const CheckSteps& steps) {
+    if (questionIsGetNext(steps.question)) return;
+    snmpSession.responseStore.lastText[0] = 0;
+    snmpSession.responseStore.lastTextLength = 0;
+}
+
+void takeAnswer(CheckSteps& steps, int asked) {
+    const int question = steps.question;
+    if (questionIsGetNext(question) ? asked != SNMP_OK : asked < 0)
+        return failedAt(steps, question <= ASK_ENTERPRISES || question >= ASK_NAME ? CHECK_NO_ANSWER
+                                                                                    : CHECK_MIBS_MISSING);
+    noteAnswerTime(steps.record);
+    const ResponseStore& store = snmpSession.responseStore;
+    switch (question) {
+        case ASK_ENTERPRISES:
+            steps.enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);
+            // Kept for the finding, should the number be 0 and nothing fail before it is judged.
+            if (steps.enterpriseNumber == 0) {
+                steps.record.finding.objectLength = store.lastNameLength;
+                std::memcpy(steps.record.finding.object, store.lastName, sizeof steps.record.finding.object);
+            }
+            break;
+        case ASK_NAME: takeText(heldName(steps)); break;
+        case ASK_SERIAL: takeText(heldSerial(steps)); break;
+        case ASK_INTERFACE_1:
+        case ASK_INTERFACE_2:
+            steps.interfaceAsked = question;
+            steps.haveMac = takeMacAddress(steps.mac);
+            if (steps.haveMac || question == ASK_INTERFACE_2) return judge(steps);
+            break;
+    }
+    ++steps.question;
+}

@@ -1,0 +1,39 @@
+// The check as steps that a driver runs: it asks the question the steps name,
+// waits for the exchange in its own way, and hands the steps what came back;
+// they name the next question or end with the result. The dialog's check and
+// the console program's single check ask and wait one question at a time
+// (check/printer_check.cpp); a sweep keeps many checks in flight at once.
+#pragma once
+
+#include <cstdint>
+
+#include "check/printer_check.h"
+
+enum { CHECK_LINE_CAPACITY = 256 };
+
+// One check's own state between its questions.
+struct CheckSteps {
+    int question;          // the one to ask next, 1 to 7; 0 once the result is known
+    CheckResult result;    // when question is 0
+    CheckRecord record;
+    // CHECK_LINE_CAPACITY octets of the driver's: the identification line after a
+    // pass, empty after a failure. While the questions go on it keeps the printer
+    // name (first half) and the serial number (second half).
+    char* line;
+    int32_t enterpriseNumber;
+    int interfaceAsked;
+    bool haveMac;
+    uint8_t mac[6];
+};
+
+// Starts the questions of a check whose printer the client is pointed at; the
+// record's `asked` and `askedAddress` stay as they are.
+void beginCheckSteps(CheckSteps& steps, char* line);
+// Whether the question is a GetNext on its object's subtree (else a Get).
+bool questionIsGetNext(int number);
+// Before the reply to the question is decoded into the client's store: a Get
+// whose reply holds no text value must read as empty, never as another reply's.
+void prepareStoreForReply(const CheckSteps& steps);
+// What the question gave: snmpGetNextInSubtree's or snmpGet's result, with the
+// reply still in snmpSession's store and note.
+void takeAnswer(CheckSteps& steps, int asked);
