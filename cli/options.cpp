@@ -44,7 +44,11 @@ const char usage[] =
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
-    "  --jobs N           check up to N printers at the same time, 1 to 1024 (default 256)\n"
+    "  --jobs N           check up to N printers at the same time, 1 to 65536 (default: as\n"
+    "                     many as the addresses and the files the process may open allow)\n"
+    "  --rate N           send at most N datagrams a second to printers that have not\n"
+    "                     answered yet, 1 to 1000000 (default 20000); a question that\n"
+    "                     follows an answer goes at once\n"
     "  --timeout SECONDS  wait for each answer, 0.1 to 60 (default 5; 0.5 or 0,5)\n"
     "  --attempts N       attempts of each question, 1 to 10 (default 3)\n"
     "  --verbose          trace every question and its reply on stderr, as it happens; the\n"
@@ -66,6 +70,7 @@ const char acceptedForms[] =
 enum OptionId {
     OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
     OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY, OPTION_SEPARATOR, OPTION_HEADER, OPTION_ONLY,
+    OPTION_RATE,
 };
 
 struct OptionForm {
@@ -84,6 +89,7 @@ const OptionForm optionForms[] = {
     {"--header", OPTION_HEADER, nullptr},
     {"--only", OPTION_ONLY, "suitable or answering"},
     {"--jobs", OPTION_JOBS, "a number"},
+    {"--rate", OPTION_RATE, "a number"},
     {"--timeout", OPTION_TIMEOUT, "seconds"},
     {"--attempts", OPTION_ATTEMPTS, "a number"},
     {"--verbose", OPTION_VERBOSE, nullptr},
@@ -264,7 +270,11 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
         case OPTION_JOBS:
             return readWholeNumber(value, 1, MAX_JOBS, options.jobs)
                        ? PARSE_RUN
-                       : valueError("--jobs", "a number from 1 to 1024", value);
+                       : valueError("--jobs", "a number from 1 to 65536", value);
+        case OPTION_RATE:
+            return readWholeNumber(value, 1, MAX_RATE, options.rate)
+                       ? PARSE_RUN
+                       : valueError("--rate", "a number from 1 to 1000000", value);
         case OPTION_TIMEOUT:
             return readSeconds(value, options.timeoutMilliseconds)
                        ? PARSE_RUN
@@ -292,7 +302,8 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.verbose = false;
     const char* fromEnvironment = std::getenv("QVXCHECK_COMMUNITY");
     options.community = fromEnvironment != nullptr && fromEnvironment[0] != 0 ? fromEnvironment : nullptr;
-    options.jobs = DEFAULT_JOBS;
+    options.jobs = 0;
+    options.rate = DEFAULT_RATE;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
     // Options may stand anywhere before a "--".

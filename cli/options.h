@@ -6,7 +6,8 @@ enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON };
 // Which results are written; the summary counts every one.
 enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
 
-enum { DEFAULT_JOBS = 256, MAX_JOBS = 1024 };
+// --jobs 0 (the default): as many as the list and the open files allow.
+enum { MAX_JOBS = 65536, DEFAULT_RATE = 20000, MAX_RATE = 1000000 };
 
 struct ConsoleOptions {
     OutputFormat format;
@@ -15,7 +16,8 @@ struct ConsoleOptions {
     OnlyRows only;
     bool verbose;
     const char* community;  // nullptr: the client's default, "public"
-    int jobs;               // checks at the same time
+    int jobs;               // checks in flight at most; 0: as many as allowed
+    int rate;               // datagrams a second to printers yet to answer
     int attempts;           // 0: the client's default
     int timeoutMilliseconds;  // 0: the client's default
 };

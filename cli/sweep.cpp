@@ -8,6 +8,7 @@
 #include "check/printer_check.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
+#include "cli/engine.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/trace.h"
@@ -26,6 +27,7 @@ namespace {
 struct Slot {
     CheckedAddress checked;
     bool ready;
+    uint64_t started;  // when its check began
 };
 
 // Results wait here until every one before them is written: a slot for each
@@ -63,8 +65,9 @@ void takeNext(CheckedAddress& checked) {
     ++nextIndex;
 }
 
-// One check on this thread; what it found goes into `checked`.
-void check(CheckedAddress& checked) {
+// Reads and resolves the address, and points the client at it; false when it
+// names no printer (the check's result is then known).
+bool beginCheck(CheckedAddress& checked) {
     const char* text = checked.text != nullptr ? checked.text : checked.dotted;
     uint32_t typed;
     checked.hostName = readAddressText(text, typed) == ADDRESS_TEXT_HOST_NAME;
@@ -83,36 +86,82 @@ void check(CheckedAddress& checked) {
         else
             std::fputs(": the name does not resolve; nothing is asked\n", stderr);
     }
-    checked.result = checked.asked ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
-    if (checked.result == CHECK_OK) std::strcpy(checked.line, getIdentificationLine());
-    const CheckRecord& record = getCheckRecord();
+    return checked.asked;
+}
+
+// The check of slots[index] has ended: its result is known from here on.
+void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, const char* line) {
+    Slot& slot = slots[index];
+    CheckedAddress& checked = slot.checked;
+    checked.result = result;
+    if (line != checked.line) std::strcpy(checked.line, result == CHECK_OK ? line : "");
     checked.finding = record.finding;
     checked.answered = record.answered;
     checked.slowestAnswerMicroseconds = record.slowestAnswerMicroseconds;
     checked.enterpriseNumber = record.enterpriseNumber;
     checked.nameLength = record.nameLength;
     checked.serialLength = record.serialLength;
+    const uint64_t ended = monotonicMilliseconds();
+    lockShared();
+    runningStartSum -= slot.started;
+    checkTimeSum += ended - slot.started;
+    slot.ready = true;
+    ++checkedCount;
+    if (result == CHECK_OK) ++suitableCount;
+    wakeShared();
+    unlockShared();
 }
 
-void work() {
+// Takes the next address of the list into its slot; false when none is left
+// or the run is interrupted.
+bool takeNextSlot(uint32_t& index) {
     lockShared();
-    while (!interrupted && nextIndex < total) {
-        Slot& slot = slots[nextIndex];
+    const bool taken = !interrupted && nextIndex < total;
+    if (taken) {
+        index = nextIndex;
+        Slot& slot = slots[index];
         takeNext(slot.checked);
-        const uint64_t started = monotonicMilliseconds();
-        runningStartSum += started;
-        unlockShared();
-        check(slot.checked);
-        const uint64_t ended = monotonicMilliseconds();
-        lockShared();
-        runningStartSum -= started;
-        checkTimeSum += ended - started;
-        slot.ready = true;
-        ++checkedCount;
-        if (slot.checked.result == CHECK_OK) ++suitableCount;
-        wakeShared();
+        slot.started = monotonicMilliseconds();
+        runningStartSum += slot.started;
     }
     unlockShared();
+    return taken;
+}
+
+// One check after another, each asked and waited for in turn.
+void checkInTurn() {
+    uint32_t index;
+    while (takeNextSlot(index)) {
+        CheckedAddress& checked = slots[index].checked;
+        const CheckResult result = beginCheck(checked) ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
+        endCheck(index, result, getCheckRecord(), getIdentificationLine());
+    }
+}
+
+// The engine's feed: an address that names no printer ends here and then.
+bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
+    while (takeNextSlot(id)) {
+        CheckedAddress& checked = slots[id].checked;
+        if (beginCheck(checked)) {
+            address = getCheckRecord().askedAddress;
+            line = checked.line;
+            return true;
+        }
+        endCheck(id, CHECK_HOST_NOT_RESOLVED, getCheckRecord(), "");
+    }
+    return false;
+}
+
+void endedInEngine(uint32_t id, const CheckSteps& steps) {
+    endCheck(id, steps.result, steps.record, steps.line);
+}
+
+int engineInFlight;
+int engineRate;
+
+void checkInFlight() {
+    const EngineFeed feed = {nextForEngine, endedInEngine};
+    runEngine(engineInFlight, engineRate, feed);
 }
 
 void onInterrupt() {
@@ -177,9 +226,13 @@ void waitForResult() {
     waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
-// Each check holds one socket at a time: room for every job's, and some.
-int jobsTheFilesAllow(int jobs) {
+// Each check in flight holds one socket at a time: room for every one, and
+// some. The limit on open files is raised as far as the system lets it; the
+// checks in flight are as many as it then allows, said on stderr when --jobs
+// asked for more.
+int jobsTheFilesAllow(int jobs, bool asked) {
 #ifdef _WIN32
+    (void)asked;
     return jobs;
 #else
     rlimit files;
@@ -192,8 +245,9 @@ int jobsTheFilesAllow(int jobs) {
     }
     if (files.rlim_cur >= wanted) return jobs;
     const int allowed = files.rlim_cur > 40 ? static_cast<int>(files.rlim_cur) - 32 : 8;
-    std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: the process may open only %d files\n",
-                 allowed, jobs, static_cast<int>(files.rlim_cur));
+    if (asked)
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: the process may open only %d files\n",
+                     allowed, jobs, static_cast<int>(files.rlim_cur));
     return allowed;
 #endif
 }
@@ -255,19 +309,19 @@ int runSweep(const ConsoleOptions& options) {
     eraseBeforeResults = showProgress && isTerminal(stdout);
     // A trace tells question after question, attempt after attempt, as they
     // happen: it is read in order only when one check runs at a time.
-    int jobs = verbose ? 1 : jobsTheFilesAllow(options.jobs);
+    const bool inTurn = verbose || options.jobs == 1;
+    int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
+    if (!inTurn) jobs = jobsTheFilesAllow(jobs, options.jobs != 0);
+    engineInFlight = jobsStarted = inTurn ? 1 : jobs;
+    engineRate = options.rate;
 
     watchForInterrupt(onInterrupt);
     runStarted = nextDraw = monotonicMilliseconds();
-    jobsStarted = startWorkers(jobs, work);
-    if (jobsStarted == 0) {
+    if (startWorkers(1, inTurn ? checkInTurn : checkInFlight) == 0) {
         std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
         return EXIT_SOME_FAILED;
     }
-    if (jobsStarted < jobs)
-        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: no more threads can be started\n",
-                     jobsStarted, jobs);
 
     writeReportStart(options);
     for (uint32_t index = 0; index < total; ++index) {

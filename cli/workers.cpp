@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "cli/options.h"
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -18,6 +16,8 @@ namespace {
 // name resolution takes the most stack. POSIX threads carry their static TLS
 // (the 64 KiB receive buffer among it) inside this room, Windows threads do not.
 enum { WORKER_STACK_SIZE = 512 * 1024, WINDOWS_WORKER_STACK_SIZE = 256 * 1024 };
+// One thread runs the checks, one at a time or many in flight.
+enum { WORKER_LIMIT = 4 };
 
 void (*workerFunction)();
 void (*interruptFunction)();
@@ -25,7 +25,7 @@ int workerCount;
 
 #ifdef _WIN32
 
-HANDLE workers[MAX_JOBS];
+HANDLE workers[WORKER_LIMIT];
 SRWLOCK shared = SRWLOCK_INIT;
 CONDITION_VARIABLE wake = CONDITION_VARIABLE_INIT;
 volatile LONG interrupts;
@@ -46,7 +46,7 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 int startWorkers(int count, void (*work)()) {
     workerFunction = work;
-    while (workerCount < count && workerCount < MAX_JOBS) {
+    while (workerCount < count && workerCount < WORKER_LIMIT) {
         HANDLE thread = CreateThread(nullptr, WINDOWS_WORKER_STACK_SIZE, runWorker, nullptr,
                                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (thread == nullptr) break;
@@ -83,7 +83,7 @@ void watchForInterrupt(void (*onInterrupt)()) {
 
 #else
 
-pthread_t workers[MAX_JOBS];
+pthread_t workers[WORKER_LIMIT];
 pthread_mutex_t shared = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
 sigset_t interruptSignals;
@@ -117,7 +117,7 @@ void* watchSignals(void*) {
 
 int startWorkers(int count, void (*work)()) {
     workerFunction = work;
-    while (workerCount < count && workerCount < MAX_JOBS) {
+    while (workerCount < count && workerCount < WORKER_LIMIT) {
         if (!startThread(workers[workerCount], runWorker)) break;
         ++workerCount;
     }

@@ -1,7 +1,6 @@
-// Threads for checks at the same time, the one lock they share and the signal
-// that wakes the writer, a clock, and Ctrl-C; over POSIX threads or Windows
-// threads. A check waits on its socket nearly all the time, so a thread each is
-// cheap given a small stack.
+// The thread that runs the checks beside the one that writes their results,
+// the lock they share and the signal that wakes the writer, a clock, and
+// Ctrl-C; over POSIX threads or Windows threads.
 #pragma once
 
 #include <cstdint>

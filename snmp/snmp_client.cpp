@@ -515,11 +515,33 @@ int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
     int32_t length = snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, prefix, count);
     traceQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, length != 0);
     if (length == 0) return notAsked();
-    const int exchanged = snmpExchange(request, length);
-    if (exchanged <= 0) return endQuestion(SNMP_NO_REPLY);
+    return endQuestion(snmpJudgeGetNext(snmpExchange(request, length), prefix, count));
+}
+
+int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count) {
+    if (exchanged <= 0) return SNMP_NO_REPLY;
     // The agent named the prefix itself, something shorter, or nothing at all.
-    if (snmpSession.responseStore.lastNameLength <= count) return endQuestion(SNMP_NO_REPLY);
-    return endQuestion(oidHasPrefix(count, prefix) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE);
+    if (snmpSession.responseStore.lastNameLength <= count) return SNMP_NO_REPLY;
+    return oidHasPrefix(count, prefix) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE;
+}
+
+int snmpAttempts() { return attemptsPerQuestion; }
+
+int snmpTimeoutMilliseconds() { return attemptTimeoutMilliseconds; }
+
+int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t length) {
+    SnmpExchangeNote& note = snmpSession.lastExchange;
+    std::memset(&note, 0, sizeof note);
+    note.result = SNMP_NO_REPLY;
+    note.timeoutMilliseconds = attemptTimeoutMilliseconds;
+    note.attemptsMade = met.attemptsMade;
+    note.failure = met.failure;
+    note.systemError = met.systemError;
+    if (reply == nullptr) return SNMP_NO_REPLY;
+    note.replied = true;
+    note.answerMicroseconds = met.answerMicroseconds;
+    note.result = snmpParseResponse(reply, length);
+    return note.result;
 }
 
 int oidHasPrefix(int32_t count, const uint32_t* prefix) {

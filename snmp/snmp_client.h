@@ -117,6 +117,22 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
 // answer); returns what snmpParseResponse made of it, or SNMP_NO_REPLY. What
 // happened is left in snmpSession.lastExchange.
 int snmpExchange(const uint8_t* request, int32_t length);
+// The same exchange for a driver that sends and waits itself, many questions
+// in flight at once: it makes snmpAttempts() attempts of
+// snmpTimeoutMilliseconds() each and tells what they met. snmpEndExchange
+// leaves snmpSession.lastExchange as snmpExchange would, decodes the reply
+// (nullptr: none accepted) and returns what snmpExchange would.
+int snmpAttempts();
+int snmpTimeoutMilliseconds();
+struct SnmpAttemptsMet {
+    int attemptsMade;
+    int failure;                  // the UdpFailure of the last attempt that failed, else UDP_TIMED_OUT
+    int systemError;              // and the system's code for it
+    int64_t answerMicroseconds;   // with a reply: from the first send to the reply accepted
+};
+int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t length);
+// What snmpGetNextInSubtree makes of its exchange's result.
+int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count);
 // Decodes one reply into the ResponseStore; SNMP_OK or the first failure.
 int snmpParseResponse(const uint8_t* datagram, int32_t length);
 // A GetRequest for the object (at most 64 sub-identifiers): SNMP_OK when a reply

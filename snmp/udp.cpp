@@ -99,6 +99,31 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
     return received;
 }
 
+int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to) {
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
+    u_long nonBlocking = 1;
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0 ||
+        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        const int error = WSAGetLastError();
+        closesocket(s);
+        return failed(error);
+    }
+    socketOut = s;
+    return 0;
+}
+
+int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+    int fromLength = sizeof from;
+    int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
+                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received != SOCKET_ERROR) return received;
+    const int error = WSAGetLastError();
+    if (error != WSAEWOULDBLOCK) return failed(error);
+    const int pending = pendingError(socket);
+    return pending != 0 ? failed(pending) : UDP_TIMED_OUT;
+}
+
 void udpDescribeSystemError(int systemError, char* text, int capacity) {
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                   static_cast<DWORD>(systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
@@ -191,6 +216,27 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
     ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received < 0) return failed(errno);
+    if (received > capacity) return failed(EMSGSIZE);
+    return static_cast<int>(received);
+}
+
+int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to) {
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0) return failed(errno);
+    if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        const int error = errno;
+        close(s);
+        return failed(error);
+    }
+    socketOut = s;
+    return 0;
+}
+
+int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+    socklen_t fromLength = sizeof from;
+    ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
+                                reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? UDP_TIMED_OUT : failed(errno);
     if (received > capacity) return failed(EMSGSIZE);
     return static_cast<int>(received);
 }

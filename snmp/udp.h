@@ -38,6 +38,13 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length);
 // Waits up to `milliseconds` for one datagram; returns its length, or a
 // UdpFailure. `from` holds its sender.
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds);
+// For a driver that waits for many sockets at once: a connected socket that
+// never blocks (0 or a UdpFailure), and a receive that takes what is there:
+// a datagram's length, UDP_TIMED_OUT when nothing is, or the failure the
+// network reported to the socket (Wine keeps an ICMP report only as the
+// socket's error, which is looked at when nothing is there).
+int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to);
+int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
 int udpSystemError();
 // Which failure a system code means; exposed so that the mapping can be tested
