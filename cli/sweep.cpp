@@ -232,8 +232,13 @@ void waitForResult() {
 // asked for more.
 int jobsTheFilesAllow(int jobs, bool asked) {
 #ifdef _WIN32
-    (void)asked;
-    return jobs;
+    // WSAPoll looks at every socket of its set each time: a bounded set.
+    enum { WINDOWS_IN_FLIGHT = 16384 };
+    if (jobs <= WINDOWS_IN_FLIGHT) return jobs;
+    if (asked)
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: one wait watches at most %d sockets\n",
+                     static_cast<int>(WINDOWS_IN_FLIGHT), jobs, static_cast<int>(WINDOWS_IN_FLIGHT));
+    return WINDOWS_IN_FLIGHT;
 #else
     rlimit files;
     if (getrlimit(RLIMIT_NOFILE, &files) != 0) return jobs;

@@ -1,0 +1,153 @@
+// The sweep engine's waits and what it accepts, many checks in flight at once:
+// each row is one agent's behaviour, all run in one engine together, each
+// with the result, finding, datagrams and end time that a single check gives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "check/check_steps.h"
+#include "cli/engine.h"
+#include "snmp/snmp_client.h"
+#include "support/fake_printer.h"
+
+namespace {
+
+typedef std::vector<AgentDatagram> (*Twist)(int question, int index, Reply& normal);
+
+std::vector<AgentDatagram> as(const Reply& reply) { return {AgentDatagram{encode(reply), "", 161}}; }
+
+void sleepMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// The attempts' wait in this test.
+const int WAIT = 200;
+
+struct TimerCase {
+    const char* what;
+    const char* fixedAddress;  // no agent there
+    Twist twist;
+    CheckResult result;
+    const char* finding;
+    int datagrams;             // the agent got; -1 where there is none
+    double endsAfter;          // seconds from the start, within 30 ms
+};
+
+const TimerCase timerCases[] = {
+    {"silent: three waits", nullptr, [](int, int, Reply&) { return std::vector<AgentDatagram>{}; },
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s)", 3, 3 * WAIT / 1000.0},
+    {"the first datagram lost: the second attempt's answer", nullptr,
+     [](int, int index, Reply& normal) { return index == 0 ? std::vector<AgentDatagram>{} : as(normal); },
+     CHECK_OK, "", 7, WAIT / 1000.0},
+    // The agent sleeps before it answers attempt 1, and sees attempt 2 only then.
+    {"a late answer to attempt 1 during attempt 2", nullptr,
+     [](int, int index, Reply& normal) {
+         if (index == 0) sleepMilliseconds(WAIT * 3 / 2);
+         return index == 1 ? std::vector<AgentDatagram>{} : as(normal);
+     },
+     CHECK_OK, "", 7, WAIT * 3 / 2 / 1000.0},
+    {"an answer after the last attempt ended", nullptr,
+     [](int, int index, Reply& normal) {
+         if (index == 0) sleepMilliseconds(WAIT * 3 + WAIT / 2);
+         return index == 0 ? as(normal) : std::vector<AgentDatagram>{};
+     },
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s)", 3, 3 * WAIT / 1000.0},
+    {"one datagram from another port, then the answer", nullptr,
+     [](int, int, Reply& normal) {
+         Reply foreign = normal;
+         foreign.bindings = {binding(printerNameArcs, octets("foreign"))};
+         return std::vector<AgentDatagram>{AgentDatagram{encode(foreign), "", 0}, AgentDatagram{encode(normal), "", 161}};
+     },
+     CHECK_OK, "", 6, 0},
+    {"an answer with another request-id", nullptr,
+     [](int question, int, Reply& normal) {
+         if (question == 2) normal.requestId = 7;
+         return as(normal);
+     },
+     CHECK_MIBS_MISSING,
+     "question 2 host: undecodable (wrong-request-id: the request-id is not the one asked with)", 2, 0},
+    {"noSuchName at question 5", nullptr,
+     [](int question, int, Reply& normal) {
+         if (question == 5) normal.errorStatus = 2, normal.errorIndex = 1;
+         return as(normal);
+     },
+     CHECK_NO_ANSWER, "question 5 prtGeneralSerialNumber.1: error-status noSuchName (index 1)", 5, 0},
+    {"a closed port", "127.14.0.2", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", -1, 0},
+};
+const int CASES = sizeof timerCases / sizeof timerCases[0];
+
+struct Outcome {
+    bool ended;
+    CheckResult result;
+    std::string finding;
+    std::string line;
+    double seconds;
+};
+
+std::vector<std::string> addresses;
+uint32_t nextCase;
+char lines[CASES][CHECK_LINE_CAPACITY];
+Outcome outcomes[CASES];
+std::chrono::steady_clock::time_point started;
+
+bool next(uint32_t& id, uint32_t& address, char*& line) {
+    if (nextCase == static_cast<uint32_t>(CASES)) return false;
+    id = nextCase++;
+    in_addr parsed;
+    inet_pton(AF_INET, addresses[id].c_str(), &parsed);
+    address = ntohl(parsed.s_addr);
+    line = lines[id];
+    return true;
+}
+
+void ended(uint32_t id, const CheckSteps& steps) {
+    Outcome& outcome = outcomes[id];
+    outcome.ended = true;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome.result = steps.result;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFinding(steps.record.finding, text, sizeof text);
+    outcome.finding = text;
+    outcome.line = steps.line;
+}
+
+TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
+    std::vector<std::unique_ptr<FakeAgent>> agents;
+    for (int i = 0; i < CASES; ++i) {
+        const TimerCase& c = timerCases[i];
+        addresses.push_back(c.fixedAddress ? c.fixedAddress : testAddress(i));
+        if (c.fixedAddress) continue;
+        const Twist twist = c.twist;
+        agents.emplace_back(new FakeAgent(addresses.back(), [twist](const Bytes& datagram, int index) {
+            Request request;
+            if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+            Reply normal = answerFromObjects(passingPrinter(), request);
+            return twist(request.requestId, index, normal);
+        }));
+    }
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    started = std::chrono::steady_clock::now();
+    runEngine(CASES, 1000, EngineFeed{next, ended});
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    // The agent that answers too late sees attempts 2 and 3 only after its sleep.
+    sleepMilliseconds(WAIT * 2);
+
+    size_t agent = 0;
+    for (int i = 0; i < CASES; ++i) {
+        const TimerCase& c = timerCases[i];
+        const Outcome& outcome = outcomes[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.finding, c.finding);
+        EXPECT_EQ(outcome.line, c.result == CHECK_OK ? "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87" : "");
+        if (!c.fixedAddress) EXPECT_EQ(static_cast<int>(agents[agent++]->requests().size()), c.datagrams);
+        EXPECT_GE(outcome.seconds, c.endsAfter);
+        EXPECT_LE(outcome.seconds, c.endsAfter + 0.03);
+    }
+}
+
+}  // namespace
