@@ -34,6 +34,9 @@ struct Flight {
     int32_t waitNext;
     int32_t queueNext;        // the queue of attempts waiting for their turn to send
     int32_t pollIndex;        // Windows: the socket's place in the poll set
+    int8_t lookStage;         // Windows: which look at the socket's error comes next, or -1
+    int32_t lookPrevious;
+    int32_t lookNext;
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
@@ -75,6 +78,45 @@ int32_t pollFlight[ENGINE_CHECK_LIMIT];
 int pollCount;
 
 bool preparePoll() { return true; }
+
+// Wine keeps an ICMP report only as the socket's error and does not wake
+// WSAPoll for it: the engine looks at each waiting socket's error as
+// udpReceive does, early and a few times after the send. The looks of each
+// stage come in the order of the sends, so each stage is a list.
+const int lookAfterMicroseconds[] = {2000, 10000, 50000, 250000};
+enum { LOOK_STAGES = 4 };
+int32_t looksFirst[LOOK_STAGES] = {-1, -1, -1, -1};
+int32_t looksLast[LOOK_STAGES] = {-1, -1, -1, -1};
+
+void appendLook(int32_t index, int stage) {
+    Flight& flight = flights[index];
+    flight.lookStage = static_cast<int8_t>(stage);
+    flight.lookPrevious = looksLast[stage];
+    flight.lookNext = -1;
+    if (looksLast[stage] >= 0) {
+        flights[looksLast[stage]].lookNext = index;
+    } else {
+        looksFirst[stage] = index;
+    }
+    looksLast[stage] = index;
+}
+
+void removeLook(int32_t index) {
+    Flight& flight = flights[index];
+    const int stage = flight.lookStage;
+    if (stage < 0) return;
+    if (flight.lookPrevious >= 0) {
+        flights[flight.lookPrevious].lookNext = flight.lookNext;
+    } else {
+        looksFirst[stage] = flight.lookNext;
+    }
+    if (flight.lookNext >= 0) {
+        flights[flight.lookNext].lookPrevious = flight.lookPrevious;
+    } else {
+        looksLast[stage] = flight.lookPrevious;
+    }
+    flight.lookStage = -1;
+}
 
 void watchSocket(int32_t index) {
     Flight& flight = flights[index];
@@ -130,6 +172,9 @@ void appendWait(int32_t index) {
 
 void removeWait(int32_t index) {
     Flight& flight = flights[index];
+#ifdef _WIN32
+    removeLook(index);
+#endif
     if (flight.waitPrevious >= 0) {
         flights[flight.waitPrevious].waitNext = flight.waitNext;
     } else {
@@ -245,6 +290,9 @@ void sendAttempt(int32_t index, int64_t now) {
     flight.deadline = sentAt + waitMicroseconds;
     flight.state = FLIGHT_WAITING;
     appendWait(index);
+#ifdef _WIN32
+    appendLook(index, 0);
+#endif
 }
 
 void startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
@@ -257,6 +305,7 @@ void startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
     flight.agent.sin_port = htons(161);
     flight.agent.sin_addr.s_addr = htonl(address);
     flight.open = false;
+    flight.lookStage = -1;
     flight.nextRequestId = 1;
     flight.steps.record.asked = true;
     flight.steps.record.askedAddress = address;
@@ -306,6 +355,32 @@ void receive(int32_t index) {
         return;
     }
 }
+
+#ifdef _WIN32
+// The looks due: a socket with an error ends its attempt in receive().
+void lookWhenDue(int64_t now) {
+    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
+        while (looksFirst[stage] >= 0 &&
+               flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage] <= now) {
+            const int32_t index = looksFirst[stage];
+            removeLook(index);
+            if (stage + 1 < LOOK_STAGES) appendLook(index, stage + 1);
+            receive(index);
+        }
+    }
+}
+
+// When the next look is due, or 0.
+int64_t nextLook() {
+    int64_t soonest = 0;
+    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
+        if (looksFirst[stage] < 0) continue;
+        const int64_t due = flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage];
+        if (soonest == 0 || due < soonest) soonest = due;
+    }
+    return soonest;
+}
+#endif
 
 void endWaitsDue(int64_t now) {
     while (waitsFirst >= 0 && flights[waitsFirst].deadline <= now) {
@@ -359,6 +434,9 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
     bool more = true;
     for (;;) {
         int64_t now = udpNowMicroseconds();
+#ifdef _WIN32
+        lookWhenDue(now);
+#endif
         endWaitsDue(now);
         refillCredit(now);
         while (queueFirst >= 0 && sendCredit >= 1) {
@@ -376,6 +454,10 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
         if (!more && inFlightCount == 0) return;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = waitsFirst >= 0 ? flights[waitsFirst].deadline : 0;
+#ifdef _WIN32
+        const int64_t look = nextLook();
+        if (look != 0 && (until == 0 || look < until)) until = look;
+#endif
         if (queueFirst >= 0 || (more && freeCount > 0)) {
             const int64_t credit = creditTime + static_cast<int64_t>((1 - sendCredit) / creditPerMicrosecond) + 1;
             if (until == 0 || credit < until) until = credit;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,17 +89,15 @@ struct Outcome {
 };
 
 std::vector<std::string> addresses;
-uint32_t nextCase;
+uint32_t nextCase, lastCase;
 char lines[CASES][CHECK_LINE_CAPACITY];
 Outcome outcomes[CASES];
 std::chrono::steady_clock::time_point started;
 
 bool next(uint32_t& id, uint32_t& address, char*& line) {
-    if (nextCase == static_cast<uint32_t>(CASES)) return false;
+    if (nextCase == lastCase) return false;
     id = nextCase++;
-    in_addr parsed;
-    inet_pton(AF_INET, addresses[id].c_str(), &parsed);
-    address = ntohl(parsed.s_addr);
+    address = ntohl(inet_addr(addresses[id].c_str()));
     line = lines[id];
     return true;
 }
@@ -114,28 +113,47 @@ void ended(uint32_t id, const CheckSteps& steps) {
     outcome.line = steps.line;
 }
 
-TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
-    std::vector<std::unique_ptr<FakeAgent>> agents;
-    for (int i = 0; i < CASES; ++i) {
-        const TimerCase& c = timerCases[i];
-        addresses.push_back(c.fixedAddress ? c.fixedAddress : testAddress(i));
-        if (c.fixedAddress) continue;
-        const Twist twist = c.twist;
-        agents.emplace_back(new FakeAgent(addresses.back(), [twist](const Bytes& datagram, int index) {
-            Request request;
-            if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
-            Reply normal = answerFromObjects(passingPrinter(), request);
-            return twist(request.requestId, index, normal);
-        }));
-    }
+std::unique_ptr<FakeAgent> agentFor(int i) {
+    const TimerCase& c = timerCases[i];
+    addresses.push_back(c.fixedAddress ? c.fixedAddress : testAddress(i));
+    if (c.fixedAddress) return nullptr;
+    const Twist twist = c.twist;
+    return std::unique_ptr<FakeAgent>(new FakeAgent(addresses.back(), [twist](const Bytes& datagram, int index) {
+        Request request;
+        if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        Reply normal = answerFromObjects(passingPrinter(), request);
+        return twist(request.requestId, index, normal);
+    }));
+}
+
+void runCases(int first, int count) {
+    nextCase = static_cast<uint32_t>(first);
+    lastCase = static_cast<uint32_t>(first + count);
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
     started = std::chrono::steady_clock::now();
-    runEngine(CASES, 1000, EngineFeed{next, ended});
+    runEngine(count, 1000, EngineFeed{next, ended});
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     // The agent that answers too late sees attempts 2 and 3 only after its sleep.
     sleepMilliseconds(WAIT * 2);
+}
 
-    size_t agent = 0;
+TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
+    std::vector<std::unique_ptr<FakeAgent>> agents;
+#ifdef _WIN32
+    // Wine has one agent address: one case after another.
+    std::vector<size_t> requests;
+    for (int i = 0; i < CASES; ++i) {
+        std::unique_ptr<FakeAgent> agent = agentFor(i);
+        runCases(i, 1);
+        requests.push_back(agent ? agent->requests().size() : 0);
+    }
+#else
+    for (int i = 0; i < CASES; ++i) agents.push_back(agentFor(i));
+    runCases(0, CASES);
+    std::vector<size_t> requests;
+    for (const auto& agent : agents) requests.push_back(agent ? agent->requests().size() : 0);
+#endif
+
     for (int i = 0; i < CASES; ++i) {
         const TimerCase& c = timerCases[i];
         const Outcome& outcome = outcomes[i];
@@ -144,7 +162,9 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.finding, c.finding);
         EXPECT_EQ(outcome.line, c.result == CHECK_OK ? "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87" : "");
-        if (!c.fixedAddress) EXPECT_EQ(static_cast<int>(agents[agent++]->requests().size()), c.datagrams);
+        if (!c.fixedAddress) {
+            EXPECT_EQ(static_cast<int>(requests[i]), c.datagrams);
+        }
         EXPECT_GE(outcome.seconds, c.endsAfter);
         EXPECT_LE(outcome.seconds, c.endsAfter + 0.03);
     }
