@@ -97,6 +97,38 @@ class Fleet(unittest.TestCase):
         # Thirteen silent addresses at once cost what one costs: two waits.
         self.assertLess(time.monotonic() - started, 15)
 
+    def test_many_in_flight_write_what_one_job_writes_for_every_kind_of_address(self):
+        # Served recordings and silent sockets of the fleet, closed ports where
+        # nothing listens, the namespace's silent block (dropped by nftables),
+        # addresses without a route, and addresses given twice.
+        mixed = [*QUICK, "--format=tsv", "127.0.50.1-20", "127.0.53.1-3", "127.12.0.1-3",
+                 "127.15.255.1-2", "127.0.50.2", "127.0.53.1"]
+        programs = [str(checks.CLI)]
+        if os.environ.get("QVXCHECK_WINDOWS_CLI"):
+            programs.append(os.environ["QVXCHECK_WINDOWS_CLI"])
+        for program in programs:
+            with self.subTest(program=program):
+                if program.endswith(".exe"):
+                    self.start_wine()
+                one = run(program, [*mixed, "--jobs", "1"])
+                for jobs in ([], ["--jobs", "4"]):
+                    many = run(program, [*mixed, *jobs])
+                    self.assertEqual(many.stdout, one.stdout, jobs)
+                    self.assertEqual(many.returncode, 1)
+                findings = [line.split(b"\t")[5] for line in one.stdout.splitlines()]
+                for word in (b"silent", b"refused", b"unreachable"):
+                    self.assertTrue(any(word in finding for finding in findings), word)
+
+    def start_wine(self):
+        """A wineserver and Wine's services of the test's own, started here with
+        nothing to inherit: a server that a program starts writes its own
+        diagnostics (a dump of pending I/O when an interrupted program ends)
+        into the program's stderr, and services it starts hold its pipes open."""
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], **quiet)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
+        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+
     def test_text_format_ends_with_the_counts(self):
         text = run(checks.CLI, [*QUICK, SWEEP]).stdout.decode("utf-8")
         suitable = self.expected.count(CHECK_OK)
@@ -170,14 +202,7 @@ class Fleet(unittest.TestCase):
         program = os.environ.get("QVXCHECK_WINDOWS_CLI")
         if not program:
             self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
-        # A wineserver and Wine's services of the test's own, started here with
-        # nothing to inherit: a server that a program starts writes its own
-        # diagnostics (a dump of pending I/O when an interrupted program ends)
-        # into the program's stderr, and services it starts hold its pipes open.
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], **quiet)
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
-        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+        self.start_wine()
         arguments = [*QUICK, "--format=tsv", "127.0.50.1-16"]
         one = run(program, [*arguments, "--jobs", "1"])
         many = run(program, arguments)
