@@ -121,3 +121,19 @@ def run_plain(arguments, environment=None):
     env.update(environment or {})
     return subprocess.run([str(CLI), *arguments], env=env, capture_output=True, text=True,
                           timeout=120)
+
+
+def windows_program(test):
+    """The Windows console program named by QVXCHECK_WINDOWS_CLI, with a
+    wineserver and Wine's services of the test's own, started here with nothing
+    to inherit: a server that a program starts writes its own diagnostics (a
+    dump of pending I/O when an interrupted program ends) into the program's
+    stderr, and services it starts hold its pipes open. Skips without one."""
+    program = os.environ.get("QVXCHECK_WINDOWS_CLI")
+    if not program:
+        test.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-p"], **quiet)
+    test.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
+    subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+    return program

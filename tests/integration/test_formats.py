@@ -142,13 +142,7 @@ class Formats(unittest.TestCase):
         self.assertEqual(out, b"address\tcode\tline\tasked\tmessage\tfinding\n" + self.tsv.stdout)
 
     def test_windows_program_writes_the_same_bytes(self):
-        program = os.environ.get("QVXCHECK_WINDOWS_CLI")
-        if not program:
-            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], **quiet)
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
-        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+        program = checks.windows_program(self)
         for form in ("csv", "json"):
             with self.subTest(form=form):
                 native = run(checks.CLI, [f"--format={form}"]).stdout
