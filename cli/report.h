@@ -17,6 +17,7 @@ struct CheckedAddress {
     CheckResult result;
     char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
     CheckFinding finding;             // why it failed
+    int communityUsed;                // which community question 1 was answered with; 0 none
     int64_t slowestAnswerMicroseconds;
 };
 
