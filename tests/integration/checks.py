@@ -70,6 +70,8 @@ class CheckRun:
 
 
 QUESTION_LINE = re.compile(r"^(\S+) question (\d+): (GetNext|Get) ([0-9.]+) \(request-id (\d+)\)$")
+# With several communities, each is traced before its question 1; the questions count anew.
+COMMUNITY_LINE = re.compile(r"^(\S+) community (\d+) of (\d+)$")
 
 
 def parse(run):
@@ -78,6 +80,10 @@ def parse(run):
         if address == run.address:
             run.code, run.line = int(code), identification
     for line in run.stderr.splitlines():
+        community = COMMUNITY_LINE.match(line)
+        if community and community.group(1) == run.address:
+            run.questions = []
+            continue
         match = QUESTION_LINE.match(line)
         if match and match.group(1) == run.address:
             assert int(match.group(2)) == len(run.questions) + 1, line
