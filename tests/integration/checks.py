@@ -120,6 +120,18 @@ def run_check(address, arguments=(), environment=None):
     return run_checks([(address, arguments, environment)])[0]
 
 
+def start_wine(test):
+    """A wineserver and Wine's services of the test's own, started here with
+    nothing to inherit: a server that a program starts writes its own
+    diagnostics (a dump of pending I/O when an interrupted program ends) into
+    the program's stderr, and services it starts hold its pipes open. Ended when
+    the test ends."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-p"], **quiet)
+    test.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
+    subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+
+
 def run_plain(arguments, environment=None):
     """The program without the suite's default options, for usage errors."""
     env = dict(os.environ)

@@ -166,14 +166,7 @@ class Fleet(unittest.TestCase):
         program = os.environ.get("QVXCHECK_WINDOWS_CLI")
         if not program:
             self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
-        # A wineserver and Wine's services of the test's own, started here with
-        # nothing to inherit: a server that a program starts writes its own
-        # diagnostics (a dump of pending I/O when an interrupted program ends)
-        # into the program's stderr, and services it starts hold its pipes open.
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], **quiet)
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
-        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+        checks.start_wine(self)
         arguments = [*QUICK, "--format=tsv", "127.0.50.1-16"]
         one = run(program, [*arguments, "--jobs", "1"])
         many = run(program, arguments)

@@ -292,6 +292,20 @@ class SilentToSnmpV1(unittest.TestCase):
         self.assertLess(seconds, 2.6)
         print(f"\n  six checks at once in {seconds:.2f} s", end=" ", flush=True)
 
+    def test_windows_program_tells_the_same(self):
+        program = os.environ.get("QVXCHECK_WINDOWS_CLI")
+        if not program:
+            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+        checks.start_wine(self)
+        engine_id = engine_ids()[V3_ONLY].lower()
+        result = subprocess.run(["wine", program, "--format=tsv", *QUICK, V3_ONLY], capture_output=True,
+                                timeout=120)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        row = result.stdout.decode("utf-8").rstrip("\r\n").split("\t")
+        self.assertEqual(row[1], str(CHECK_NO_ANSWER))
+        self.assertEqual(row[5], SILENT_AT_1 + f"; answers SNMPv3 (engine id {engine_id}), not SNMPv1 or "
+                                               "SNMPv2c with this community")
+
     def test_a_single_attempt_sends_no_probe(self):
         with Capture() as capture:
             run = checks.run_check(V3_ONLY, ("--attempts", "1", "--timeout", "1"))
