@@ -120,6 +120,11 @@ void noteAnswerTime() {
         record.slowestAnswerMicroseconds = note.answerMicroseconds;
 }
 
+// No datagram accepted, and the network did not say why: the printer stayed silent.
+bool endedSilent(const SnmpExchangeNote& note) {
+    return !note.replied && (note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG);
+}
+
 // The question failed: what its exchange met decides the finding.
 CheckResult failedAt(int question, CheckResult result) {
     noteAnswerTime();
@@ -132,9 +137,8 @@ CheckResult failedAt(int question, CheckResult result) {
         finding.failure = note.failure;
         finding.systemError = note.systemError;
         finding.kind = note.failure == UDP_REFUSED ? FINDING_REFUSED
-                       : note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG
-                           ? FINDING_SILENT
-                           : FINDING_UNREACHABLE;
+                       : endedSilent(note)         ? FINDING_SILENT
+                                                   : FINDING_UNREACHABLE;
     } else if (note.result == SNMP_ERROR_STATUS) {
         finding.kind = FINDING_ERROR_STATUS;
         finding.errorStatus = note.errorStatus;
@@ -150,6 +154,38 @@ CheckResult failedAt(int question, CheckResult result) {
         std::memcpy(finding.object, store.lastName, sizeof finding.object);
     }
     return result;
+}
+
+// What the probes found over the communities asked: the SNMPv2c probe with the
+// first community it was answered with, the SNMPv3 one with the first engine id.
+void gatherProbes(const SnmpProbeNote& note, int community, CheckFinding& finding) {
+    if (!note.sent) return;
+    if (finding.probes == PROBES_NOT_SENT) finding.probes = PROBES_UNANSWERED;
+    const bool v2c = finding.probeCommunity > 0 || note.answeredV2c;
+    const bool v3 = finding.engineIdLength > 0 || note.answeredV3;
+    if (finding.probeCommunity == 0 && note.answeredV2c) finding.probeCommunity = community;
+    if (finding.engineIdLength == 0 && note.answeredV3) {
+        std::memcpy(finding.engineId, note.engineId, sizeof finding.engineId);
+        finding.engineIdLength = note.engineIdLength;
+    }
+    if (v2c || v3) finding.probes = v2c && v3 ? PROBES_V2C_AND_V3 : v2c ? PROBES_V2C : PROBES_V3;
+}
+
+// Question 1 with each community in turn until the printer answers anything, or
+// the network says that nothing will; request-ids start at 1 for each, so the
+// check goes on exactly as it would with that community alone.
+int askEnterprises(const CheckQuestion& question, CheckFinding& probes) {
+    int asked = SNMP_NO_REPLY;
+    for (int community = 0; community < snmpCommunityCount(); ++community) {
+        snmpUseCommunity(community);
+        snmpRestartRequestIds();
+        asked = snmpGetNextInSubtreeOrProbe(question.oid, question.count);
+        const SnmpExchangeNote& note = snmpSession.lastExchange;
+        gatherProbes(note.probes, community + 1, probes);
+        if (note.replied) record.communityUsed = community + 1;
+        if (!endedSilent(note)) break;
+    }
+    return asked;
 }
 
 CheckResult foundAt(int question, FindingKind kind, CheckResult result) {
@@ -187,17 +223,30 @@ CheckResult runPrinterCheck(const char* addressText) {
 }
 
 CheckResult askPrinter() {
-    snmpRestartRequestIds();
     identificationLine[0] = 0;
     std::memset(&record.finding, 0, sizeof record.finding);
     record.answered = false;
+    record.communityUsed = 0;
     record.slowestAnswerMicroseconds = 0;
     record.enterpriseNumber = 0;
     record.nameLength = 0;
     record.serialLength = 0;
     const CheckQuestion* q = checkQuestions;
 
-    if (snmpGetNextInSubtree(q[0].oid, q[0].count) != SNMP_OK) return failedAt(ASK_ENTERPRISES, CHECK_NO_ANSWER);
+    CheckFinding probes;
+    std::memset(&probes, 0, sizeof probes);
+    if (askEnterprises(q[0], probes) != SNMP_OK) {
+        failedAt(ASK_ENTERPRISES, CHECK_NO_ANSWER);
+        CheckFinding& finding = record.finding;
+        if (finding.kind == FINDING_SILENT) {
+            finding.probes = probes.probes;
+            finding.probeCommunity = probes.probeCommunity;
+            finding.communities = snmpCommunityCount();
+            std::memcpy(finding.engineId, probes.engineId, sizeof finding.engineId);
+            finding.engineIdLength = probes.engineIdLength;
+        }
+        return CHECK_NO_ANSWER;
+    }
     noteAnswerTime();
     const ResponseStore& store = snmpSession.responseStore;
     const int32_t enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);

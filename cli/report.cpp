@@ -7,6 +7,7 @@
 #include "check/findings.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
+#include "snmp/snmp_client.h"
 
 namespace {
 
@@ -181,6 +182,9 @@ void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
     if (checked.hostName && checked.asked) std::printf(" (%s)", checked.dotted);
     std::printf(": ");
     writeConsoleText(stdout, result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
+    // Which community answered, by its place: the community itself is a password.
+    if (snmpCommunityCount() > 1 && checked.communityUsed > 0)
+        std::printf("\n  community %d of %d", checked.communityUsed, snmpCommunityCount());
     std::printf("\n  ");
     if (result == CHECK_OK) {
         writeConsoleText(stdout, checked.line);

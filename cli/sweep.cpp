@@ -92,6 +92,7 @@ void check(CheckedAddress& checked) {
     checked.enterpriseNumber = record.enterpriseNumber;
     checked.nameLength = record.nameLength;
     checked.serialLength = record.serialLength;
+    checked.communityUsed = record.communityUsed;
 }
 
 void work() {
@@ -177,21 +178,22 @@ void waitForResult() {
     waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
-// Each check holds one socket at a time: room for every job's, and some.
+// Each check holds up to three sockets at a time (question 1 and its two
+// probes): room for every job's, and some.
 int jobsTheFilesAllow(int jobs) {
 #ifdef _WIN32
     return jobs;
 #else
     rlimit files;
     if (getrlimit(RLIMIT_NOFILE, &files) != 0) return jobs;
-    const rlim_t wanted = static_cast<rlim_t>(jobs) + 32;
+    const rlim_t wanted = static_cast<rlim_t>(jobs) * 3 + 32;
     if (files.rlim_cur < wanted) {
         files.rlim_cur = files.rlim_max < wanted ? files.rlim_max : wanted;
         setrlimit(RLIMIT_NOFILE, &files);
         getrlimit(RLIMIT_NOFILE, &files);
     }
     if (files.rlim_cur >= wanted) return jobs;
-    const int allowed = files.rlim_cur > 40 ? static_cast<int>(files.rlim_cur) - 32 : 8;
+    const int allowed = files.rlim_cur > 56 ? (static_cast<int>(files.rlim_cur) - 32) / 3 : 8;
     std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: the process may open only %d files\n",
                  allowed, jobs, static_cast<int>(files.rlim_cur));
     return allowed;
