@@ -77,6 +77,35 @@ void endWith(CheckSteps& steps, CheckResult result) {
     if (result != CHECK_OK) steps.line[0] = 0;
 }
 
+// No datagram accepted, and the network did not say why: the printer stayed silent.
+bool endedSilent(const SnmpExchangeNote& note) {
+    return !note.replied && (note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG);
+}
+
+// What the probes found over the communities asked, kept in the finding while
+// question 1 goes on: the SNMPv2c probe with the first community it was
+// answered with, the SNMPv3 one with the first engine id.
+void gatherProbes(const SnmpProbeNote& note, int community, CheckFinding& finding) {
+    if (!note.sent) return;
+    if (finding.probes == PROBES_NOT_SENT) finding.probes = PROBES_UNANSWERED;
+    const bool v2c = finding.probeCommunity > 0 || note.answeredV2c;
+    const bool v3 = finding.engineIdLength > 0 || note.answeredV3;
+    if (finding.probeCommunity == 0 && note.answeredV2c) finding.probeCommunity = community;
+    if (finding.engineIdLength == 0 && note.answeredV3) {
+        std::memcpy(finding.engineId, note.engineId, sizeof finding.engineId);
+        finding.engineIdLength = note.engineIdLength;
+    }
+    if (v2c || v3) finding.probes = v2c && v3 ? PROBES_V2C_AND_V3 : v2c ? PROBES_V2C : PROBES_V3;
+}
+
+// Only a check silent at question 1 tells what the probes found.
+void dropProbes(CheckFinding& finding) {
+    finding.probes = PROBES_NOT_SENT;
+    finding.probeCommunity = 0;
+    std::memset(finding.engineId, 0, sizeof finding.engineId);
+    finding.engineIdLength = 0;
+}
+
 // The question failed: what its exchange met decides the finding.
 void failedAt(CheckSteps& steps, CheckResult result) {
     noteAnswerTime(steps.record);
@@ -93,9 +122,8 @@ void failedAt(CheckSteps& steps, CheckResult result) {
         finding.failure = note.failure;
         finding.systemError = note.systemError;
         finding.kind = note.failure == UDP_REFUSED ? FINDING_REFUSED
-                       : note.failure == UDP_TIMED_OUT || note.failure == UDP_DATAGRAM_TOO_LONG
-                           ? FINDING_SILENT
-                           : FINDING_UNREACHABLE;
+                       : endedSilent(note)         ? FINDING_SILENT
+                                                   : FINDING_UNREACHABLE;
     } else if (note.result == SNMP_ERROR_STATUS) {
         finding.kind = FINDING_ERROR_STATUS;
         finding.errorStatus = note.errorStatus;
@@ -110,7 +138,24 @@ void failedAt(CheckSteps& steps, CheckResult result) {
         finding.objectLength = store.lastNameLength;
         std::memcpy(finding.object, store.lastName, sizeof finding.object);
     }
+    if (steps.question == ASK_ENTERPRISES && finding.kind == FINDING_SILENT) {
+        finding.communities = snmpCommunityCount();
+    } else {
+        dropProbes(finding);
+    }
     endWith(steps, result);
+}
+
+// Question 1 with each community in turn until the printer answers anything,
+// or the network says that nothing will. True when it is to be asked again.
+bool askAgainWithNextCommunity(CheckSteps& steps) {
+    const SnmpExchangeNote& note = snmpSession.lastExchange;
+    CheckRecord& record = steps.record;
+    gatherProbes(note.probes, steps.community + 1, record.finding);
+    if (note.replied) record.communityUsed = steps.community + 1;
+    if (!endedSilent(note) || steps.community + 1 >= snmpCommunityCount()) return false;
+    ++steps.community;
+    return true;
 }
 
 void foundAt(CheckSteps& steps, int question, FindingKind kind, CheckResult result) {
@@ -138,12 +183,14 @@ void judge(CheckSteps& steps) {
 
 void beginCheckSteps(CheckSteps& steps, char* line) {
     steps.question = ASK_ENTERPRISES;
+    steps.community = 0;
     steps.result = CHECK_OK;
     steps.line = line;
     line[0] = 0;
     CheckRecord& record = steps.record;
     std::memset(&record.finding, 0, sizeof record.finding);
     record.answered = false;
+    record.communityUsed = 0;
     record.slowestAnswerMicroseconds = 0;
     record.enterpriseNumber = 0;
     record.nameLength = 0;
@@ -163,6 +210,7 @@ void prepareStoreForReply(const CheckSteps& steps) {
 
 void takeAnswer(CheckSteps& steps, int asked) {
     const int question = steps.question;
+    if (question == ASK_ENTERPRISES && askAgainWithNextCommunity(steps)) return;
     if (questionIsGetNext(question) ? asked != SNMP_OK : asked < 0)
         return failedAt(steps, question <= ASK_ENTERPRISES || question >= ASK_NAME ? CHECK_NO_ANSWER
                                                                                     : CHECK_MIBS_MISSING);
@@ -170,6 +218,7 @@ void takeAnswer(CheckSteps& steps, int asked) {
     const ResponseStore& store = snmpSession.responseStore;
     switch (question) {
         case ASK_ENTERPRISES:
+            dropProbes(steps.record.finding);
             steps.enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);
             // Kept for the finding, should the number be 0 and nothing fail before it is judged.
             if (steps.enterpriseNumber == 0) {

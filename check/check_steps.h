@@ -14,6 +14,10 @@ enum { CHECK_LINE_CAPACITY = 256 };
 // One check's own state between its questions.
 struct CheckSteps {
     int question;          // the one to ask next, 1 to 7; 0 once the result is known
+    // The community (0-based, of snmpCommunityCount()) question 1 is asked with
+    // next, and the later questions with; question 1 is asked again, with request-
+    // ids from 1, while the printer stays silent and communities remain.
+    int community;
     CheckResult result;    // when question is 0
     CheckRecord record;
     // CHECK_LINE_CAPACITY octets of the driver's: the identification line after a
@@ -34,6 +38,7 @@ bool questionIsGetNext(int number);
 // Before the reply to the question is decoded into the client's store: a Get
 // whose reply holds no text value must read as empty, never as another reply's.
 void prepareStoreForReply(const CheckSteps& steps);
-// What the question gave: snmpGetNextInSubtree's or snmpGet's result, with the
-// reply still in snmpSession's store and note.
+// What the question gave: snmpGetNextInSubtree's (question 1:
+// snmpGetNextInSubtreeOrProbe's) or snmpGet's result, with the reply still in
+// snmpSession's store and note, the probes' outcome too.
 void takeAnswer(CheckSteps& steps, int asked);

@@ -11,8 +11,12 @@
 namespace {
 
 // One row per finding and the variant of it that its values call for; the
-// English after the word, the German in the string table. %1 to %3 are the values.
-enum Variant { PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, RESOLVER_UNREACHABLE };
+// English after the word, the German in the string table. %1 to %4 are the
+// values. The PROBED rows are what a silent question 1 adds after its own row.
+enum Variant {
+    PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, RESOLVER_UNREACHABLE,
+    PROBED_UNANSWERED, PROBED_V2C, PROBED_V3, PROBED_V2C_AND_V3,
+};
 struct FindingText {
     FindingKind kind;
     Variant variant;
@@ -24,6 +28,14 @@ struct FindingText {
 
 const FindingText findingTexts[] = {
     {FINDING_SILENT, PLAIN, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT, TEXT_FINDING_SILENT},
+    {FINDING_SILENT, PROBED_UNANSWERED, "silent", "; no answer to SNMPv2c or SNMPv3 either",
+     IDS_FINDING_PROBES_UNANSWERED, TEXT_FINDING_PROBES_UNANSWERED},
+    {FINDING_SILENT, PROBED_V2C, "silent", "; answers SNMPv2c with %4", IDS_FINDING_PROBES_V2C,
+     TEXT_FINDING_PROBES_V2C},
+    {FINDING_SILENT, PROBED_V3, "silent", "; answers SNMPv3 (engine id %3), not SNMPv1 or SNMPv2c with %4",
+     IDS_FINDING_PROBES_V3, TEXT_FINDING_PROBES_V3},
+    {FINDING_SILENT, PROBED_V2C_AND_V3, "silent", "; answers SNMPv2c with %4 and SNMPv3 (engine id %3)",
+     IDS_FINDING_PROBES_V2C_AND_V3, TEXT_FINDING_PROBES_V2C_AND_V3},
     {FINDING_REFUSED, PLAIN, "refused", " (ICMP port unreachable: no SNMP agent listens at this address)",
      IDS_FINDING_REFUSED, TEXT_FINDING_REFUSED},
     {FINDING_UNREACHABLE, NET_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_NET_UNREACHABLE,
@@ -67,15 +79,28 @@ Variant variantOf(const CheckFinding& finding) {
     }
 }
 
-const FindingText* findText(const CheckFinding& finding) {
-    const Variant variant = variantOf(finding);
+const FindingText* findRow(FindingKind kind, Variant variant) {
     for (const FindingText& row : findingTexts) {
-        if (row.kind == finding.kind && row.variant == variant) return &row;
+        if (row.kind == kind && row.variant == variant) return &row;
     }
     return nullptr;
 }
 
-enum { VALUE_CAPACITY = FINDING_TEXT_CAPACITY, VALUES = 3 };
+const FindingText* findText(const CheckFinding& finding) { return findRow(finding.kind, variantOf(finding)); }
+
+// What a silent question 1 adds: the probes' row, or nullptr.
+const FindingText* findProbeText(const CheckFinding& finding) {
+    if (finding.kind != FINDING_SILENT) return nullptr;
+    switch (finding.probes) {
+        case PROBES_UNANSWERED: return findRow(FINDING_SILENT, PROBED_UNANSWERED);
+        case PROBES_V2C: return findRow(FINDING_SILENT, PROBED_V2C);
+        case PROBES_V3: return findRow(FINDING_SILENT, PROBED_V3);
+        case PROBES_V2C_AND_V3: return findRow(FINDING_SILENT, PROBED_V2C_AND_V3);
+        default: return nullptr;
+    }
+}
+
+enum { VALUE_CAPACITY = FINDING_TEXT_CAPACITY, VALUES = 4 };
 struct Values {
     char text[VALUES][VALUE_CAPACITY];
 };
@@ -88,7 +113,24 @@ void putOid(char* text, const uint32_t* oid, int32_t count) {
                                 i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
 }
 
-// What stands for %1 to %3; `english` picks the words that differ by language.
+// The probes' engine id in hex (%3), and the community the SNMPv2c probe was
+// answered with, or the ones it was not (%4).
+void putProbeValues(const CheckFinding& finding, Values& values) {
+    const int32_t octets = finding.engineIdLength < SNMP_ENGINE_ID_CAPACITY ? finding.engineIdLength
+                                                                            : SNMP_ENGINE_ID_CAPACITY;
+    for (int32_t i = 0; i < octets; ++i)
+        std::snprintf(values.text[2] + 2 * i, 3, "%02x", finding.engineId[i]);
+    if (finding.communities <= 1) {
+        std::snprintf(values.text[3], VALUE_CAPACITY, "this community");
+    } else if (finding.probeCommunity > 0) {
+        std::snprintf(values.text[3], VALUE_CAPACITY, "community %d of %d", finding.probeCommunity,
+                      finding.communities);
+    } else {
+        std::snprintf(values.text[3], VALUE_CAPACITY, "any of the %d communities", finding.communities);
+    }
+}
+
+// What stands for %1 to %4; `english` picks the words that differ by language.
 void fillValues(const CheckFinding& finding, bool english, Values& values) {
     std::memset(&values, 0, sizeof values);
     switch (finding.kind) {
@@ -100,6 +142,7 @@ void fillValues(const CheckFinding& finding, bool english, Values& values) {
                 std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.attempts);
             }
             std::snprintf(values.text[1], VALUE_CAPACITY, "%g", finding.timeoutMilliseconds / 1000.0);
+            putProbeValues(finding, values);
             break;
         case FINDING_UNREACHABLE:
             std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.systemError);
@@ -168,6 +211,7 @@ void formatFinding(const CheckFinding& finding, char* text, int capacity) {
     fillValues(finding, true, values);
     append(text, capacity, row->word, values);
     append(text, capacity, row->english, values);
+    if (const FindingText* probes = findProbeText(finding)) append(text, capacity, probes->english, values);
 }
 
 void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* text, int capacity) {
@@ -185,6 +229,10 @@ void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* t
         append(detail, sizeof detail, ": ", values);
     }
     appendLoaded(detail, sizeof detail, load, row->stringId, row->german, values);
+    if (const FindingText* probes = findProbeText(finding)) {
+        append(detail, sizeof detail, " ", values);
+        appendLoaded(detail, sizeof detail, load, probes->stringId, probes->german, values);
+    }
     Values whole;
     std::memset(&whole, 0, sizeof whole);
     std::snprintf(whole.text[0], VALUE_CAPACITY, "%s", detail);

@@ -20,6 +20,15 @@ enum FindingKind {
     FINDING_UNRESOLVED,      // the host name did not resolve; nothing was asked
 };
 
+// What the SNMPv2c and SNMPv3 probes found when question 1 stayed silent.
+enum ProbeFinding {
+    PROBES_NOT_SENT,       // not silent at question 1, or a single attempt left no time
+    PROBES_UNANSWERED,
+    PROBES_V2C,            // the SNMPv2c GetNext was answered
+    PROBES_V3,             // the SNMPv3 discovery was answered, with the engine id
+    PROBES_V2C_AND_V3,
+};
+
 struct CheckFinding {
     FindingKind kind;
     int question;                     // 1 to 7; 0 when nothing was asked
@@ -33,6 +42,11 @@ struct CheckFinding {
     uint32_t object[SNMP_OID_CAPACITY];  // outside: the object named, if any
     int32_t objectLength;
     bool resolverUnreachable;         // unresolved: the resolver did not answer
+    ProbeFinding probes;              // silent at question 1: what the probes found
+    int probeCommunity;               //   the community (1-based) the SNMPv2c probe was answered with
+    int communities;                  //   of how many asked
+    uint8_t engineId[SNMP_ENGINE_ID_CAPACITY];  // the SNMPv3 agent's
+    int32_t engineIdLength;
 };
 
 enum { FINDING_TEXT_CAPACITY = 320 };

@@ -89,13 +89,18 @@ CheckResult runPrinterCheck(const char* addressText) {
 }
 
 // Asks and waits one question at a time: the designed exchange of snmp_client.
+// Request-ids start at 1 for each community question 1 is asked with, so the
+// check goes on exactly as it would with that community alone.
 CheckResult askPrinter() {
-    snmpRestartRequestIds();
     beginCheckSteps(steps, identificationLine);
     while (steps.question != 0) {
         const CheckQuestion& question = checkQuestion(steps.question);
         int asked;
-        if (questionIsGetNext(question.number)) {
+        if (question.number == 1) {
+            snmpUseCommunity(steps.community);
+            snmpRestartRequestIds();
+            asked = snmpGetNextInSubtreeOrProbe(question.oid, question.count);
+        } else if (questionIsGetNext(question.number)) {
             asked = snmpGetNextInSubtree(question.oid, question.count);
         } else {
             prepareStoreForReply(steps);

@@ -21,7 +21,9 @@ enum { ADDRESS_TEXT_CAPACITY = 128 };
 
 // Asks the agent at the address (dotted IPv4 or a host name, read as
 // check/address_text.h says) its questions one after another and returns the
-// first failure, or CHECK_OK.
+// first failure, or CHECK_OK. Question 1 is asked with each community of the
+// SNMP client in turn while the printer stays silent; when it stays silent to
+// all, the finding tells what the SNMPv2c and SNMPv3 probes found.
 CheckResult runPrinterCheck(const char* addressText);
 // The same in two steps, for a caller that tells what the text named: points
 // the SNMP client at the printer, false when the text names none (the check's
@@ -40,6 +42,9 @@ struct CheckRecord {
     uint32_t askedAddress;              // its IPv4 address, the first number in the highest octet
     CheckFinding finding;               // FINDING_NONE after a pass
     bool answered;                      // the printer answered any question
+    // The community (1-based, of snmpCommunityCount()) that question 1 was
+    // answered with, and the check went on with; 0 when none was.
+    int communityUsed;
     int64_t slowestAnswerMicroseconds;  // the slowest of the questions answered
     // After a pass, the identification line's parts: the enterprise number,
     // then the name and the serial number as the line holds them.

@@ -74,6 +74,16 @@
 #define TEXT_FINDING_NO_SUCH_HOST "Der DNS-Server kennt diesen Namen nicht."
 #define IDS_FINDING_RESOLVER_UNREACHABLE 40093
 #define TEXT_FINDING_RESOLVER_UNREACHABLE "Der DNS-Server ist nicht erreichbar."
+/* After a silent question 1, what the probes in SNMPv2c and SNMPv3 found. The
+   dialog always asks with "public". */
+#define IDS_FINDING_PROBES_UNANSWERED 40094
+#define TEXT_FINDING_PROBES_UNANSWERED "Auch auf SNMPv2c und SNMPv3 antwortet der Drucker nicht."
+#define IDS_FINDING_PROBES_V2C 40095
+#define TEXT_FINDING_PROBES_V2C "Der Drucker antwortet auf SNMPv2c, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."
+#define IDS_FINDING_PROBES_V3 40096
+#define TEXT_FINDING_PROBES_V3 "Der Drucker antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \"public\". Schalten Sie am Drucker SNMPv1 mit der Lese-Community \"public\" ein."
+#define IDS_FINDING_PROBES_V2C_AND_V3 40097
+#define TEXT_FINDING_PROBES_V2C_AND_V3 "Der Drucker antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."
 
 /* String table: the field help popups. */
 #define IDS_HELP_IP_ADDRESS 40042

@@ -16,6 +16,10 @@ namespace {
 
 enum FlightState { FLIGHT_FREE, FLIGHT_QUEUED, FLIGHT_WAITING };
 
+// A check's sockets: its question's, and question 1's two probes'. A socket is
+// known to the wait as its check's index times SOCKETS_PER_FLIGHT plus which.
+enum { QUESTION_SOCKET, SOCKETS_PER_FLIGHT = 1 + SNMP_PROBE_KINDS };
+
 // One check in flight: its steps and the exchange of its question under way.
 struct Flight {
     CheckSteps steps;
@@ -24,6 +28,9 @@ struct Flight {
     UdpSocket socket;
     bool open;
     uint8_t state;
+    bool probesDue;           // attempt 1 of question 1 was silent: the probes go with attempt 2
+    bool probeOpen[SNMP_PROBE_KINDS];
+    UdpSocket probeSockets[SNMP_PROBE_KINDS];
     uint16_t nextRequestId;   // the next question's
     uint16_t requestId;       // the question's under way, the same in each attempt
     int attempt;              // attempts begun of the question
@@ -33,7 +40,7 @@ struct Flight {
     int32_t waitPrevious;     // the list of waits, in the order they end
     int32_t waitNext;
     int32_t queueNext;        // the queue of attempts waiting for their turn to send
-    int32_t pollIndex;        // Windows: the socket's place in the poll set
+    int32_t pollIndex[SOCKETS_PER_FLIGHT];  // Windows: each socket's place in the poll set
     int8_t lookStage;         // Windows: which look at the socket's error comes next, or -1
     int32_t lookPrevious;
     int32_t lookNext;
@@ -73,8 +80,8 @@ void refillCredit(int64_t now) {
 #ifdef _WIN32
 
 // WSAPoll over the sockets of the checks in flight, kept dense.
-WSAPOLLFD pollSet[ENGINE_CHECK_LIMIT];
-int32_t pollFlight[ENGINE_CHECK_LIMIT];
+WSAPOLLFD pollSet[ENGINE_CHECK_LIMIT * SOCKETS_PER_FLIGHT];
+int32_t pollSocket[ENGINE_CHECK_LIMIT * SOCKETS_PER_FLIGHT];
 int pollCount;
 
 bool preparePoll() { return true; }
@@ -118,21 +125,20 @@ void removeLook(int32_t index) {
     flight.lookStage = -1;
 }
 
-void watchSocket(int32_t index) {
-    Flight& flight = flights[index];
-    pollSet[pollCount].fd = flight.socket;
+void watchSocket(int32_t index, int which, UdpSocket socket) {
+    pollSet[pollCount].fd = socket;
     pollSet[pollCount].events = POLLRDNORM;
     pollSet[pollCount].revents = 0;
-    pollFlight[pollCount] = index;
-    flight.pollIndex = pollCount++;
+    pollSocket[pollCount] = index * SOCKETS_PER_FLIGHT + which;
+    flights[index].pollIndex[which] = pollCount++;
 }
 
-void unwatchSocket(int32_t index) {
-    const int32_t place = flights[index].pollIndex;
+void unwatchSocket(int32_t index, int which) {
+    const int32_t place = flights[index].pollIndex[which];
     --pollCount;
     pollSet[place] = pollSet[pollCount];
-    pollFlight[place] = pollFlight[pollCount];
-    flights[pollFlight[place]].pollIndex = place;
+    pollSocket[place] = pollSocket[pollCount];
+    flights[pollSocket[place] / SOCKETS_PER_FLIGHT].pollIndex[pollSocket[place] % SOCKETS_PER_FLIGHT] = place;
 }
 
 #else
@@ -145,16 +151,16 @@ bool preparePoll() {
     return pollDescriptor >= 0;
 }
 
-void watchSocket(int32_t index) {
+void watchSocket(int32_t index, int which, UdpSocket socket) {
     epoll_event event;
     std::memset(&event, 0, sizeof event);
     event.events = EPOLLIN;
-    event.data.u32 = static_cast<uint32_t>(index);
-    epoll_ctl(pollDescriptor, EPOLL_CTL_ADD, flights[index].socket, &event);
+    event.data.u32 = static_cast<uint32_t>(index * SOCKETS_PER_FLIGHT + which);
+    epoll_ctl(pollDescriptor, EPOLL_CTL_ADD, socket, &event);
 }
 
 // Closing the socket takes it out of the epoll set.
-void unwatchSocket(int32_t) {}
+void unwatchSocket(int32_t, int) {}
 
 #endif
 
@@ -207,9 +213,72 @@ int32_t takeQueued() {
 
 void closeSocket(Flight& flight, int32_t index) {
     if (!flight.open) return;
-    unwatchSocket(index);
+    unwatchSocket(index, QUESTION_SOCKET);
     udpClose(flight.socket);
     flight.open = false;
+}
+
+// The probes' id: question 1's request-id plus the offset, as in a single check.
+int32_t probeId(const Flight& flight) { return SNMP_PROBE_ID_OFFSET + flight.requestId; }
+
+void closeProbe(Flight& flight, int32_t index, int which) {
+    if (!flight.probeOpen[which]) return;
+    unwatchSocket(index, 1 + which);
+    udpClose(flight.probeSockets[which]);
+    flight.probeOpen[which] = false;
+}
+
+// Once each, from sockets of their own connected to the printer; returns how
+// many went.
+int sendProbes(int32_t index) {
+    Flight& flight = flights[index];
+    const CheckQuestion& question = checkQuestion(flight.steps.question);
+    int sent = 0;
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        uint8_t probe[SNMP_PROBE_SIZE];
+        const int32_t length = snmpBuildProbe(probe, which, probeId(flight), question.oid, question.count);
+        UdpSocket& s = flight.probeSockets[which];
+        if (length == 0 || udpOpenNonBlocking(s, flight.agent) != 0) continue;
+        if (udpSend(s, probe, length) != 1) {
+            udpClose(s);
+            continue;
+        }
+        flight.probeOpen[which] = true;
+        flight.met.probes.sent = true;
+        watchSocket(index, 1 + which, s);
+        ++sent;
+    }
+    return sent;
+}
+
+bool fromAgent(const sockaddr_in& from, const sockaddr_in& agent) {
+    return from.sin_family == AF_INET && from.sin_port == agent.sin_port &&
+           from.sin_addr.s_addr == agent.sin_addr.s_addr;
+}
+
+// What has come to a probe's socket, a few datagrams at a time as in a single
+// check; the socket is closed once its probe is answered.
+void readProbe(int32_t index, int which) {
+    Flight& flight = flights[index];
+    for (int read = 0; read < SNMP_PROBE_READS && flight.probeOpen[which]; ++read) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof from);
+        const int received = udpReceiveNow(flight.probeSockets[which], receiveBuffer, SNMP_RECEIVE_SIZE, from);
+        if (received < 0) return;
+        if (fromAgent(from, flight.agent) &&
+            snmpTakeProbeAnswer(which, receiveBuffer, received, probeId(flight), flight.met.probes))
+            closeProbe(flight, index, which);
+    }
+}
+
+// Question 1 has ended: what came to the probes until now counts; an answer to
+// the question drops it.
+void endProbes(Flight& flight, int32_t index, bool answered) {
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if (!answered) readProbe(index, which);
+        closeProbe(flight, index, which);
+    }
+    if (answered) std::memset(&flight.met.probes, 0, sizeof flight.met.probes);
 }
 
 void beginQuestion(Flight& flight) {
@@ -221,6 +290,8 @@ void beginQuestion(Flight& flight) {
     flight.met.failure = UDP_TIMED_OUT;
     flight.met.systemError = 0;
     flight.met.answerMicroseconds = 0;
+    std::memset(&flight.met.probes, 0, sizeof flight.met.probes);
+    flight.probesDue = false;
 }
 
 void sendAttempt(int32_t index, int64_t now);
@@ -233,6 +304,7 @@ const EngineFeed* feed;
 void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t now) {
     Flight& flight = flights[index];
     closeSocket(flight, index);
+    endProbes(flight, index, reply != nullptr);
     CheckSteps& steps = flight.steps;
     const CheckQuestion& question = checkQuestion(steps.question);
     snmpSession.lastBuiltRequestId = flight.requestId;
@@ -241,6 +313,14 @@ void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t no
     takeAnswer(steps, questionIsGetNext(question.number)
                           ? snmpJudgeGetNext(exchanged, question.oid, question.count)
                           : exchanged);
+    if (steps.question == 1) {
+        // Silent to one community: question 1 again with the next, request-ids
+        // from 1, paced as a first question.
+        flight.nextRequestId = 1;
+        beginQuestion(flight);
+        queueAttempt(index);
+        return;
+    }
     if (steps.question != 0) {
         beginQuestion(flight);
         sendAttempt(index, now);
@@ -258,6 +338,7 @@ void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
     Flight& flight = flights[index];
     flight.met.failure = failure;
     flight.met.systemError = systemError;
+    flight.probesDue = flight.steps.question == 1 && flight.attempt == 1 && failure == UDP_TIMED_OUT;
     if (flight.attempt < attempts) {
         queueAttempt(index);
     } else {
@@ -269,13 +350,19 @@ void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
 // the request with the question's request-id, and the wait.
 void sendAttempt(int32_t index, int64_t now) {
     Flight& flight = flights[index];
+    snmpUseCommunity(flight.steps.community);
+    if (flight.probesDue) {
+        // Before attempt 2, as a single check sends them; they count for the pace.
+        flight.probesDue = false;
+        sendCredit -= sendProbes(index);
+    }
     flight.attempt += 1;
     flight.met.attemptsMade = flight.attempt;
     if (!flight.open) {
         const int opened = udpOpenNonBlocking(flight.socket, flight.agent);
         if (opened != 0) return attemptFailed(index, opened, udpSystemError(), now);
         flight.open = true;
-        watchSocket(index);
+        watchSocket(index, QUESTION_SOCKET, flight.socket);
     }
     const CheckQuestion& question = checkQuestion(flight.steps.question);
     uint8_t request[SNMP_REQUEST_SIZE];
@@ -305,6 +392,7 @@ void startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
     flight.agent.sin_port = htons(161);
     flight.agent.sin_addr.s_addr = htonl(address);
     flight.open = false;
+    flight.probeOpen[0] = flight.probeOpen[1] = false;
     flight.lookStage = -1;
     flight.nextRequestId = 1;
     flight.steps.record.asked = true;
@@ -314,15 +402,10 @@ void startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
     sendAttempt(index, now);
 }
 
-bool fromAgent(const sockaddr_in& from, const sockaddr_in& agent) {
-    return from.sin_family == AF_INET && from.sin_port == agent.sin_port &&
-           from.sin_addr.s_addr == agent.sin_addr.s_addr;
-}
-
 // The socket has something: datagrams from elsewhere are dropped, the first
 // from the printer is the answer (to this attempt or an earlier one), and an
 // error the network reported ends the attempt.
-void receive(int32_t index) {
+void receiveAnswer(int32_t index) {
     Flight& flight = flights[index];
     while (flight.state != FLIGHT_FREE && flight.open) {
         sockaddr_in from;
@@ -356,8 +439,16 @@ void receive(int32_t index) {
     }
 }
 
+// A socket of the wait has something.
+void receive(int32_t socketKey) {
+    const int32_t index = socketKey / SOCKETS_PER_FLIGHT;
+    const int which = socketKey % SOCKETS_PER_FLIGHT;
+    if (which == QUESTION_SOCKET) return receiveAnswer(index);
+    readProbe(index, which - 1);
+}
+
 #ifdef _WIN32
-// The looks due: a socket with an error ends its attempt in receive().
+// The looks due: a socket with an error ends its attempt in receiveAnswer().
 void lookWhenDue(int64_t now) {
     for (int stage = 0; stage < LOOK_STAGES; ++stage) {
         while (looksFirst[stage] >= 0 &&
@@ -365,7 +456,7 @@ void lookWhenDue(int64_t now) {
             const int32_t index = looksFirst[stage];
             removeLook(index);
             if (stage + 1 < LOOK_STAGES) appendLook(index, stage + 1);
-            receive(index);
+            receiveAnswer(index);
         }
     }
 }
@@ -406,7 +497,7 @@ void waitForSockets(int64_t until) {
     for (int place = pollCount - 1; place >= 0; --place) {
         if (place >= pollCount || pollSet[place].revents == 0) continue;
         pollSet[place].revents = 0;
-        receive(pollFlight[place]);
+        receive(pollSocket[place]);
     }
 #else
     timespec wait;

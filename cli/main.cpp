@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         }
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
-    if (options.community != nullptr) snmpSetCommunity(options.community);
+    if (options.communityCount > 0) snmpSetCommunities(options.communities, options.communityCount);
     if (options.attempts != 0) snmpSetAttempts(options.attempts);
     if (options.timeoutMilliseconds != 0) snmpSetTimeoutMilliseconds(options.timeoutMilliseconds);
     if (options.verbose) enableTrace();

@@ -40,7 +40,8 @@ const char usage[] =
     "  --format csv       RFC 4180 with a header row, UTF-8 with a byte-order mark (for\n"
     "                     spreadsheets): address, asked, code, result, enterprise, name,\n"
     "                     serial, mac, line, message, finding, answer_ms (the slowest\n"
-    "                     answer); --separator ';' for a German Excel (or , | TAB)\n"
+    "                     answer), community (which --community answered, by its place);\n"
+    "                     --separator ';' for a German Excel (or , | TAB)\n"
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
@@ -54,7 +55,9 @@ const char usage[] =
     "  --verbose          trace every question and its reply on stderr, as it happens; the\n"
     "                     checks then run one at a time, so that the trace reads in order\n"
     "  --community NAME   ask with this community (at most 32 octets) instead of \"public\";\n"
-    "                     the environment variable QVXCHECK_COMMUNITY does the same without\n"
+    "                     given more than once (up to 16), question 1 is asked with each in\n"
+    "                     turn until the printer answers, and the check goes on with that\n"
+    "                     one; the environment variable QVXCHECK_COMMUNITY gives one without\n"
     "                     showing it on the command line (the option wins over the variable)\n"
     "  --version          the program's version\n"
     "Each option with a value also takes it as --option=VALUE.\n"
@@ -286,7 +289,8 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
         case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
         case OPTION_COMMUNITY:
             if (value[0] == 0) return usageError("empty community", "");
-            options.community = value;
+            if (options.communityCount == SNMP_COMMUNITIES) return usageError("more than 16 communities", "");
+            options.communities[options.communityCount++] = value;
             return PARSE_RUN;
     }
     return PARSE_RUN;
@@ -300,8 +304,7 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.header = false;
     options.only = ONLY_ALL;
     options.verbose = false;
-    const char* fromEnvironment = std::getenv("QVXCHECK_COMMUNITY");
-    options.community = fromEnvironment != nullptr && fromEnvironment[0] != 0 ? fromEnvironment : nullptr;
+    options.communityCount = 0;
     options.jobs = 0;
     options.rate = DEFAULT_RATE;
     options.attempts = 0;
@@ -347,9 +350,14 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
         if (outcome != PARSE_RUN) return outcome;
     }
     if (addressTotal() == 0) return usageError("no address given", "");
+    const char* fromEnvironment = std::getenv("QVXCHECK_COMMUNITY");
+    if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
+        options.communities[options.communityCount++] = fromEnvironment;
     // The community itself is never echoed: it is a password.
-    if (options.community != nullptr && std::strlen(options.community) > SNMP_COMMUNITY_CAPACITY)
-        return usageError(options.community == fromEnvironment ? "QVXCHECK_COMMUNITY" : "community",
-                          " longer than 32 octets");
+    for (int i = 0; i < options.communityCount; ++i) {
+        if (std::strlen(options.communities[i]) > SNMP_COMMUNITY_CAPACITY)
+            return usageError(options.communities[i] == fromEnvironment ? "QVXCHECK_COMMUNITY" : "community",
+                              " longer than 32 octets");
+    }
     return PARSE_RUN;
 }

@@ -2,6 +2,8 @@
 // list (cli/address_list.h) in the order given.
 #pragma once
 
+#include "snmp/snmp_client.h"
+
 enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON };
 // Which results are written; the summary counts every one.
 enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
@@ -15,7 +17,8 @@ struct ConsoleOptions {
     bool header;            // a header row for TSV (CSV always has one)
     OnlyRows only;
     bool verbose;
-    const char* community;  // nullptr: the client's default, "public"
+    const char* communities[SNMP_COMMUNITIES];  // in the order given; none: "public"
+    int communityCount;
     int jobs;               // checks in flight at most; 0: as many as allowed
     int rate;               // datagrams a second to printers yet to answer
     int attempts;           // 0: the client's default
@@ -25,7 +28,7 @@ struct ConsoleOptions {
 enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
 
 // Reads the options, the address arguments and the files of --from; the
-// community comes from the option or else from QVXCHECK_COMMUNITY. --help and
+// communities come from the options or else from QVXCHECK_COMMUNITY. --help and
 // --version write to stdout and give PARSE_DONE; a usage error is written to
 // stderr, naming the argument, before anything is checked.
 ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options);

@@ -7,6 +7,7 @@
 #include "check/findings.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
+#include "snmp/snmp_client.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void writeAddress(const CheckedAddress& checked, TextStyle style = TEXT_PLAIN) {
 }
 
 // The fields of the spreadsheet and script formats, in their order.
-const char* const fieldNames[] = {"address", "asked",  "code",    "result",  "enterprise", "name",
-                                  "serial",  "mac",    "line",    "message", "finding",    "answer_ms"};
+const char* const fieldNames[] = {"address", "asked", "code",    "result",  "enterprise", "name",     "serial",
+                                  "mac",     "line",  "message", "finding", "answer_ms",  "community"};
 enum { FIELDS = sizeof fieldNames / sizeof fieldNames[0] };
 
 enum { PART_CAPACITY = REPORT_LINE_CAPACITY };
@@ -40,7 +41,7 @@ enum { PART_CAPACITY = REPORT_LINE_CAPACITY };
 // One result taken apart: every field as text (code page 1252 where it came
 // from the printer), or absent.
 struct Fields {
-    char code[12], enterprise[12], answer[24];
+    char code[12], enterprise[12], answer[24], community[12];
     char name[PART_CAPACITY], serial[PART_CAPACITY], mac[16];
     char finding[FINDING_TEXT_CAPACITY];
     const char* text[FIELDS];  // nullptr: absent
@@ -83,6 +84,11 @@ void takeApart(const CheckedAddress& checked, Fields& f) {
         std::snprintf(f.answer, sizeof f.answer, "%.1f", checked.slowestAnswerMicroseconds / 1000.0);
         f.text[11] = f.answer;
     }
+    // Which community answered, by its place in the options, never its text.
+    if (checked.communityUsed > 0) {
+        std::snprintf(f.community, sizeof f.community, "%d", checked.communityUsed);
+        f.text[12] = f.community;
+    }
 }
 
 void writeField(const Fields& f, int i, TextStyle style) {
@@ -113,7 +119,7 @@ void writeJson(const Fields& f) {
         std::printf("%s\"%s\":", i ? "," : "{", fieldNames[i]);
         if (f.text[i] == nullptr) {
             std::fputs("null", stdout);
-        } else if (i == 2 || i == 4 || i == 11) {
+        } else if (i == 2 || i == 4 || i == 11 || i == 12) {
             std::fputs(f.text[i], stdout);
         } else {
             std::fputc('"', stdout);
@@ -181,6 +187,9 @@ void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
     if (checked.hostName && checked.asked) std::printf(" (%s)", checked.dotted);
     std::printf(": ");
     writeConsoleText(stdout, result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
+    // Which community answered, by its place: the community itself is a password.
+    if (snmpCommunityCount() > 1 && checked.communityUsed > 0)
+        std::printf("\n  community %d of %d", checked.communityUsed, snmpCommunityCount());
     std::printf("\n  ");
     if (result == CHECK_OK) {
         writeConsoleText(stdout, checked.line);

@@ -18,6 +18,7 @@ struct CheckedAddress {
     char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
     CheckFinding finding;             // why it failed
     bool answered;                    // the printer answered any question
+    int communityUsed;                // which community question 1 was answered with; 0 none
     int64_t slowestAnswerMicroseconds;
     int32_t enterpriseNumber;         // after a pass: the line's parts
     int nameLength;

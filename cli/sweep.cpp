@@ -101,6 +101,7 @@ void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, con
     checked.enterpriseNumber = record.enterpriseNumber;
     checked.nameLength = record.nameLength;
     checked.serialLength = record.serialLength;
+    checked.communityUsed = record.communityUsed;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
     runningStartSum -= slot.started;
@@ -226,30 +227,30 @@ void waitForResult() {
     waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
-// Each check in flight holds one socket at a time: room for every one, and
-// some. The limit on open files is raised as far as the system lets it; the
-// checks in flight are as many as it then allows, said on stderr when --jobs
-// asked for more.
+// Each check in flight holds up to three sockets at a time (question 1 and its
+// two probes): room for every one, and some. The limit on open files is raised
+// as far as the system lets it; the checks in flight are as many as it then
+// allows, said on stderr when --jobs asked for more.
 int jobsTheFilesAllow(int jobs, bool asked) {
 #ifdef _WIN32
     // WSAPoll looks at every socket of its set each time: a bounded set.
     enum { WINDOWS_IN_FLIGHT = 16384 };
     if (jobs <= WINDOWS_IN_FLIGHT) return jobs;
     if (asked)
-        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: one wait watches at most %d sockets\n",
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: one wait watches the sockets of at most %d checks\n",
                      static_cast<int>(WINDOWS_IN_FLIGHT), jobs, static_cast<int>(WINDOWS_IN_FLIGHT));
     return WINDOWS_IN_FLIGHT;
 #else
     rlimit files;
     if (getrlimit(RLIMIT_NOFILE, &files) != 0) return jobs;
-    const rlim_t wanted = static_cast<rlim_t>(jobs) + 32;
+    const rlim_t wanted = static_cast<rlim_t>(jobs) * 3 + 32;
     if (files.rlim_cur < wanted) {
         files.rlim_cur = files.rlim_max < wanted ? files.rlim_max : wanted;
         setrlimit(RLIMIT_NOFILE, &files);
         getrlimit(RLIMIT_NOFILE, &files);
     }
     if (files.rlim_cur >= wanted) return jobs;
-    const int allowed = files.rlim_cur > 40 ? static_cast<int>(files.rlim_cur) - 32 : 8;
+    const int allowed = files.rlim_cur > 56 ? (static_cast<int>(files.rlim_cur) - 32) / 3 : 8;
     if (asked)
         std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: the process may open only %d files\n",
                      allowed, jobs, static_cast<int>(files.rlim_cur));

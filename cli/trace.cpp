@@ -315,6 +315,31 @@ void traceEvent(const SnmpTraceEvent& event) {
             }
             putResult(event.result, event.replied);
             break;
+        case SNMP_TRACE_COMMUNITY:
+            // Question 1 again with the next community: the questions count anew.
+            state.questionNumber = 0;
+            startLine(" community %d of %d", event.attempt, event.attempts);
+            endLine(true);
+            break;
+        case SNMP_TRACE_PROBE_SENT:
+            if (event.integer == 1) {
+                startLine("  probe sent: SNMPv2c GetNext ");
+                putOid(event.oid, event.oidCount);
+                put(" (request-id %" PRId32 ")", event.requestId);
+            } else {
+                startLine("  probe sent: SNMPv3 discovery (msgID %" PRId32 ")", event.requestId);
+            }
+            endLine();
+            break;
+        case SNMP_TRACE_PROBE_ANSWER:
+            if (event.integer == 1) {
+                startLine("  probe answered: SNMPv2c");
+            } else {
+                startLine("  probe answered: SNMPv3, engine id");
+                for (int32_t i = 0; i < event.octetCount; ++i) put(" %02X", event.octets[i]);
+            }
+            endLine();
+            break;
     }
 }
 

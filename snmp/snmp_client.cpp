@@ -8,8 +8,14 @@ thread_local SnmpSession snmpSession;
 
 namespace {
 
-uint8_t community[SNMP_COMMUNITY_CAPACITY] = {'p', 'u', 'b', 'l', 'i', 'c'};
-int32_t communityLength = 6;
+struct Community {
+    uint8_t octets[SNMP_COMMUNITY_CAPACITY];
+    int32_t length;
+};
+Community communities[SNMP_COMMUNITIES] = {{{'p', 'u', 'b', 'l', 'i', 'c'}, 6}};
+int communityCount = 1;
+
+const Community& currentCommunity() { return communities[snmpSession.communityIndex]; }
 
 int attemptsPerQuestion = SNMP_ATTEMPTS;
 int attemptTimeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
@@ -225,12 +231,30 @@ const SnmpElementKind* snmpFindElementKind(uint8_t tag) {
     return nullptr;
 }
 
-int snmpSetCommunity(const char* text) {
-    size_t length = std::strlen(text);
-    if (length > SNMP_COMMUNITY_CAPACITY) return 0;
-    std::memcpy(community, text, length);
-    communityLength = static_cast<int32_t>(length);
+int snmpSetCommunities(const char* const* texts, int count) {
+    if (count < 1 || count > SNMP_COMMUNITIES) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::strlen(texts[i]) > SNMP_COMMUNITY_CAPACITY) return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        communities[i].length = static_cast<int32_t>(std::strlen(texts[i]));
+        std::memcpy(communities[i].octets, texts[i], static_cast<size_t>(communities[i].length));
+    }
+    communityCount = count;
     return 1;
+}
+
+int snmpSetCommunity(const char* text) { return snmpSetCommunities(&text, 1); }
+
+int snmpCommunityCount() { return communityCount; }
+
+void snmpUseCommunity(int index) {
+    snmpSession.communityIndex = index >= 0 && index < communityCount ? index : 0;
+    if (traceHook == nullptr || communityCount < 2) return;
+    SnmpTraceEvent event = traceEvent(SNMP_TRACE_COMMUNITY);
+    event.attempt = snmpSession.communityIndex + 1;
+    event.attempts = communityCount;
+    traceHook(event);
 }
 
 int snmpSetAttempts(int attempts) {
@@ -297,7 +321,8 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
     uint8_t* messageLength = p;
     p = putOctet(p, counter, 0);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
-    if (p) p = berEncodeOctetString(p, counter, 0x04, community, communityLength);
+    const Community& community = currentCommunity();
+    if (p) p = berEncodeOctetString(p, counter, 0x04, community.octets, community.length);
     p = putOctet(p, counter, pduType);
     uint8_t* pduLength = p;
     p = putOctet(p, counter, 0);
@@ -361,9 +386,101 @@ int attemptOnce(UdpSocket s, const uint8_t* request, int32_t length, int attempt
     }
 }
 
+// The probes beside one question, each on a socket of its own connected to the
+// agent, so that their answers can never reach the question's socket.
+enum { PROBE_V2C = SNMP_PROBE_V2C, PROBE_V3 = SNMP_PROBE_V3, PROBE_KINDS = SNMP_PROBE_KINDS };
+struct Probes {
+    const uint32_t* oid;  // the question's object, which the SNMPv2c probe asks for too
+    int32_t count;
+    int32_t id;           // the SNMPv2c request-id, the SNMPv3 msgID and request-id
+    UdpSocket sockets[PROBE_KINDS];
+    bool open[PROBE_KINDS];
+};
+const int32_t probeVersions[PROBE_KINDS] = {1, 3};
+
+void traceProbe(SnmpTraceStep step, int which, const Probes& probes, const uint8_t* octets, int32_t count) {
+    if (traceHook == nullptr) return;
+    SnmpTraceEvent event = traceEvent(step);
+    event.integer = probeVersions[which];
+    event.requestId = probes.id;
+    if (which == PROBE_V2C) {
+        event.oid = probes.oid;
+        event.oidCount = probes.count;
+    }
+    event.octets = octets;
+    event.octetCount = count;
+    traceHook(event);
+}
+
+void sendProbes(Probes& probes, SnmpProbeNote& note) {
+    probes.id = SNMP_PROBE_ID_OFFSET + snmpSession.lastBuiltRequestId;
+    for (int which = 0; which < PROBE_KINDS; ++which) {
+        uint8_t probe[SNMP_PROBE_SIZE];
+        const int32_t length = snmpBuildProbe(probe, which, probes.id, probes.oid, probes.count);
+        UdpSocket& s = probes.sockets[which];
+        if (length == 0 || udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds) != 0) continue;
+        if (udpSend(s, probe, length) != 1) {
+            udpClose(s);
+            continue;
+        }
+        probes.open[which] = true;
+        note.sent = true;
+        traceProbe(SNMP_TRACE_PROBE_SENT, which, probes, nullptr, 0);
+    }
+}
+
+// Takes what has come to the probes' sockets, without waiting: a few datagrams
+// each, whatever they hold, and notes the first answer of each.
+void collectProbes(Probes& probes, SnmpProbeNote& note) {
+    for (int which = 0; which < PROBE_KINDS; ++which) {
+        if (!probes.open[which]) continue;
+        for (int read = 0; read < SNMP_PROBE_READS; ++read) {
+            sockaddr_in from;
+            std::memset(&from, 0, sizeof from);
+            uint8_t* const datagram = snmpSession.receiveBuffer;
+            const int received = udpReceive(probes.sockets[which], datagram, SNMP_RECEIVE_SIZE, from, 0);
+            if (received < 0) break;
+            if (!sameSender(from) || !snmpTakeProbeAnswer(which, datagram, received, probes.id, note)) continue;
+            if (which == PROBE_V2C) traceProbe(SNMP_TRACE_PROBE_ANSWER, which, probes, nullptr, 0);
+            if (which == PROBE_V3)
+                traceProbe(SNMP_TRACE_PROBE_ANSWER, which, probes, note.engineId, note.engineIdLength);
+        }
+    }
+}
+
+void closeProbes(Probes& probes) {
+    for (int which = 0; which < PROBE_KINDS; ++which) {
+        if (probes.open[which]) udpClose(probes.sockets[which]);
+        probes.open[which] = false;
+    }
+}
+
 }  // namespace
 
-int snmpExchange(const uint8_t* request, int32_t length) {
+int32_t snmpBuildProbe(uint8_t* buffer, int which, int32_t id, const uint32_t* oid, int32_t count) {
+    const Community& community = currentCommunity();
+    return which == SNMP_PROBE_V2C ? snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count)
+                                   : snmpBuildV3Discovery(buffer, id, id);
+}
+
+bool snmpTakeProbeAnswer(int which, const uint8_t* datagram, int32_t length, int32_t id, SnmpProbeNote& note) {
+    if (which == SNMP_PROBE_V2C) {
+        if (note.answeredV2c || snmpReadV2cAnswer(datagram, length, id) != SNMP_PROBE_ANSWER) return false;
+        note.answeredV2c = true;
+        return true;
+    }
+    if (note.answeredV3 ||
+        snmpReadV3Answer(datagram, length, id, note.engineId, note.engineIdLength) != SNMP_PROBE_ANSWER)
+        return false;
+    note.answeredV3 = true;
+    return true;
+}
+
+namespace {
+
+// A question's attempts on one socket; `probes` (or nullptr) go out once attempt
+// 1 is silent and are read whenever a later attempt ends.
+int exchange(const uint8_t* request, int32_t length, Probes* probes) {
     SnmpExchangeNote& note = snmpSession.lastExchange;
     std::memset(&note, 0, sizeof note);
     note.result = SNMP_NO_REPLY;
@@ -376,23 +493,29 @@ int snmpExchange(const uint8_t* request, int32_t length) {
     for (int attempt = 1; attempt <= attemptsPerQuestion; ++attempt) {
         traceAttempt(SNMP_TRACE_ATTEMPT, attempt, SNMP_STAGE_OPEN, 0);
         note.attemptsMade = attempt;
-        if (!open) {
-            const int opened = udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds);
-            if (opened != 0) {
-                note.failure = opened;
-                note.systemError = udpSystemError();
-                traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_OPEN, opened);
-                continue;
-            }
+        int received = open ? 0 : udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds);
+        if (received != 0) {
+            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_OPEN, received);
+        } else {
             open = true;
+            received = attemptOnce(s, request, length, attempt, firstSent);
         }
-        const int received = attemptOnce(s, request, length, attempt, firstSent);
         if (received < 0) {
             note.failure = received;
             note.systemError = received == UDP_TIMED_OUT ? 0 : udpSystemError();
+            if (probes == nullptr) continue;
+            if (attempt == 1 && received == UDP_TIMED_OUT && attemptsPerQuestion > 1) {
+                sendProbes(*probes, note.probes);
+            } else {
+                collectProbes(*probes, note.probes);
+            }
             continue;
         }
         udpClose(s);
+        if (probes != nullptr) {
+            closeProbes(*probes);
+            std::memset(&note.probes, 0, sizeof note.probes);
+        }
         note.replied = true;
         note.answerMicroseconds = udpNowMicroseconds() - firstSent;
         if (traceHook) {
@@ -405,8 +528,13 @@ int snmpExchange(const uint8_t* request, int32_t length) {
         return note.result;
     }
     if (open) udpClose(s);
+    if (probes != nullptr) closeProbes(*probes);
     return SNMP_NO_REPLY;
 }
+
+}  // namespace
+
+int snmpExchange(const uint8_t* request, int32_t length) { return exchange(request, length, nullptr); }
 
 // A reply is accepted in this form (any definite length form):
 //   30 message: 02 version 0, 04 community (at most 32 octets, not compared),
@@ -510,13 +638,21 @@ int snmpGet(const uint32_t* oid, int32_t count) {
     return endQuestion(snmpExchange(request, length));
 }
 
-int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
+namespace {
+
+int getNextInSubtree(const uint32_t* prefix, int32_t count, bool probe) {
     uint8_t request[SNMP_REQUEST_SIZE];
     int32_t length = snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, prefix, count);
     traceQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, length != 0);
     if (length == 0) return notAsked();
-    return endQuestion(snmpJudgeGetNext(snmpExchange(request, length), prefix, count));
+    Probes probes;
+    std::memset(&probes, 0, sizeof probes);
+    probes.oid = prefix;
+    probes.count = count;
+    return endQuestion(snmpJudgeGetNext(exchange(request, length, probe ? &probes : nullptr), prefix, count));
 }
+
+}  // namespace
 
 int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count) {
     if (exchanged <= 0) return SNMP_NO_REPLY;
@@ -537,11 +673,20 @@ int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t le
     note.attemptsMade = met.attemptsMade;
     note.failure = met.failure;
     note.systemError = met.systemError;
-    if (reply == nullptr) return SNMP_NO_REPLY;
+    if (reply == nullptr) {
+        note.probes = met.probes;
+        return SNMP_NO_REPLY;
+    }
     note.replied = true;
     note.answerMicroseconds = met.answerMicroseconds;
     note.result = snmpParseResponse(reply, length);
     return note.result;
+}
+
+int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) { return getNextInSubtree(prefix, count, false); }
+
+int snmpGetNextInSubtreeOrProbe(const uint32_t* prefix, int32_t count) {
+    return getNextInSubtree(prefix, count, true);
 }
 
 int oidHasPrefix(int32_t count, const uint32_t* prefix) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "snmp/probes.h"
 #include "snmp/udp.h"
 
 // What a question, an exchange or the decoding of a reply gives. Each failure
@@ -52,6 +53,15 @@ struct ResponseStore {
 // lastInteger and lastOid are kept for the tests and the trace; the check reads
 // lastName, lastText and lastTextLength.
 
+// What the probes beside a question found (snmpGetNextInSubtreeOrProbe).
+struct SnmpProbeNote {
+    bool sent;                        // attempt 1 was silent, so the probes went out
+    bool answeredV2c;                 // the SNMPv2c GetNext was answered
+    bool answeredV3;                  // the SNMPv3 discovery was answered, with this engine id
+    uint8_t engineId[SNMP_ENGINE_ID_CAPACITY];
+    int32_t engineIdLength;
+};
+
 // What the last question met on its way: the reason behind its result.
 struct SnmpExchangeNote {
     int result;                       // what the exchange gave: the reply's SnmpResult, or SNMP_NO_REPLY
@@ -63,6 +73,7 @@ struct SnmpExchangeNote {
     int32_t errorStatus;              // the reply's, as far as it was read
     int32_t errorIndex;
     int64_t answerMicroseconds;       // from the first send to the reply accepted
+    SnmpProbeNote probes;
 };
 
 enum {
@@ -71,7 +82,11 @@ enum {
     SNMP_ATTEMPTS = 3,
     SNMP_TIMEOUT_MILLISECONDS = 5000,
     SNMP_COMMUNITY_CAPACITY = 32,
+    SNMP_COMMUNITIES = 16,
     SNMP_REQUEST_OID_CAPACITY = 64,
+    // A probe's request-id and msgID: the question's request-id plus this, so
+    // that they lie above every question's (0 to 65535).
+    SNMP_PROBE_ID_OFFSET = 65536,
 };
 
 // Everything the client keeps between questions, one record per thread, so that
@@ -82,6 +97,7 @@ struct SnmpSession {
     sockaddr_in agentAddress;         // where requests go; the only sender accepted
     int32_t requestId;                // id of the next request, 0 to 65535
     int32_t lastBuiltRequestId;       // the id a reply must carry
+    int communityIndex;               // which community the requests carry
     ResponseStore responseStore;      // values of the replies decoded, never cleared
     SnmpExchangeNote lastExchange;
     uint32_t requestWorkOid[SNMP_REQUEST_OID_CAPACITY];
@@ -100,9 +116,15 @@ enum : uint8_t {
     SNMP_GET_RESPONSE = 0xA2,
 };
 
-// The community of every request, on every thread; "public" unless set. Returns
-// 0, leaving the community unchanged, when the text is longer than 32 octets.
+// The communities a check may ask with, for every thread; "public" alone unless
+// set. Returns 0, changing nothing, when count is not 1 to 16 or a text is longer
+// than 32 octets. snmpSetCommunity sets one.
+int snmpSetCommunities(const char* const* communities, int count);
 int snmpSetCommunity(const char* community);
+int snmpCommunityCount();
+// The community (0-based) this thread's requests and probes carry; the first
+// unless chosen. Traced when there are several.
+void snmpUseCommunity(int index);
 // Attempts per question (1 to 10) and each attempt's wait (100 to 60000 ms), for
 // every thread; set before the first question. Return 0, changing nothing, when
 // out of range. The dialog keeps the defaults, 3 and 5000.
@@ -129,10 +151,21 @@ struct SnmpAttemptsMet {
     int failure;                  // the UdpFailure of the last attempt that failed, else UDP_TIMED_OUT
     int systemError;              // and the system's code for it
     int64_t answerMicroseconds;   // with a reply: from the first send to the reply accepted
+    SnmpProbeNote probes;         // without one: what the probes beside it found
 };
 int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t length);
 // What snmpGetNextInSubtree makes of its exchange's result.
 int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count);
+// The probes as snmpGetNextInSubtreeOrProbe sends them, for such a driver: the
+// SNMPv2c GetNext on the object with this thread's community, or the SNMPv3
+// discovery, with `id` (the question's request-id plus SNMP_PROBE_ID_OFFSET)
+// into SNMP_PROBE_SIZE octets; the length, or 0. snmpTakeProbeAnswer notes in
+// `note` a datagram from the agent that first answers the probe of its kind;
+// false for any other. Each probe's socket is read at most SNMP_PROBE_READS
+// datagrams at a time.
+enum { SNMP_PROBE_V2C, SNMP_PROBE_V3, SNMP_PROBE_KINDS, SNMP_PROBE_READS = 4 };
+int32_t snmpBuildProbe(uint8_t* buffer, int which, int32_t id, const uint32_t* oid, int32_t count);
+bool snmpTakeProbeAnswer(int which, const uint8_t* datagram, int32_t length, int32_t id, SnmpProbeNote& note);
 // Decodes one reply into the ResponseStore; SNMP_OK or the first failure.
 int snmpParseResponse(const uint8_t* datagram, int32_t length);
 // A GetRequest for the object (at most 64 sub-identifiers): SNMP_OK when a reply
@@ -141,6 +174,13 @@ int snmpGet(const uint32_t* oid, int32_t count);
 // A GetNextRequest on the prefix: SNMP_OK when the object named lies below it,
 // SNMP_OUTSIDE_SUBTREE when elsewhere, SNMP_NO_REPLY for no usable reply.
 int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count);
+// The same, and when its first attempt stays silent (and more attempts follow)
+// the agent is asked the same GetNext as SNMPv2c with the same community and
+// sent the SNMPv3 discovery (snmp/probes.h), once each, each from a socket of
+// its own. Their answers are read, without waiting, whenever a later attempt
+// ends; they never answer the question. What they found is left in
+// lastExchange.probes, and dropped when the question is answered.
+int snmpGetNextInSubtreeOrProbe(const uint32_t* prefix, int32_t count);
 // 1 when the first count sub-identifiers of lastName are the prefix's, else 0.
 int oidHasPrefix(int32_t count, const uint32_t* prefix);
 
@@ -187,6 +227,9 @@ enum SnmpTraceStep {
     SNMP_TRACE_ELEMENT,         // an element of kind decoded; its value below
     SNMP_TRACE_BAD_ELEMENT,     // an element that ends the walk: kind (nullptr: no row), tag
     SNMP_TRACE_RESULT,          // the question ends with result
+    SNMP_TRACE_COMMUNITY,       // the check goes on with community attempt of attempts
+    SNMP_TRACE_PROBE_SENT,      // a probe of version integer (1 SNMPv2c, 3 SNMPv3) went, with requestId
+    SNMP_TRACE_PROBE_ANSWER,    // a probe of version integer was answered; SNMPv3: the engine id in octets
 };
 enum SnmpAttemptStage {
     SNMP_STAGE_OPEN,            // the socket could not be opened or connected

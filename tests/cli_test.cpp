@@ -542,6 +542,8 @@ TEST(Cli, TimeoutAndAttemptsSetEachWait) {
         {{"--attempts", "2", "--timeout", "0.2"},
          "127.9.12.1 question 1: GetNext 1.3.6.1.4.1 (request-id 1)\n"
          "  attempt 1 of 2: asking\n  attempt 1 of 2: no answer within 0.2 s\n"
+         "  probe sent: SNMPv2c GetNext 1.3.6.1.4.1 (request-id 65537)\n"
+         "  probe sent: SNMPv3 discovery (msgID 65537)\n"
          "  attempt 2 of 2: asking\n  attempt 2 of 2: no answer within 0.2 s\n"
          "  no reply accepted in 2 attempts\n  result no-reply: no reply\n"},
         {{"--timeout=0.3", "--attempts=1"},

@@ -32,29 +32,39 @@ struct TimerCase {
     Twist twist;
     CheckResult result;
     const char* finding;
-    int datagrams;             // the agent got; -1 where there is none
+    int datagrams;             // the agent got, the probes after a silent attempt 1 too; -1 where there is none
     double endsAfter;          // seconds from the start, within 30 ms
 };
 
 const TimerCase timerCases[] = {
     {"silent: three waits", nullptr, [](int, int, Reply&) { return std::vector<AgentDatagram>{}; },
-     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s)", 3, 3 * WAIT / 1000.0},
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
+     5, 3 * WAIT / 1000.0},
     {"the first datagram lost: the second attempt's answer", nullptr,
      [](int, int index, Reply& normal) { return index == 0 ? std::vector<AgentDatagram>{} : as(normal); },
-     CHECK_OK, "", 7, WAIT / 1000.0},
+     CHECK_OK, "", 9, WAIT / 1000.0},
+    {"SNMPv1 off: only the SNMPv2c probe answered", nullptr,
+     [](int question, int, Reply& normal) {
+         if (question != SNMP_PROBE_ID_OFFSET + 1) return std::vector<AgentDatagram>{};
+         normal.version = 1;
+         return as(normal);
+     },
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); answers SNMPv2c with this community",
+     5, 3 * WAIT / 1000.0},
     // The agent sleeps before it answers attempt 1, and sees attempt 2 only then.
     {"a late answer to attempt 1 during attempt 2", nullptr,
      [](int, int index, Reply& normal) {
          if (index == 0) sleepMilliseconds(WAIT * 3 / 2);
          return index == 1 ? std::vector<AgentDatagram>{} : as(normal);
      },
-     CHECK_OK, "", 7, WAIT * 3 / 2 / 1000.0},
+     CHECK_OK, "", 9, WAIT * 3 / 2 / 1000.0},
     {"an answer after the last attempt ended", nullptr,
      [](int, int index, Reply& normal) {
          if (index == 0) sleepMilliseconds(WAIT * 3 + WAIT / 2);
          return index == 0 ? as(normal) : std::vector<AgentDatagram>{};
      },
-     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s)", 3, 3 * WAIT / 1000.0},
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
+     5, 3 * WAIT / 1000.0},
     {"one datagram from another port, then the answer", nullptr,
      [](int, int, Reply& normal) {
          Reply foreign = normal;

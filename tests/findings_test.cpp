@@ -16,9 +16,12 @@
 
 namespace {
 
-// What the agent does with a request: the question's number (its request-id),
-// the how-many-th datagram it got, and the answer a plain SNMPv1 agent gives.
-typedef std::function<std::vector<AgentDatagram>(int question, int index, Reply& normal)> Twist;
+// What the agent does with an SNMPv1 request or the SNMPv2c probe: the request
+// (its request-id numbers the question), the how-many-th datagram it got, and
+// the answer a plain agent of the request's version gives.
+typedef std::function<std::vector<AgentDatagram>(const Request& request, int index, Reply& normal)> Twist;
+// What it does with an SNMPv3 message: its msgID and request-id.
+typedef std::function<std::vector<AgentDatagram>(int32_t msgId, int32_t requestId)> V3Twist;
 
 std::vector<AgentDatagram> as(const Reply& reply) { return {AgentDatagram{encode(reply), "", 161}}; }
 
@@ -27,11 +30,13 @@ struct Behaviour {
     const char* fixedAddress;  // no agent there: a closed port or no route
     Objects objects;
     Twist twist;
+    V3Twist v3;                // nullptr: an SNMPv3 message goes unanswered
     int timeoutMilliseconds;
     CheckResult result;
     std::string finding;       // as the console writes it
     bool findingWhole;         // false: the finding starts so, the system's words follow
     int datagrams;             // the agent got; -1 where there is none
+    int probes;                // of them the probes, which come second and third
     double atLeast, atMost;    // seconds
 };
 
@@ -41,7 +46,22 @@ Objects with(Arcs name, Bytes value) {
     return objects;
 }
 
-const Twist plain = [](int, int, Reply& normal) { return as(normal); };
+const Twist plain = [](const Request&, int, Reply& normal) { return as(normal); };
+// An agent that drops SNMPv1, as agents drop a version or community they do not serve.
+const Twist noV1 = [](const Request& request, int, Reply& normal) {
+    return request.version == 0 ? std::vector<AgentDatagram>{} : as(normal);
+};
+const Twist silent = [](const Request&, int, Reply&) { return std::vector<AgentDatagram>{}; };
+
+const Bytes engineId = hex("80 00 1F 88 04 71 76 78");
+const V3Twist report = [](int32_t msgId, int32_t requestId) {
+    return std::vector<AgentDatagram>{AgentDatagram{encodeReport(msgId, requestId, engineId), "", 161}};
+};
+
+bool isProbe(const Bytes& datagram) {
+    Request request;
+    return !parseRequest(datagram, request) || request.version != 0;
+}
 
 std::vector<Behaviour> behaviours() {
     Objects noInterfaces = with(physAddress1Arcs, octets(""));
@@ -53,65 +73,99 @@ std::vector<Behaviour> behaviours() {
     }
     enterpriseZero[{1, 3, 6, 1, 4, 1, 0, 5}] = integer(1);
     return {
-        {"silent", nullptr, passingPrinter(), [](int, int, Reply&) { return std::vector<AgentDatagram>{}; },
-         400, CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.4 s)", true, 3, 1.19, 1.6},
+        {"silent", nullptr, passingPrinter(), silent, nullptr, 400, CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.4 s); no answer to SNMPv2c or SNMPv3 either", true, 5, 2,
+         1.19, 1.6},
+        {"silent to SNMPv1, answers SNMPv2c", nullptr, passingPrinter(), noV1, nullptr, 400, CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.4 s); answers SNMPv2c with this community", true, 5, 2,
+         1.19, 1.6},
+        {"silent to SNMPv1 and SNMPv2c, answers SNMPv3", nullptr, passingPrinter(), silent, report, 400,
+         CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.4 s); answers SNMPv3 (engine id 80001f8804717678), not "
+         "SNMPv1 or SNMPv2c with this community",
+         true, 5, 2, 1.19, 1.6},
+        {"answers SNMPv2c and SNMPv3", nullptr, passingPrinter(), noV1, report, 400, CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.4 s); answers SNMPv2c with this community and SNMPv3 "
+         "(engine id 80001f8804717678)",
+         true, 5, 2, 1.19, 1.6},
+        // The probes' sockets get what would answer question 1; it answers nothing.
+        {"question 1's answer sent to the probes", nullptr, passingPrinter(),
+         [](const Request& request, int, Reply& normal) {
+             if (request.version == 0) return std::vector<AgentDatagram>{};
+             normal.version = 0;
+             normal.requestId = 1;
+             return as(normal);
+         },
+         [](int32_t, int32_t) {
+             Request question1;
+             question1.pduType = 0xA1;
+             question1.requestId = 1;
+             question1.name = enterprisesArcs;
+             return as(answerFromObjects(passingPrinter(), question1));
+         },
+         400, CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.4 s); no answer to SNMPv2c or SNMPv3 either", true, 5, 2,
+         1.19, 1.6},
         // No agent at all: the system tells at once, whatever the wait.
-        {"closed port", "127.14.0.1", {}, plain, 5000, CHECK_NO_ANSWER,
+        {"closed port", "127.14.0.1", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
          "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", true,
-         -1, 0, 1},
-        {"no route", "127.15.255.9", {}, plain, 5000, CHECK_NO_ANSWER, "question 1 enterprises: unreachable (",
-         false, -1, 0, 1},
+         -1, 0, 0, 1},
+        {"no route", "127.15.255.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (", false, -1, 0, 0, 1},
         {"noSuchName at question 4", nullptr, passingPrinter(),
-         [](int question, int, Reply& normal) {
-             if (question == 4) normal.errorStatus = 2, normal.errorIndex = 1;
+         [](const Request& request, int, Reply& normal) {
+             if (request.requestId == 4) normal.errorStatus = 2, normal.errorIndex = 1;
              return as(normal);
          },
-         1000, CHECK_NO_ANSWER, "question 4 prtGeneralPrinterName.1: error-status noSuchName (index 1)", true, 4,
-         0, 1},
+         report, 1000, CHECK_NO_ANSWER, "question 4 prtGeneralPrinterName.1: error-status noSuchName (index 1)",
+         true, 4, 0, 0, 1},
         {"genErr at question 2", nullptr, passingPrinter(),
-         [](int question, int, Reply& normal) {
-             if (question == 2) normal.errorStatus = 5, normal.errorIndex = 1;
+         [](const Request& request, int, Reply& normal) {
+             if (request.requestId == 2) normal.errorStatus = 5, normal.errorIndex = 1;
              return as(normal);
          },
-         1000, CHECK_MIBS_MISSING, "question 2 host: error-status genErr (index 1)", true, 2, 0, 1},
+         nullptr, 1000, CHECK_MIBS_MISSING, "question 2 host: error-status genErr (index 1)", true, 2, 0, 0, 1},
         {"outside the subtree at question 3", nullptr, passingPrinter(),
-         [](int question, int, Reply& normal) {
-             if (question == 3) normal.bindings = {binding({1, 3, 6, 1, 2, 1, 44, 1, 0}, integer(3))};
+         [](const Request& request, int, Reply& normal) {
+             if (request.requestId == 3) normal.bindings = {binding({1, 3, 6, 1, 2, 1, 44, 1, 0}, integer(3))};
              return as(normal);
          },
-         1000, CHECK_MIBS_MISSING, "question 3 printmib: outside (1.3.6.1.2.1.44.1.0)", true, 3, 0, 1},
+         nullptr, 1000, CHECK_MIBS_MISSING, "question 3 printmib: outside (1.3.6.1.2.1.44.1.0)", true, 3, 0, 0, 1},
         {"undecodable: an SNMPv2c reply", nullptr, passingPrinter(),
-         [](int, int, Reply& normal) {
+         [](const Request&, int, Reply& normal) {
              normal.version = 1;
              return as(normal);
          },
-         1000, CHECK_NO_ANSWER,
-         "question 1 enterprises: undecodable (bad-version: the version is not an INTEGER 0 (SNMPv1))", true, 1,
+         nullptr, 1000, CHECK_NO_ANSWER,
+         "question 1 enterprises: undecodable (bad-version: the version is not an INTEGER 0 (SNMPv1))", true, 1, 0,
          0, 1},
-        // The answer to attempt 1 comes during attempt 2, and is the answer.
+        // The answer to attempt 1 comes during attempt 2, and is the answer; the
+        // probes that went after attempt 1 are answered too, and dropped.
         {"an answer after 6 s", nullptr, passingPrinter(),
-         [](int, int index, Reply& normal) {
+         [](const Request&, int index, Reply& normal) {
              if (index == 0) std::this_thread::sleep_for(std::chrono::seconds(6));
              return as(normal);
          },
-         5000, CHECK_OK, "", true, 7, 5.9, 7.5},
+         report, 5000, CHECK_OK, "", true, 9, 2, 5.9, 7.5},
         {"a foreign datagram before each answer", nullptr, passingPrinter(),
-         [](int, int, Reply& normal) {
+         [](const Request&, int, Reply& normal) {
              Reply foreign = normal;
              foreign.bindings = {binding(printerNameArcs, octets("foreign"))};
              return std::vector<AgentDatagram>{AgentDatagram{encode(foreign), "", 0},
                                                AgentDatagram{encode(normal), "", 161}};
          },
-         1000, CHECK_OK, "", true, 6, 0, 1},
+         nullptr, 1000, CHECK_OK, "", true, 6, 0, 0, 1},
         {"the first datagram lost", nullptr, passingPrinter(),
-         [](int, int index, Reply& normal) { return index == 0 ? std::vector<AgentDatagram>{} : as(normal); },
-         400, CHECK_OK, "", true, 7, 0.39, 1.4},
-        {"an empty name", nullptr, with(printerNameArcs, octets("")), plain, 1000, CHECK_NO_PRINTER_NAME,
-         "question 4 prtGeneralPrinterName.1: empty", true, 6, 0, 1},
-        {"no interface address", nullptr, noInterfaces, plain, 1000, CHECK_NO_MAC_ADDRESS,
-         "question 7 ifPhysAddress.2: empty", true, 7, 0, 1},
-        {"enterprise 0", nullptr, enterpriseZero, plain, 1000, CHECK_NO_ENTERPRISE_MIB,
-         "question 1 enterprises: enterprise 0 (1.3.6.1.4.1.0.5)", true, 6, 0, 1},
+         [](const Request&, int index, Reply& normal) {
+             return index == 0 ? std::vector<AgentDatagram>{} : as(normal);
+         },
+         report, 400, CHECK_OK, "", true, 9, 2, 0.39, 1.4},
+        {"an empty name", nullptr, with(printerNameArcs, octets("")), plain, report, 1000, CHECK_NO_PRINTER_NAME,
+         "question 4 prtGeneralPrinterName.1: empty", true, 6, 0, 0, 1},
+        {"no interface address", nullptr, noInterfaces, plain, nullptr, 1000, CHECK_NO_MAC_ADDRESS,
+         "question 7 ifPhysAddress.2: empty", true, 7, 0, 0, 1},
+        {"enterprise 0", nullptr, enterpriseZero, plain, nullptr, 1000, CHECK_NO_ENTERPRISE_MIB,
+         "question 1 enterprises: enterprise 0 (1.3.6.1.4.1.0.5)", true, 6, 0, 0, 1},
     };
 }
 
@@ -129,11 +183,16 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
         if (b.fixedAddress == nullptr) {
             const Objects objects = b.objects;
             const Twist twist = b.twist;
-            agent.reset(new FakeAgent(address, [objects, twist](const Bytes& datagram, int index) {
+            const V3Twist v3 = b.v3;
+            agent.reset(new FakeAgent(address, [objects, twist, v3](const Bytes& datagram, int index) {
                 Request request;
+                int32_t msgId, requestId;
+                if (parseDiscovery(datagram, msgId, requestId))
+                    return v3 ? v3(msgId, requestId) : std::vector<AgentDatagram>{};
                 if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
                 Reply normal = answerFromObjects(objects, request);
-                return twist(request.requestId, index, normal);
+                normal.version = request.version;
+                return twist(request, index, normal);
             }));
         }
         ASSERT_TRUE(snmpSetTimeoutMilliseconds(b.timeoutMilliseconds));
@@ -152,7 +211,11 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
         }
         EXPECT_EQ(getCheckRecord().finding.kind == FINDING_NONE, result == CHECK_OK);
         if (agent) {
-            EXPECT_EQ(static_cast<int>(agent->requests().size()), b.datagrams);
+            // The probes go only after a silent attempt 1, before attempt 2.
+            const std::vector<Bytes> requests = agent->requests();
+            EXPECT_EQ(static_cast<int>(requests.size()), b.datagrams);
+            for (size_t i = 0; i < requests.size(); ++i)
+                EXPECT_EQ(isProbe(requests[i]), i >= 1 && i <= static_cast<size_t>(b.probes)) << "datagram " << i;
         }
         EXPECT_GE(seconds, b.atLeast);
         EXPECT_LE(seconds, b.atMost);
@@ -172,30 +235,83 @@ TEST(Findings, PassKeepsItsSlowestAnswer) {
     EXPECT_LT(getCheckRecord().slowestAnswerMicroseconds, 1000000);
 }
 
+CheckFinding silentAtQuestion1(ProbeFinding probes) {
+    CheckFinding finding{};
+    finding.kind = FINDING_SILENT;
+    finding.question = 1;
+    finding.attempts = 3;
+    finding.timeoutMilliseconds = 5000;
+    finding.failure = UDP_TIMED_OUT;
+    finding.probes = probes;
+    finding.communities = 1;
+    if (probes == PROBES_V3 || probes == PROBES_V2C_AND_V3) {
+        std::memcpy(finding.engineId, engineId.data(), engineId.size());
+        finding.engineIdLength = static_cast<int32_t>(engineId.size());
+    }
+    if (probes == PROBES_V2C || probes == PROBES_V2C_AND_V3) finding.probeCommunity = 1;
+    return finding;
+}
+
 // The dialog's German line, with the texts as the string table holds them.
 TEST(Findings, GermanDetailLine) {
     const struct {
-        CheckFinding finding;
+        std::function<void(CheckFinding&)> fill;
         const char* german;
     } cases[] = {
-        {{FINDING_ERROR_STATUS, 4, 0, 0, 0, 0, 2, 1, 0, {}, 0, false},
+        {[](CheckFinding& f) { f.kind = FINDING_ERROR_STATUS, f.question = 4, f.errorStatus = 2, f.errorIndex = 1; },
          "Einzelheiten: Frage 4 (Druckername): Der Drucker kennt dieses Objekt nicht (noSuchName)."},
-        {{FINDING_SILENT, 1, 3, 5000, UDP_TIMED_OUT, 0, 0, 0, 0, {}, 0, false},
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_NOT_SENT); },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit."},
-        {{FINDING_ERROR_STATUS, 2, 0, 0, 0, 0, 5, 1, 0, {}, 0, false},
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_UNANSWERED); },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Auch auf "
+         "SNMPv2c und SNMPv3 antwortet der Drucker nicht."},
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V2C); },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "antwortet auf SNMPv2c, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."},
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V3); },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \"public\". Schalten Sie am Drucker SNMPv1 "
+         "mit der Lese-Community \"public\" ein."},
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V2C_AND_V3); },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."},
+        {[](CheckFinding& f) { f.kind = FINDING_ERROR_STATUS, f.question = 2, f.errorStatus = 5, f.errorIndex = 1; },
          "Einzelheiten: Frage 2 (Host-MIB): Der Drucker meldet den Fehler genErr (Index 1)."},
-        {{FINDING_OUTSIDE, 3, 0, 0, 0, 0, 0, 0, 0, {1, 3, 6, 1, 2, 1, 44, 1, 0}, 9, false},
+        {[](CheckFinding& f) {
+             const uint32_t object[] = {1, 3, 6, 1, 2, 1, 44, 1, 0};
+             f.kind = FINDING_OUTSIDE, f.question = 3, f.objectLength = 9;
+             std::memcpy(f.object, object, sizeof object);
+         },
          "Einzelheiten: Frage 3 (Printer-MIB): Der Drucker hat in diesem Zweig kein Objekt (das n\344chste ist "
          "1.3.6.1.2.1.44.1.0)."},
-        {{FINDING_UNRESOLVED, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, true},
+        {[](CheckFinding& f) { f.kind = FINDING_UNRESOLVED, f.resolverUnreachable = true; },
          "Einzelheiten: Der DNS-Server ist nicht erreichbar."},
-        {{FINDING_NONE, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, false}, ""},
+        {[](CheckFinding&) {}, ""},
     };
     for (const auto& c : cases) {
+        CheckFinding finding{};
+        c.fill(finding);
         char text[FINDING_TEXT_CAPACITY];
-        formatFindingGerman(c.finding, nullptr, text, sizeof text);
+        formatFindingGerman(finding, nullptr, text, sizeof text);
         EXPECT_STREQ(text, c.german);
     }
+}
+
+// With several communities the finding names the one the SNMPv2c probe was
+// answered with by its place, never by its text.
+TEST(Findings, ProbesOverSeveralCommunities) {
+    CheckFinding v2c = silentAtQuestion1(PROBES_V2C);
+    v2c.communities = 3;
+    v2c.probeCommunity = 2;
+    CheckFinding v3 = silentAtQuestion1(PROBES_V3);
+    v3.communities = 3;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFinding(v2c, text, sizeof text);
+    EXPECT_STREQ(text, "question 1 enterprises: silent (3 attempts of 5 s); answers SNMPv2c with community 2 of 3");
+    formatFinding(v3, text, sizeof text);
+    EXPECT_STREQ(text,
+                 "question 1 enterprises: silent (3 attempts of 5 s); answers SNMPv3 (engine id 80001f8804717678), "
+                 "not SNMPv1 or SNMPv2c with any of the 3 communities");
 }
 
 // A long object named and the longest reason stay within the line's buffer.
@@ -211,6 +327,35 @@ TEST(Findings, LongValuesAreCutNotOverrun) {
     EXPECT_EQ(std::strlen(english), sizeof english - 1);
     EXPECT_EQ(std::string(english).rfind("question 3 printmib: outside (4294967295.", 0), 0u);
     EXPECT_EQ(std::strlen(german), sizeof german - 1);
+}
+
+// The longest probe findings (ten attempts, the longest engine id, the most
+// communities) stand whole in the line's buffer, and are cut in a short one.
+TEST(Findings, LongestProbeFindingsFitAndAreCut) {
+    for (ProbeFinding probes : {PROBES_V3, PROBES_V2C_AND_V3}) {
+        CheckFinding finding = silentAtQuestion1(probes);
+        finding.attempts = 10;
+        finding.timeoutMilliseconds = 12345;
+        finding.communities = SNMP_COMMUNITIES;
+        if (finding.probeCommunity) finding.probeCommunity = SNMP_COMMUNITIES;
+        std::memset(finding.engineId, 0xAB, sizeof finding.engineId);
+        finding.engineIdLength = SNMP_ENGINE_ID_CAPACITY;
+        char english[FINDING_TEXT_CAPACITY], german[FINDING_TEXT_CAPACITY];
+        formatFinding(finding, english, sizeof english);
+        formatFindingGerman(finding, nullptr, german, sizeof german);
+        SCOPED_TRACE(english);
+        std::string whole;
+        for (int i = 0; i < SNMP_ENGINE_ID_CAPACITY; ++i) whole += "ab";
+        EXPECT_NE(std::string(english).find("(engine id " + whole + ")"), std::string::npos);
+        EXPECT_NE(std::string(english).find(" 16 "), std::string::npos);
+        EXPECT_LT(std::strlen(english), sizeof english - 1);
+        EXPECT_LT(std::strlen(german), sizeof german - 1);
+        char shortEnglish[80], shortGerman[80];
+        formatFinding(finding, shortEnglish, sizeof shortEnglish);
+        formatFindingGerman(finding, nullptr, shortGerman, sizeof shortGerman);
+        EXPECT_EQ(std::strlen(shortEnglish), sizeof shortEnglish - 1);
+        EXPECT_EQ(std::strlen(shortGerman), sizeof shortGerman - 1);
+    }
 }
 
 }  // namespace

@@ -68,7 +68,12 @@ TEST(PrinterCheck, SilentAgentFailsAfterTheFirstQuestion) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
     EXPECT_EQ(runPrinterCheck(agent.address().c_str()), CHECK_NO_ANSWER);
     std::vector<Bytes> requests = agent.requests();
-    EXPECT_EQ(requests.size(), 3u);  // three attempts of request 1, nothing after
+    // Three attempts of request 1 with the two probes after the first, nothing after.
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[3], requests[0]);
+    EXPECT_EQ(requests[4], requests[0]);
+    EXPECT_NE(requests[1], requests[0]);
+    EXPECT_NE(requests[2], requests[0]);
     EXPECT_EQ(getIdentificationLine()[0], 0);
 }
 

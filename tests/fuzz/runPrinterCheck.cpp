@@ -1,10 +1,15 @@
 // The whole check, end to end, with the socket layer replaced by a stand-in
 // that hands each attempt the next reply from the input (or silence, or a
-// datagram from another sender). Whatever the replies:
+// datagram from another sender), and the probes' sockets what the input gives
+// them. Whatever the replies:
 // - the result is one of the check's codes, and every failure has a finding
 //   at a question that was asked;
 // - the questions are the designed ones in their order, each with the same
 //   octets in every attempt, and the check stops where its result says;
+// - the probes, if any, are the designed two, sent once each right after the
+//   first attempt of question 1; what their sockets get changes neither the
+//   result nor a single question sent, and shows only in the finding of a
+//   silent question 1;
 // - a passing line is NUMBER:NAME:SERIAL:twelve hex digits, at most 255
 //   characters, with the serial whole, and every part taken from replies of
 //   this check: never a text or an address an earlier check left behind.
@@ -13,6 +18,7 @@
 
 #include "check/printer_check.h"
 #include "fuzz_support.h"
+#include "snmp/probes.h"
 #include "snmp/snmp_client.h"
 #include "support/objects.h"
 #include "udp_stand_in.h"
@@ -62,6 +68,8 @@ struct Request {
     int32_t length;
 };
 Request expected[QUESTIONS];
+// The SNMPv2c probe with "public" and the SNMPv3 discovery, beside question 1.
+Request expectedProbes[2];
 
 bool buildExpected() {
     for (int q = 0; q < QUESTIONS; ++q) {
@@ -70,12 +78,32 @@ bool buildExpected() {
                                               questions[q]->data(), countOf(*questions[q]));
         if (expected[q].length <= 0) return false;
     }
-    return true;
+    const int32_t probeId = SNMP_PROBE_ID_OFFSET + 1;
+    const uint8_t community[] = {'p', 'u', 'b', 'l', 'i', 'c'};
+    expectedProbes[0].length = snmpBuildV2cGetNext(expectedProbes[0].octets, community, 6, probeId,
+                                                   enterprisesArcs.data(), countOf(enterprisesArcs));
+    expectedProbes[1].length = snmpBuildV3Discovery(expectedProbes[1].octets, probeId, probeId);
+    return expectedProbes[0].length > 0 && expectedProbes[1].length > 0;
 }
 
 bool sameRequest(const SentRequest& sent, const Request& request) {
     return sent.length == request.length &&
            std::memcmp(sent.octets, request.octets, static_cast<size_t>(request.length)) == 0;
+}
+
+// Whether the probes went: then as the second and third datagram, after
+// attempt 1 of question 1, with their designed octets, and never again.
+bool probesSent() {
+    const int count = standInSentCount() < STAND_IN_MAX_SENT ? standInSentCount() : STAND_IN_MAX_SENT;
+    int probes = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!standInSent(i).probe) continue;
+        FUZZ_CHECK(i == probes + 1 && probes < 2);
+        FUZZ_CHECK(sameRequest(standInSent(i), expectedProbes[probes]));
+        ++probes;
+    }
+    FUZZ_CHECK(probes == 0 || probes == 2);
+    return probes == 2;
 }
 
 // How many questions were asked, after checking that they are the designed
@@ -86,6 +114,7 @@ int questionsAsked() {
     for (int i = 0; i < standInSentCount(); ++i) {
         FUZZ_CHECK(i < STAND_IN_MAX_SENT);
         const SentRequest& sent = standInSent(i);
+        if (sent.probe) continue;
         if (asked > 0 && sameRequest(sent, expected[asked - 1])) {
             FUZZ_CHECK(++repeats < SNMP_ATTEMPTS);
             continue;
@@ -159,9 +188,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seen.question = -1;
 
     ExactCopy input(data, size);
-    standInServe(input.begin(), static_cast<size_t>(input.size));
+    // First with the probes' sockets deaf: what the questions alone make of the input.
+    standInServe(input.begin(), static_cast<size_t>(input.size), false);
+    const CheckResult deafResult = runPrinterCheck("127.0.0.1");
+    const ProbeFinding deafProbes = getCheckRecord().finding.probes;
+    FUZZ_CHECK(deafProbes == PROBES_NOT_SENT || deafProbes == PROBES_UNANSWERED);
+    static SentRequest deafSent[STAND_IN_MAX_SENT];
+    const int deafCount = standInSentCount();
+    for (int i = 0; i < deafCount && i < STAND_IN_MAX_SENT; ++i) deafSent[i] = standInSent(i);
+
+    std::memset(&seen, 0, sizeof seen);
+    seen.question = -1;
+    standInServe(input.begin(), static_cast<size_t>(input.size), true);
     const CheckResult result = runPrinterCheck("127.0.0.1");
     const int asked = questionsAsked();
+    FUZZ_CHECK(result == deafResult && standInSentCount() == deafCount);
+    for (int i = 0; i < deafCount && i < STAND_IN_MAX_SENT; ++i) {
+        const SentRequest& sent = standInSent(i);
+        FUZZ_CHECK(sent.length == deafSent[i].length && sent.probe == deafSent[i].probe &&
+                   std::memcmp(sent.octets, deafSent[i].octets, static_cast<size_t>(sent.length)) == 0);
+    }
+    const bool probed = probesSent();
 
     switch (result) {
         case CHECK_OK: checkLine(asked); break;
@@ -184,5 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     formatFinding(finding, english, sizeof english);
     formatFindingGerman(finding, nullptr, german, sizeof german);
     FUZZ_CHECK((english[0] != 0) == (result != CHECK_OK) && (german[0] != 0) == (result != CHECK_OK));
+    // What the probes found belongs to a silent question 1 after they went.
+    if (finding.probes != PROBES_NOT_SENT) FUZZ_CHECK(probed && finding.kind == FINDING_SILENT && finding.question == 1);
+    const bool v3 = finding.probes == PROBES_V3 || finding.probes == PROBES_V2C_AND_V3;
+    FUZZ_CHECK(v3 == (finding.engineIdLength > 0) && finding.engineIdLength <= SNMP_ENGINE_ID_CAPACITY);
     return 0;
 }

@@ -114,17 +114,47 @@ def answers(*changes):
 
 
 def check_script(events):
-    """The stand-in's input: per receive, None for silence, "elsewhere" for a datagram
-    from another port, or the datagram the agent sends."""
+    """The stand-in's input (tests/fuzz/udp_stand_in.h): per receive, None for
+    silence, "elsewhere" for a datagram from another port, the datagram the agent
+    sends, or (N, datagram) for what the socket of probe N (0 SNMPv2c, 1 SNMPv3)
+    gets when it is read after an attempt."""
     out = b""
     for event in events:
         if event is None:
             out += b"\x00"
         elif event == "elsewhere":
             out += b"\x01"
+        elif isinstance(event, tuple):
+            out += bytes([5 + event[0]]) + len(event[1]).to_bytes(2, "big") + event[1]
         else:
-            out += b"\x03" + len(event).to_bytes(2, "big") + event
+            out += b"\x10" + len(event).to_bytes(2, "big") + event
     return out
+
+
+# -- hand-made answers to the probes (request-id 1, msgID 1) ------------------
+
+ENTERPRISE_BINDING = binding(oid("1.3.6.1.4.1.2021.4.1.0"), integer(0))
+ENGINE_ID = bytes.fromhex("80001f8804") + b"qvx"
+
+
+def v2c_answer(bindings=ENTERPRISE_BINDING, **fields):
+    return reply(bindings, version=1, **fields)
+
+
+def v3_answer(engine_id=ENGINE_ID, msg_id=1, model=3, flags=b"\x00", data=None):
+    empty = tlv(0x04, b"")
+    global_data = integer(msg_id) + integer(65507) + tlv(0x04, flags) + integer(model)
+    usm = tlv(0x30, tlv(0x04, engine_id) + integer(1) + integer(12) + empty * 3)
+    if data is None:
+        report = binding(oid("1.3.6.1.6.3.15.1.1.4.0"), tlv(0x41, b"\x01"))
+        data = tlv(0x30, tlv(0x04, engine_id) + empty +
+                   tlv(0xA8, integer(1) + integer(0) + integer(0) + tlv(0x30, report)))
+    return tlv(0x30, integer(3) + tlv(0x30, global_data) + tlv(0x04, usm) + data)
+
+
+# The probes beside question 1 carry its request-id plus 65536.
+PROBE_ID = 65537
+V2C_PROBE_ANSWER = v2c_answer(request_id=PROBE_ID)
 
 
 CHECK_SCRIPTS = {
@@ -135,6 +165,11 @@ CHECK_SCRIPTS = {
                                              (6, *PASSING_ANSWERS[6]))),
     "lost-and-foreign-attempts": check_script([None, "elsewhere"] + answers()),
     "silent": check_script([]),
+    # Attempts 1 and 2 silent, the probes' answers read after attempt 2.
+    "silent-answers-v2c": check_script([None, None, (0, V2C_PROBE_ANSWER)]),
+    "silent-answers-v3": check_script([None, None, (1, v3_answer(msg_id=PROBE_ID))]),
+    "probes-answered-then-question-1": check_script(
+        [None, None, (0, V2C_PROBE_ANSWER), (1, v3_answer(msg_id=PROBE_ID))] + answers()),
     "name-not-text": check_script(answers((3, "1.3.6.1.2.1.43.5.1.1.16.1", integer(5)))),
     "enterprise-zero": check_script(answers((0, "1.3.6.1.4.1.0.1", integer(1)))),
     "no-host-resources": check_script(answers((1, "1.3.6.1.2.1.31.1.1.1.1.1", tlv(0x04, b"eth0")))),
@@ -175,27 +210,6 @@ HAND_MADE_REPLIES = {
     "sequence-in-binding": reply(binding(NAME, tlv(0x30, b"\x05\x00"))),
     "empty": b"",
 }
-
-# -- hand-made answers to the probes (request-id 1, msgID 1) ------------------
-
-ENTERPRISE_BINDING = binding(oid("1.3.6.1.4.1.2021.4.1.0"), integer(0))
-ENGINE_ID = bytes.fromhex("80001f8804") + b"qvx"
-
-
-def v2c_answer(bindings=ENTERPRISE_BINDING, **fields):
-    return reply(bindings, version=1, **fields)
-
-
-def v3_answer(engine_id=ENGINE_ID, msg_id=1, model=3, flags=b"\x00", data=None):
-    empty = tlv(0x04, b"")
-    global_data = integer(msg_id) + integer(65507) + tlv(0x04, flags) + integer(model)
-    usm = tlv(0x30, tlv(0x04, engine_id) + integer(1) + integer(12) + empty * 3)
-    if data is None:
-        report = binding(oid("1.3.6.1.6.3.15.1.1.4.0"), tlv(0x41, b"\x01"))
-        data = tlv(0x30, tlv(0x04, engine_id) + empty +
-                   tlv(0xA8, integer(1) + integer(0) + integer(0) + tlv(0x30, report)))
-    return tlv(0x30, integer(3) + tlv(0x30, global_data) + tlv(0x04, usm) + data)
-
 
 HAND_MADE_PROBE_ANSWERS = {
     "v2c": v2c_answer(),

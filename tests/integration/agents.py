@@ -253,9 +253,10 @@ def remove_veth_pair():
 
 
 class ScriptedResponder:
-    """Answers each request with what `reply(request, count)` returns (None: stay
-    silent), `count` numbering the requests from 1. For replies that a real agent
-    does not give on request: another version, an attempt left unanswered."""
+    """Answers each SNMPv1 request with what `reply(request, count)` returns (None:
+    stay silent), `count` numbering the requests from 1. For replies that a real
+    agent does not give on request: another version, an attempt left unanswered.
+    The probes that follow a silent first attempt are kept apart, unanswered."""
 
     def __init__(self, address, reply):
         self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -263,6 +264,7 @@ class ScriptedResponder:
         self.socket.settimeout(0.2)
         self.reply = reply
         self.requests = []
+        self.probes = []
         self.running = True
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
@@ -272,6 +274,10 @@ class ScriptedResponder:
             try:
                 request, sender = self.socket.recvfrom(65535)
             except socket.timeout:
+                continue
+            # An SNMPv1 message begins 30 L 02 01 00.
+            if request[2:5] != b"\x02\x01\x00":
+                self.probes.append(request)
                 continue
             self.requests.append(request)
             answer = self.reply(request, len(self.requests))

@@ -70,6 +70,8 @@ class CheckRun:
 
 
 QUESTION_LINE = re.compile(r"^(\S+) question (\d+): (GetNext|Get) ([0-9.]+) \(request-id (\d+)\)$")
+# With several communities, each is traced before its question 1; the questions count anew.
+COMMUNITY_LINE = re.compile(r"^(\S+) community (\d+) of (\d+)$")
 
 
 def parse(run):
@@ -78,6 +80,10 @@ def parse(run):
         if address == run.address:
             run.code, run.line = int(code), identification
     for line in run.stderr.splitlines():
+        community = COMMUNITY_LINE.match(line)
+        if community and community.group(1) == run.address:
+            run.questions = []
+            continue
         match = QUESTION_LINE.match(line)
         if match and match.group(1) == run.address:
             assert int(match.group(2)) == len(run.questions) + 1, line
@@ -114,6 +120,18 @@ def run_check(address, arguments=(), environment=None):
     return run_checks([(address, arguments, environment)])[0]
 
 
+def start_wine(test):
+    """A wineserver and Wine's services of the test's own, started here with
+    nothing to inherit: a server that a program starts writes its own
+    diagnostics (a dump of pending I/O when an interrupted program ends) into
+    the program's stderr, and services it starts hold its pipes open. Ended when
+    the test ends."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-p"], **quiet)
+    test.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
+    subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+
+
 def run_plain(arguments, environment=None):
     """The program without the suite's default options, for usage errors."""
     env = dict(os.environ)
@@ -121,3 +139,13 @@ def run_plain(arguments, environment=None):
     env.update(environment or {})
     return subprocess.run([str(CLI), *arguments], env=env, capture_output=True, text=True,
                           timeout=120)
+
+
+def windows_program(test):
+    """The Windows console program named by QVXCHECK_WINDOWS_CLI, with a
+    wineserver of the test's own (start_wine); skips the test without one."""
+    program = os.environ.get("QVXCHECK_WINDOWS_CLI")
+    if not program:
+        test.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+    start_wine(test)
+    return program

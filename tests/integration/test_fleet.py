@@ -109,7 +109,7 @@ class Fleet(unittest.TestCase):
         for program in programs:
             with self.subTest(program=program):
                 if program.endswith(".exe"):
-                    self.start_wine()
+                    checks.start_wine(self)
                 one = run(program, [*mixed, "--jobs", "1"])
                 for jobs in ([], ["--jobs", "4"]):
                     many = run(program, [*mixed, *jobs])
@@ -118,16 +118,6 @@ class Fleet(unittest.TestCase):
                 findings = [line.split(b"\t")[5] for line in one.stdout.splitlines()]
                 for word in (b"silent", b"refused", b"unreachable"):
                     self.assertTrue(any(word in finding for finding in findings), word)
-
-    def start_wine(self):
-        """A wineserver and Wine's services of the test's own, started here with
-        nothing to inherit: a server that a program starts writes its own
-        diagnostics (a dump of pending I/O when an interrupted program ends)
-        into the program's stderr, and services it starts hold its pipes open."""
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], **quiet)
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
-        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
 
     def test_text_format_ends_with_the_counts(self):
         text = run(checks.CLI, [*QUICK, SWEEP]).stdout.decode("utf-8")
@@ -199,10 +189,7 @@ class Fleet(unittest.TestCase):
                 self.assertEqual(checked.stdout, self.one_job.stdout)
 
     def test_windows_program_writes_what_one_job_writes(self):
-        program = os.environ.get("QVXCHECK_WINDOWS_CLI")
-        if not program:
-            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
-        self.start_wine()
+        program = checks.windows_program(self)
         arguments = [*QUICK, "--format=tsv", "127.0.50.1-16"]
         one = run(program, [*arguments, "--jobs", "1"])
         many = run(program, arguments)

@@ -21,7 +21,7 @@ COUNT = 16
 SWEEP = f"127.0.52.1-{COUNT}"
 QUICK = ("--attempts", "1", "--timeout", "1")
 FIELDS = ["address", "asked", "code", "result", "enterprise", "name", "serial", "mac", "line",
-          "message", "finding", "answer_ms"]
+          "message", "finding", "answer_ms", "community"]
 # A printer name as real ones are, with the line's separator, a quote and the
 # separator of a German spreadsheet in it.
 AWKWARD_NAME = 'Tab:Doppel "Empfang"; 2.OG'
@@ -58,7 +58,7 @@ def run(program, arguments):
 def without_answer_times(out):
     """The answer times are the one field that differs from run to run."""
     out = re.sub(rb'"answer_ms":[0-9.]+', b'"answer_ms":T', out)
-    return re.sub(rb",[0-9.]*\r?\n", b",T\n", out)
+    return re.sub(rb",[0-9.]*,([0-9]*)\r?\n", rb",T,\1\n", out)
 
 
 def as_tsv(text):
@@ -100,6 +100,7 @@ class Formats(unittest.TestCase):
                                      line)
                     self.assertRegex(row["mac"], r"^[0-9A-F]{12}$")
                     self.assertGreater(float(row["answer_ms"]), 0)
+                    self.assertEqual(row["community"], "1")
                 else:
                     self.assertEqual(row["name"], "")
                     self.assertEqual(row["enterprise"], "")
@@ -142,13 +143,7 @@ class Formats(unittest.TestCase):
         self.assertEqual(out, b"address\tcode\tline\tasked\tmessage\tfinding\n" + self.tsv.stdout)
 
     def test_windows_program_writes_the_same_bytes(self):
-        program = os.environ.get("QVXCHECK_WINDOWS_CLI")
-        if not program:
-            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], **quiet)
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], **quiet)
-        subprocess.run(["wineboot", "-i"], timeout=300, **quiet)
+        program = checks.windows_program(self)
         for form in ("csv", "json"):
             with self.subTest(form=form):
                 native = run(checks.CLI, [f"--format={form}"]).stdout

@@ -1,7 +1,9 @@
 """The probes for an agent that leaves SNMPv1 "public" unanswered: the SNMPv2c
 GetNext on enterprises and the SNMPv3 discovery, built and read by the
 program's own code (tests/support/probe_wire.cpp), sent to an agent of each
-kind that drops SNMPv1 "public", beside what Net-SNMP's own tools get there."""
+kind that drops SNMPv1 "public", beside what Net-SNMP's own tools get there;
+then the check itself against each, with what it finds and sends, and with
+several communities."""
 
 import concurrent.futures
 import os
@@ -17,6 +19,8 @@ import unittest
 import agents
 import checks
 import snmp_wire
+from checks import CHECK_MIBS_MISSING, CHECK_NO_ANSWER, CHECK_OK, QUESTIONS
+from test_netsnmp import Capture
 
 PROBE_WIRE = pathlib.Path(checks.CLI).parent / "tests" / "probe-wire"
 
@@ -24,6 +28,8 @@ V2C_ONLY = "127.0.48.1"
 V3_ONLY = "127.0.48.2"
 OTHER_COMMUNITY = "127.0.48.3"  # snmpd
 SNMPSIM_OTHER_COMMUNITY = "127.0.48.4"
+SNMPSIM_PUBLIC = "127.0.48.5"
+SILENT = "127.0.48.6"
 SECRET = "Dr8ck-intern"
 SNMPSIM_COMMUNITY = "buero-2"
 SNMPSIM_ENGINE_ID = "80001f880471767873696d"  # text engine id "qvxsim"
@@ -111,31 +117,44 @@ def engine_id_by(address, *options):
     return "".join(re.findall(r"[0-9A-F]{2}", value))
 
 
+def engine_ids():
+    """Each SNMPv3 agent's engine id, as Net-SNMP reads it or as snmpsimd was told."""
+    return {
+        V3_ONLY: engine_id_by(V3_ONLY, *V3_CREDENTIALS),
+        OTHER_COMMUNITY: engine_id_by(OTHER_COMMUNITY, "-v1", "-c", SECRET),
+        SNMPSIM_OTHER_COMMUNITY: SNMPSIM_ENGINE_ID.upper(),
+    }
+
+
 V3_CREDENTIALS = ("-v3", "-l", "authPriv", "-u", agents.V3_USER, "-a", "SHA", "-A",
                   agents.V3_PASSPHRASE, "-x", "AES", "-X", agents.V3_PASSPHRASE)
 
 
+running = []
+
+
+def setUpModule():
+    if not PROBE_WIRE.is_file():
+        raise unittest.SkipTest(f"{PROBE_WIRE} is missing: build the native preset")
+    try:
+        running.append(agents.snmpd_v2c_only(V2C_ONLY))
+        running.append(agents.snmpd_v3_only(V3_ONLY))
+        running.append(agents.Snmpd(OTHER_COMMUNITY, [], communities=(SECRET,)))
+        sample = SAMPLE_PRINTER.read_text(encoding="utf-8")
+        running.extend(agents.start_snmpsims([
+            (SNMPSIM_OTHER_COMMUNITY, sample, SNMPSIM_COMMUNITY, SNMPSIM_ENGINE_ID),
+            (SNMPSIM_PUBLIC, sample)]))
+        running.append(agents.Silent([SILENT]))
+    except Exception:
+        agents.stop_all(running)
+        raise
+
+
+def tearDownModule():
+    agents.stop_all(running)
+
+
 class Probes(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        if not PROBE_WIRE.is_file():
-            raise unittest.SkipTest(f"{PROBE_WIRE} is missing: build the native preset")
-        cls.agents = []
-        try:
-            cls.agents.append(agents.snmpd_v2c_only(V2C_ONLY))
-            cls.agents.append(agents.snmpd_v3_only(V3_ONLY))
-            cls.agents.append(agents.Snmpd(OTHER_COMMUNITY, [], communities=(SECRET,)))
-            cls.agents += agents.start_snmpsims([(SNMPSIM_OTHER_COMMUNITY,
-                                                  SAMPLE_PRINTER.read_text(encoding="utf-8"),
-                                                  SNMPSIM_COMMUNITY, SNMPSIM_ENGINE_ID)])
-        except Exception:
-            agents.stop_all(cls.agents)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        agents.stop_all(cls.agents)
-
     def test_probes_are_the_messages_of_their_layout(self):
         for community in ("public", SECRET):
             with self.subTest(community=community):
@@ -170,12 +189,7 @@ class Probes(unittest.TestCase):
 
     @staticmethod
     def engine_ids():
-        """Each SNMPv3 agent's engine id, as Net-SNMP reads it or as snmpsimd was told."""
-        return {
-            V3_ONLY: engine_id_by(V3_ONLY, *V3_CREDENTIALS),
-            OTHER_COMMUNITY: engine_id_by(OTHER_COMMUNITY, "-v1", "-c", SECRET),
-            SNMPSIM_OTHER_COMMUNITY: SNMPSIM_ENGINE_ID.upper(),
-        }
+        return engine_ids()
 
     def test_the_probe_with_an_agents_own_community_is_answered(self):
         sends = [(OTHER_COMMUNITY, v2c_probe(SECRET)),
@@ -216,3 +230,124 @@ class Probes(unittest.TestCase):
                 else:
                     self.assertNotEqual(status, 0)
                     self.assertIn(failure, output)
+
+
+# Two attempts of a second each: today's silent check then takes 2 s.
+QUICK = ("--attempts", "2", "--timeout", "1")
+SILENT_AT_1 = "question 1 enterprises: silent (2 attempts of 1 s)"
+QUESTION_1 = snmp_wire.request(0xA1, "1.3.6.1.4.1", 1)
+
+
+def v2c_probe_sent(community="public"):
+    """The SNMPv2c probe beside question 1: its request-id is question 1's plus 65536."""
+    return snmp_wire.message(0xA1, 65537, [("1.3.6.1.4.1", b"\x05\x00")], community, version=1)
+
+
+DISCOVERY_SENT = snmp_wire.discovery(65537, 65537)
+PROBED = [QUESTION_1, v2c_probe_sent(), DISCOVERY_SENT, QUESTION_1]
+
+
+def designed_requests(count, community="public"):
+    return [snmp_wire.request(0xA1 if kind == "GetNext" else 0xA0, oid, number, community)
+            for number, (kind, oid) in enumerate(QUESTIONS[:count], 1)]
+
+
+def received_by(capture, address):
+    return [d.payload for d in capture.datagrams if d.destination == (address, 161)]
+
+
+class SilentToSnmpV1(unittest.TestCase):
+    """The check against each agent that leaves SNMPv1 "public" unanswered, all
+    at once under one capture: the result stays -1, the finding tells what the
+    probes found, the agent gets the probes only after attempt 1, and the check
+    takes no longer than today."""
+
+    def test_each_agent_is_told_for_what_it_answers(self):
+        ids = {address: engine_id.lower() for address, engine_id in engine_ids().items()}
+        v3_found = "; answers SNMPv3 (engine id {}), not SNMPv1 or SNMPv2c with this community"
+        table = [
+            # agent, result, finding, datagrams it receives
+            (V2C_ONLY, CHECK_NO_ANSWER, SILENT_AT_1 + "; answers SNMPv2c with this community", PROBED),
+            (V3_ONLY, CHECK_NO_ANSWER, SILENT_AT_1 + v3_found.format(ids[V3_ONLY]), PROBED),
+            (OTHER_COMMUNITY, CHECK_NO_ANSWER, SILENT_AT_1 + v3_found.format(ids[OTHER_COMMUNITY]), PROBED),
+            (SNMPSIM_OTHER_COMMUNITY, CHECK_NO_ANSWER,
+             SILENT_AT_1 + v3_found.format(ids[SNMPSIM_OTHER_COMMUNITY]), PROBED),
+            (SILENT, CHECK_NO_ANSWER, SILENT_AT_1 + "; no answer to SNMPv2c or SNMPv3 either", PROBED),
+            # A printer that answers SNMPv1 sees exactly the designed questions.
+            (SNMPSIM_PUBLIC, CHECK_OK, "", designed_requests(6)),
+        ]
+        with Capture() as capture:
+            started = time.monotonic()
+            runs = checks.run_checks([(address, QUICK, None) for address, *_ in table])
+            seconds = time.monotonic() - started
+        for (address, result, finding, datagrams), run in zip(table, runs):
+            with self.subTest(agent=address):
+                self.assertEqual(run.code, result, run.stderr)
+                row = [line.split("\t") for line in run.stdout.splitlines()][0]
+                self.assertEqual(len(row), 6)
+                self.assertEqual(row[5], finding)
+                self.assertEqual([d.hex(" ") for d in received_by(capture, address)],
+                                 [d.hex(" ") for d in datagrams])
+        # All at once: none took longer than the two attempts of a second.
+        self.assertLess(seconds, 2.6)
+        print(f"\n  six checks at once in {seconds:.2f} s", end=" ", flush=True)
+
+    def test_windows_program_tells_the_same(self):
+        program = checks.windows_program(self)
+        engine_id = engine_ids()[V3_ONLY].lower()
+        result = subprocess.run(["wine", program, "--format=tsv", *QUICK, V3_ONLY], capture_output=True,
+                                timeout=120)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        row = result.stdout.decode("utf-8").rstrip("\r\n").split("\t")
+        self.assertEqual(row[1], str(CHECK_NO_ANSWER))
+        self.assertEqual(row[5], SILENT_AT_1 + f"; answers SNMPv3 (engine id {engine_id}), not SNMPv1 or "
+                                               "SNMPv2c with this community")
+
+    def test_a_single_attempt_sends_no_probe(self):
+        with Capture() as capture:
+            run = checks.run_check(V3_ONLY, ("--attempts", "1", "--timeout", "1"))
+        self.assertEqual(run.code, CHECK_NO_ANSWER)
+        self.assertIn("\tquestion 1 enterprises: silent (1 attempt of 1 s)\n", run.stdout)
+        self.assertEqual(received_by(capture, V3_ONLY), [QUESTION_1])
+
+
+class SeveralCommunities(unittest.TestCase):
+    """--community given more than once: question 1 with each in turn until the
+    printer answers, then the check goes on with that one; the output names it
+    by its place, never by its text."""
+
+    def run_text(self, address, communities):
+        arguments = [*QUICK]
+        for community in communities:
+            arguments += ["--community", community]
+        return checks.run_plain([*arguments, address])
+
+    def test_the_community_that_answers_is_used_and_named_by_its_place(self):
+        with Capture() as capture:
+            passing = self.run_text(SNMPSIM_OTHER_COMMUNITY, ["public", SNMPSIM_COMMUNITY])
+            no_printer_mib = self.run_text(OTHER_COMMUNITY, ["nein", "public", SECRET])
+        self.assertEqual(passing.returncode, 0, passing.stderr)
+        lines = passing.stdout.splitlines()
+        self.assertEqual(lines[1:3], ["  community 2 of 2", "  1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87"])
+        self.assertEqual(received_by(capture, SNMPSIM_OTHER_COMMUNITY),
+                         PROBED + designed_requests(6, SNMPSIM_COMMUNITY))
+        self.assertEqual(no_printer_mib.returncode, 1)
+        lines = no_printer_mib.stdout.splitlines()
+        self.assertEqual(lines[1], "  community 3 of 3")
+        self.assertIn("  question 3 printmib: outside (", lines[3])
+        for run, secret in ((passing, SNMPSIM_COMMUNITY), (no_printer_mib, SECRET)):
+            self.assertNotIn(secret, run.stdout + run.stderr)
+
+    def test_silent_to_all_names_the_one_the_snmpv2c_probe_answered(self):
+        run = checks.run_check(V2C_ONLY, (*QUICK, "--community", "nein", "--community", "public"))
+        self.assertEqual(run.code, CHECK_NO_ANSWER)
+        self.assertIn(SILENT_AT_1 + "; answers SNMPv2c with community 2 of 2\n", run.stdout)
+        self.assertEqual(len(run.stdout.splitlines()[0].split("\t")), 6)
+
+    def test_more_than_sixteen_is_a_usage_error(self):
+        arguments = []
+        for number in range(17):
+            arguments += ["--community", f"c{number}"]
+        result = checks.run_plain([*arguments, SILENT])
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.splitlines()[0], "qvxcheck-cli: more than 16 communities")

@@ -130,6 +130,39 @@ bool parseRequest(const Bytes& in, Request& request) {
     return true;
 }
 
+bool parseDiscovery(const Bytes& in, int32_t& msgId, int32_t& requestId) {
+    size_t at = 0, start, length;
+    uint8_t tag;
+    int32_t version;
+    if (!element(in, at, in.size(), tag, start, length) || tag != 0x30) return false;
+    const size_t end = start + length;
+    at = start;
+    if (!integerAt(in, at, end, version) || version != 3) return false;
+    if (!element(in, at, end, tag, start, length) || tag != 0x30) return false;
+    size_t inGlobal = start;
+    if (!integerAt(in, inGlobal, start + length, msgId)) return false;
+    if (!element(in, at, end, tag, start, length) || tag != 0x04) return false;  // security parameters
+    if (!element(in, at, end, tag, start, length) || tag != 0x30) return false;  // scoped PDU
+    at = start;
+    const size_t scopedEnd = start + length;
+    for (int field = 0; field < 2; ++field) {  // context engine id and name
+        if (!element(in, at, scopedEnd, tag, start, length) || tag != 0x04) return false;
+    }
+    if (!element(in, at, scopedEnd, tag, start, length)) return false;
+    at = start;
+    return integerAt(in, at, start + length, requestId);
+}
+
+Bytes encodeReport(int32_t msgId, int32_t requestId, const Bytes& engineId) {
+    const Bytes empty = octets("");
+    const Bytes globalData = tlv(0x30, concat({integer(msgId), integer(65507), octets(std::string(1, '\0')),
+                                              integer(3)}));
+    const Bytes usm = tlv(0x30, concat({tlv(0x04, engineId), integer(1), integer(12), empty, empty, empty}));
+    const Bytes report = binding({1, 3, 6, 1, 6, 3, 15, 1, 1, 4, 0}, hex("41 01 01"));
+    const Bytes pdu = tlv(0xA8, concat({integer(requestId), integer(0), integer(0), tlv(0x30, report)}));
+    return tlv(0x30, concat({integer(3), globalData, tlv(0x04, usm), tlv(0x30, concat({tlv(0x04, engineId), empty, pdu}))}));
+}
+
 std::string arcsText(const Arcs& arcs) {
     std::string out;
     for (size_t i = 0; i < arcs.size(); ++i) out += (i ? "." : "") + std::to_string(arcs[i]);

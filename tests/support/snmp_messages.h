@@ -36,3 +36,10 @@ struct Request {
 // Takes apart a request of the form every SNMPv1 Get/GetNext has; false if it is not one.
 bool parseRequest(const Bytes& datagram, Request& request);
 std::string arcsText(const Arcs& arcs);
+
+// Takes apart an SNMPv3 message as far as its msgID and the request-id of its
+// plaintext scoped PDU; false if it is not one.
+bool parseDiscovery(const Bytes& datagram, int32_t& msgId, int32_t& requestId);
+// What an SNMPv3 agent answers to a discovery: a Report carrying its engine id
+// (with usmStatsUnknownEngineIDs.0), no credentials needed.
+Bytes encodeReport(int32_t msgId, int32_t requestId, const Bytes& engineId);

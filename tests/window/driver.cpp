@@ -2,7 +2,8 @@
 // usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE
 //        [--failure ADDRESS RESULT FINDING QUESTION]... [--screenshots DIR]
 // FINDING is the word of the finding the box's detail line tells (with spaces
-// as "_"), or - for any.
+// as "_"), silent/none, silent/v2c, silent/v3 or silent/v2c+v3 for a silent
+// question 1 and what the probes found, or - for any.
 #include <windows.h>
 
 #include <cstdio>

@@ -40,14 +40,32 @@ void checkSuccess(Program& program, Trigger trigger) {
            hex(lineInk) + " against " + hex(labelInk));
 }
 
+// What the probes found, by the name after a silent finding's word.
+const struct {
+    const char* name;
+    ProbeFinding probes;
+} probeNames[] = {{"none", PROBES_UNANSWERED}, {"v2c", PROBES_V2C}, {"v3", PROBES_V3}, {"v2c+v3", PROBES_V2C_AND_V3}};
+
 // The detail line a finding of this word at this question gives, from the
-// texts the string table holds; empty for a word no finding has.
+// texts the string table holds; empty for a word no finding has. "silent/v3"
+// is silent after the dialog's three attempts of 5 s, with what the probes found.
 std::string expectedDetail(const Failure& failure) {
+    const size_t slash = failure.finding.find('/');
+    const std::string word = failure.finding.substr(0, slash);
     for (int k = 0; k < findingKindCount(); ++k) {
-        if (failure.finding != findingWord(findingKindAt(k))) continue;
+        if (word != findingWord(findingKindAt(k))) continue;
         CheckFinding finding{};
         finding.kind = findingKindAt(k);
         finding.question = failure.question;
+        if (finding.kind == FINDING_SILENT) {
+            finding.attempts = SNMP_ATTEMPTS;
+            finding.timeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
+            finding.communities = 1;
+        }
+        for (const auto& probe : probeNames) {
+            if (slash != std::string::npos && failure.finding.compare(slash + 1, std::string::npos, probe.name) == 0)
+                finding.probes = probe.probes;
+        }
         char text[FINDING_TEXT_CAPACITY];
         formatFindingGerman(finding, nullptr, text, sizeof text);
         return text;
@@ -65,8 +83,15 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
     if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }),
                 when + ": a message box shows"))
         return;
-    // While the box is up, the dialog must already show the outcome.
+    // While the box is up, the dialog must already show the outcome. A long
+    // detail line makes the box tall enough to cover the verdict: it stands
+    // aside while the verdict is read.
+    RECT placed{};
+    GetWindowRect(box, &placed);
+    SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    waitFor([&] { return paintOfVerdict(program).ink == 0xFF0000; }, 5);
     expectVerdict(program, false, when + ", box up");
+    SetWindowPos(box, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     expect(windowText(item(program, IDC_PRINTER_INFO)).empty(), when + ", box up: printer information empty",
            quoted(windowText(item(program, IDC_PRINTER_INFO))));
     expect(windowText(box) == TEXT_APP_TITLE, when + ": box caption", quoted(windowText(box)));
