@@ -123,14 +123,14 @@ class Fleet(unittest.TestCase):
         # Served recordings answer the second community only, silent addresses
         # neither: question 1 again with request-ids from 1, the probes after
         # each silent first attempt, the community by its place.
-        mixed = [*QUICK, "--format=csv", "--community", "nothere", "--community", "public",
+        mixed = [*QUICK, "--community", "nothere", "--community", "public",
                  "127.0.50.1-5", "127.0.53.1", "127.12.0.1"]
         one = run(checks.CLI, [*mixed, "--jobs", "1"])
         many = run(checks.CLI, mixed)
         self.assertEqual(many.stdout, one.stdout)
         self.assertEqual(many.returncode, 1)
         text = one.stdout.decode("utf-8")
-        self.assertIn(",2\r\n", text)
+        self.assertIn("\n  community 2 of 2\n", text)
         self.assertIn("no answer to SNMPv2c or SNMPv3 either", text)
 
     def test_text_format_ends_with_the_counts(self):
