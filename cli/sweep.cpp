@@ -237,7 +237,8 @@ int jobsTheFilesAllow(int jobs, bool asked) {
     enum { WINDOWS_IN_FLIGHT = 16384 };
     if (jobs <= WINDOWS_IN_FLIGHT) return jobs;
     if (asked)
-        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: one wait watches the sockets of at most %d checks\n",
+        std::fprintf(stderr,
+                     "qvxcheck-cli: %d jobs instead of %d: one wait watches the sockets of at most %d checks\n",
                      static_cast<int>(WINDOWS_IN_FLIGHT), jobs, static_cast<int>(WINDOWS_IN_FLIGHT));
     return WINDOWS_IN_FLIGHT;
 #else

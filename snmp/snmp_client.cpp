@@ -459,8 +459,8 @@ void closeProbes(Probes& probes) {
 
 int32_t snmpBuildProbe(uint8_t* buffer, int which, int32_t id, const uint32_t* oid, int32_t count) {
     const Community& community = currentCommunity();
-    return which == SNMP_PROBE_V2C ? snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count)
-                                   : snmpBuildV3Discovery(buffer, id, id);
+    if (which == SNMP_PROBE_V2C) return snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count);
+    return snmpBuildV3Discovery(buffer, id, id);
 }
 
 bool snmpTakeProbeAnswer(int which, const uint8_t* datagram, int32_t length, int32_t id, SnmpProbeNote& note) {
