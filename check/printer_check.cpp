@@ -88,7 +88,7 @@ CheckResult runPrinterCheck(const char* addressText) {
     return askPrinter();
 }
 
-// Asks and waits one question at a time: the designed exchange of snmp_client.
+// Asks and waits one question at a time, through snmp_client's own exchange.
 // Request-ids start at 1 for each community question 1 is asked with, so the
 // check goes on exactly as it would with that community alone.
 CheckResult askPrinter() {

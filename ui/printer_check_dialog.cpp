@@ -112,7 +112,7 @@ void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog) {
     LoadStringA(programInstance, messageId, box, MESSAGE_CAPACITY);
     char detail[FINDING_TEXT_CAPACITY];
     formatFindingGerman(finding, loadString, detail, sizeof detail);
-    // The designed message stands first and whole; what was found follows.
+    // The result's message stands first and whole; what was found follows.
     if (detail[0] != 0) lstrcatA(lstrcatA(box, "\r\n\r\n"), detail);
     LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
     MessageBoxA(dialog, box, title, MB_OK | MB_ICONWARNING);

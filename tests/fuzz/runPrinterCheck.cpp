@@ -4,9 +4,9 @@
 // them. Whatever the replies:
 // - the result is one of the check's codes, and every failure has a finding
 //   at a question that was asked;
-// - the questions are the designed ones in their order, each with the same
+// - the questions are the check's seven in their order, each with the same
 //   octets in every attempt, and the check stops where its result says;
-// - the probes, if any, are the designed two, sent once each right after the
+// - the probes, if any, are the two probes, sent once each right after the
 //   first attempt of question 1; what their sockets get changes neither the
 //   result nor a single question sent, and shows only in the finding of a
 //   silent question 1;
@@ -106,7 +106,7 @@ bool probesSent() {
     return probes == 2;
 }
 
-// How many questions were asked, after checking that they are the designed
+// How many questions were asked, after checking that they are the check's
 // ones in order, each sent at most three times with the same octets.
 int questionsAsked() {
     int asked = 0;

@@ -273,7 +273,7 @@ class SilentToSnmpV1(unittest.TestCase):
             (SNMPSIM_OTHER_COMMUNITY, CHECK_NO_ANSWER,
              SILENT_AT_1 + v3_found.format(ids[SNMPSIM_OTHER_COMMUNITY]), PROBED),
             (SILENT, CHECK_NO_ANSWER, SILENT_AT_1 + "; no answer to SNMPv2c or SNMPv3 either", PROBED),
-            # A printer that answers SNMPv1 sees exactly the designed questions.
+            # A printer that answers SNMPv1 sees exactly the check's questions.
             (SNMPSIM_PUBLIC, CHECK_OK, "", designed_requests(6)),
         ]
         with Capture() as capture:

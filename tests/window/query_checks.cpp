@@ -96,7 +96,7 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
            quoted(windowText(item(program, IDC_PRINTER_INFO))));
     expect(windowText(box) == TEXT_APP_TITLE, when + ": box caption", quoted(windowText(box)));
     std::string boxText = windowText(GetDlgItem(box, 0xFFFF));
-    // The designed message first and whole, then the line that says what was found.
+    // The result's message first and whole, then the line that says what was found.
     const std::string detailStart = message + "\r\n\r\nEinzelheiten: ";
     expect(boxText.compare(0, detailStart.size(), detailStart) == 0 && boxText.size() > detailStart.size() + 10,
            when + ": box text is the message, then the detail line", quoted(boxText));
