@@ -34,19 +34,33 @@ UdpFailure udpFailureFor(int systemError) {
     }
 }
 
-int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
+namespace {
+
+// A UDP socket connected to `to`: with send and receive time-outs, or, for the
+// sweep's engine, non-blocking.
+int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking, int timeoutMilliseconds) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     if (s == INVALID_SOCKET) return failed(WSAGetLastError());
     DWORD timeout = static_cast<DWORD>(timeoutMilliseconds);
-    if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) != 0 ||
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) != 0 ||
-        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    u_long enabled = 1;
+    const bool set =
+        nonBlocking
+            ? ioctlsocket(s, FIONBIO, &enabled) == 0
+            : setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) == 0 &&
+                  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) == 0;
+    if (!set || connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         const int error = WSAGetLastError();
         closesocket(s);
         return failed(error);
     }
     socketOut = s;
     return 0;
+}
+
+}  // namespace
+
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
+    return openConnected(socketOut, to, false, timeoutMilliseconds);
 }
 
 void udpClose(UdpSocket socket) { closesocket(socket); }
@@ -91,30 +105,16 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
         waited = until;
         if (waited >= milliseconds) return failed(WSAETIMEDOUT);
     }
-    int fromLength = sizeof from;
-    // A datagram longer than the buffer fails with WSAEMSGSIZE.
-    int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
-                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received == SOCKET_ERROR) return failed(WSAGetLastError());
-    return received;
+    return udpReceiveNow(socket, buffer, capacity, from);
 }
 
 int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
-    u_long nonBlocking = 1;
-    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0 ||
-        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-        const int error = WSAGetLastError();
-        closesocket(s);
-        return failed(error);
-    }
-    socketOut = s;
-    return 0;
+    return openConnected(socketOut, to, true, 0);
 }
 
 int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
     int fromLength = sizeof from;
+    // A datagram longer than the buffer fails with WSAEMSGSIZE.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received != SOCKET_ERROR) return received;
@@ -174,21 +174,31 @@ UdpFailure udpFailureFor(int systemError) {
     }
 }
 
-int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
+namespace {
+
+// A UDP socket connected to `to`: with send and receive time-outs, or, for the
+// sweep's engine, non-blocking.
+int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking, int timeoutMilliseconds) {
+    int s = socket(AF_INET, SOCK_DGRAM | (nonBlocking ? SOCK_NONBLOCK | SOCK_CLOEXEC : 0), 0);
     if (s < 0) return failed(errno);
     timeval timeout;
     timeout.tv_sec = timeoutMilliseconds / 1000;
     timeout.tv_usec = (timeoutMilliseconds % 1000) * 1000;
-    if (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0 ||
-        connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    const bool set = nonBlocking || (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0 &&
+                                     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0);
+    if (!set || connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         const int error = errno;
         close(s);
         return failed(error);
     }
     socketOut = s;
     return 0;
+}
+
+}  // namespace
+
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
+    return openConnected(socketOut, to, false, timeoutMilliseconds);
 }
 
 void udpClose(UdpSocket socket) { close(socket); }
@@ -210,30 +220,17 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
     } while (ready < 0 && errno == EINTR);
     if (ready < 0) return failed(errno);
     if (ready == 0) return failed(ETIMEDOUT);
-    socklen_t fromLength = sizeof from;
-    // MSG_TRUNC makes Linux report the datagram's real length, so a cut one shows;
-    // an ICMP report pending on the socket comes back as this receive's error.
-    ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
-                                reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0) return failed(errno);
-    if (received > capacity) return failed(EMSGSIZE);
-    return static_cast<int>(received);
+    return udpReceiveNow(socket, buffer, capacity, from);
 }
 
 int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to) {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return failed(errno);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-        const int error = errno;
-        close(s);
-        return failed(error);
-    }
-    socketOut = s;
-    return 0;
+    return openConnected(socketOut, to, true, 0);
 }
 
 int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
     socklen_t fromLength = sizeof from;
+    // MSG_TRUNC makes Linux report the datagram's real length, so a cut one shows;
+    // an ICMP report pending on the socket comes back as this receive's error.
     ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? UDP_TIMED_OUT : failed(errno);
