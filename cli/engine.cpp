@@ -16,40 +16,89 @@ namespace {
 
 enum FlightState { FLIGHT_FREE, FLIGHT_QUEUED, FLIGHT_WAITING };
 
-// A check's sockets: its question's, and question 1's two probes'. A socket is
-// known to the wait as its check's index times SOCKETS_PER_FLIGHT plus which.
-enum { QUESTION_SOCKET, SOCKETS_PER_FLIGHT = 1 + SNMP_PROBE_KINDS };
+// The checks share a few groups of sockets bound to no printer. A printer has at
+// most one check in flight in each group: what comes to a group's socket from a
+// printer's port 161 is that check's. A single check asks each question from a
+// socket of its own, so that an answer to the one before never counts for the
+// next: a check here asks its questions in turn from the group's two question
+// sockets, and the probes go from a socket of their own each, so that no
+// answer to a probe reaches a question's socket. A socket is known to the wait
+// as its group times SOCKETS_PER_GROUP plus which.
+enum { QUESTION_SOCKETS = 2, SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 64 };
 
 // One check in flight: its steps and the exchange of its question under way.
 struct Flight {
     CheckSteps steps;
-    uint32_t id;
-    sockaddr_in agent;
-    UdpSocket socket;
-    bool open;
-    uint8_t state;
-    bool probesDue;           // attempt 1 of question 1 was silent: the probes go with attempt 2
-    bool probeOpen[SNMP_PROBE_KINDS];
-    UdpSocket probeSockets[SNMP_PROBE_KINDS];
-    uint16_t nextRequestId;   // the next question's
-    uint16_t requestId;       // the question's under way, the same in each attempt
-    int attempt;              // attempts begun of the question
     SnmpAttemptsMet met;
     int64_t firstSent;        // the question's first send, or 0
     int64_t deadline;         // when the attempt under way stops waiting
+    uint32_t id;
+    uint32_t address;         // the printer's, in network order
     int32_t waitPrevious;     // the list of waits, in the order they end
     int32_t waitNext;
-    int32_t queueNext;        // the queue of attempts waiting for their turn to send
-    int32_t pollIndex[SOCKETS_PER_FLIGHT];  // Windows: each socket's place in the poll set
-    int8_t lookStage;         // Windows: which look at the socket's error comes next, or -1
-    int32_t lookPrevious;
-    int32_t lookNext;
+    int32_t queuePrevious;    // the queue of attempts waiting for their turn to send
+    int32_t queueNext;
+    uint16_t nextRequestId;   // the next question's
+    uint16_t requestId;       // the question's under way, the same in each attempt
+    uint8_t state;
+    uint8_t group;
+    uint8_t attempt;          // attempts begun of the question
+    uint8_t questionSocket;   // which of the group's the question under way is asked from
+    bool probesDue;           // attempt 1 of question 1 was silent: the probes go with attempt 2
+    bool probeWaiting[SNMP_PROBE_KINDS];
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
 int32_t freeFlights[ENGINE_CHECK_LIMIT];
 int freeCount;
 int inFlightCount;
+
+UdpSocket groupSockets[GROUP_LIMIT][SOCKETS_PER_GROUP];
+int groupCount;
+int nextGroup;                // where the search for a group begins, in turn
+int openFailure;              // why not even one group opened (then every check fails with it)
+int openSystemError;
+
+// Which check of a group a printer has: open addressing on (address, group),
+// at most half full.
+enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT, PLACE_MASK = PLACE_SLOTS - 1 };
+int32_t places[PLACE_SLOTS];
+
+uint32_t placeHash(uint32_t address, int group) {
+    uint32_t h = (address ^ (static_cast<uint32_t>(group) * 0x9E3779B1u)) * 0x85EBCA6Bu;
+    h ^= h >> 15;
+    return h & PLACE_MASK;
+}
+
+int32_t placedCheck(uint32_t address, int group) {
+    for (uint32_t slot = placeHash(address, group);; slot = (slot + 1) & PLACE_MASK) {
+        const int32_t index = places[slot];
+        if (index < 0) return -1;
+        if (flights[index].address == address && flights[index].group == group) return index;
+    }
+}
+
+void place(int32_t index) {
+    uint32_t slot = placeHash(flights[index].address, flights[index].group);
+    while (places[slot] >= 0) slot = (slot + 1) & PLACE_MASK;
+    places[slot] = index;
+}
+
+// Linear probing's deletion: the entries after the hole that may move into it do.
+void unplace(int32_t index) {
+    uint32_t hole = placeHash(flights[index].address, flights[index].group);
+    while (places[hole] != index) hole = (hole + 1) & PLACE_MASK;
+    for (uint32_t slot = (hole + 1) & PLACE_MASK; places[slot] >= 0; slot = (slot + 1) & PLACE_MASK) {
+        const Flight& other = flights[places[slot]];
+        const uint32_t home = placeHash(other.address, other.group);
+        // It may move when its home does not lie after the hole, up to it.
+        if (((slot - home) & PLACE_MASK) >= ((slot - hole) & PLACE_MASK)) {
+            places[hole] = places[slot];
+            hole = slot;
+        }
+    }
+    places[hole] = -1;
+}
 
 // Every wait has the same length, so the order they end in is the order they
 // began: a list, appended at its end, is sorted by deadline.
@@ -70,6 +119,9 @@ double sendCredit;
 double creditLimit;
 double creditPerMicrosecond;
 int64_t creditTime;
+// The system had no room for a datagram: nothing more goes until then.
+int64_t sendingResumes;
+enum { SEND_PAUSE_MICROSECONDS = 1000 };
 
 void refillCredit(int64_t now) {
     sendCredit += static_cast<double>(now - creditTime) * creditPerMicrosecond;
@@ -79,90 +131,81 @@ void refillCredit(int64_t now) {
 
 #ifdef _WIN32
 
-// WSAPoll over the sockets of the checks in flight, kept dense.
-WSAPOLLFD pollSet[ENGINE_CHECK_LIMIT * SOCKETS_PER_FLIGHT];
-int32_t pollSocket[ENGINE_CHECK_LIMIT * SOCKETS_PER_FLIGHT];
+WSAPOLLFD pollSet[GROUP_LIMIT * SOCKETS_PER_GROUP];
 int pollCount;
 
-bool preparePoll() { return true; }
-
-// Wine keeps an ICMP report only as the socket's error and does not wake
-// WSAPoll for it: the engine looks at each waiting socket's error as
-// udpReceive does, early and a few times after the send. The looks of each
-// stage come in the order of the sends, so each stage is a list.
-const int lookAfterMicroseconds[] = {2000, 10000, 50000, 250000};
-enum { LOOK_STAGES = 4 };
-int32_t looksFirst[LOOK_STAGES] = {-1, -1, -1, -1};
-int32_t looksLast[LOOK_STAGES] = {-1, -1, -1, -1};
-
-void appendLook(int32_t index, int stage) {
-    Flight& flight = flights[index];
-    flight.lookStage = static_cast<int8_t>(stage);
-    flight.lookPrevious = looksLast[stage];
-    flight.lookNext = -1;
-    if (looksLast[stage] >= 0) {
-        flights[looksLast[stage]].lookNext = index;
-    } else {
-        looksFirst[stage] = index;
-    }
-    looksLast[stage] = index;
+void watchSocket(int group, int which, UdpSocket socket) {
+    pollSet[group * SOCKETS_PER_GROUP + which].fd = socket;
+    pollSet[group * SOCKETS_PER_GROUP + which].events = POLLRDNORM;
+    pollCount = group * SOCKETS_PER_GROUP + which + 1;
 }
 
-void removeLook(int32_t index) {
-    Flight& flight = flights[index];
-    const int stage = flight.lookStage;
-    if (stage < 0) return;
-    if (flight.lookPrevious >= 0) {
-        flights[flight.lookPrevious].lookNext = flight.lookNext;
-    } else {
-        looksFirst[stage] = flight.lookNext;
-    }
-    if (flight.lookNext >= 0) {
-        flights[flight.lookNext].lookPrevious = flight.lookPrevious;
-    } else {
-        looksLast[stage] = flight.lookPrevious;
-    }
-    flight.lookStage = -1;
-}
-
-void watchSocket(int32_t index, int which, UdpSocket socket) {
-    pollSet[pollCount].fd = socket;
-    pollSet[pollCount].events = POLLRDNORM;
-    pollSet[pollCount].revents = 0;
-    pollSocket[pollCount] = index * SOCKETS_PER_FLIGHT + which;
-    flights[index].pollIndex[which] = pollCount++;
-}
-
-void unwatchSocket(int32_t index, int which) {
-    const int32_t place = flights[index].pollIndex[which];
-    --pollCount;
-    pollSet[place] = pollSet[pollCount];
-    pollSocket[place] = pollSocket[pollCount];
-    flights[pollSocket[place] / SOCKETS_PER_FLIGHT].pollIndex[pollSocket[place] % SOCKETS_PER_FLIGHT] = place;
-}
+void closePoll() { pollCount = 0; }
 
 #else
 
 int pollDescriptor = -1;
-epoll_event readyEvents[1024];
+epoll_event readyEvents[GROUP_LIMIT * SOCKETS_PER_GROUP];
 
-bool preparePoll() {
+void watchSocket(int group, int which, UdpSocket socket) {
     if (pollDescriptor < 0) pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
-    return pollDescriptor >= 0;
-}
-
-void watchSocket(int32_t index, int which, UdpSocket socket) {
     epoll_event event;
     std::memset(&event, 0, sizeof event);
     event.events = EPOLLIN;
-    event.data.u32 = static_cast<uint32_t>(index * SOCKETS_PER_FLIGHT + which);
+    event.data.u32 = static_cast<uint32_t>(group * SOCKETS_PER_GROUP + which);
     epoll_ctl(pollDescriptor, EPOLL_CTL_ADD, socket, &event);
 }
 
-// Closing the socket takes it out of the epoll set.
-void unwatchSocket(int32_t, int) {}
+void closePoll() {
+    if (pollDescriptor >= 0) close(pollDescriptor);
+    pollDescriptor = -1;
+}
 
 #endif
+
+// As many groups as checks in flight, up to GROUP_LIMIT and as far as the
+// system lets the process open sockets.
+void openGroups(int inFlight) {
+    groupCount = 0;
+    nextGroup = 0;
+    openFailure = 0;
+    const int wanted = inFlight < GROUP_LIMIT ? inFlight : GROUP_LIMIT;
+    while (groupCount < wanted) {
+        int opened = 0;
+        int which = 0;
+        for (; which < SOCKETS_PER_GROUP; ++which) {
+            opened = udpOpenShared(groupSockets[groupCount][which]);
+            if (opened != 0) break;
+        }
+        if (opened != 0) {
+            for (int w = 0; w < which; ++w) udpClose(groupSockets[groupCount][w]);
+            if (groupCount == 0) {
+                openFailure = opened;
+                openSystemError = udpSystemError();
+            }
+            return;
+        }
+        for (which = 0; which < SOCKETS_PER_GROUP; ++which)
+            watchSocket(groupCount, which, groupSockets[groupCount][which]);
+        ++groupCount;
+    }
+}
+
+void closeGroups() {
+    closePoll();
+    for (int group = 0; group < groupCount; ++group)
+        for (int which = 0; which < SOCKETS_PER_GROUP; ++which) udpClose(groupSockets[group][which]);
+    groupCount = 0;
+}
+
+sockaddr_in agentOf(const Flight& flight) {
+    sockaddr_in agent;
+    std::memset(&agent, 0, sizeof agent);
+    agent.sin_family = AF_INET;
+    agent.sin_port = htons(161);
+    agent.sin_addr.s_addr = flight.address;
+    return agent;
+}
 
 void appendWait(int32_t index) {
     Flight& flight = flights[index];
@@ -178,9 +221,6 @@ void appendWait(int32_t index) {
 
 void removeWait(int32_t index) {
     Flight& flight = flights[index];
-#ifdef _WIN32
-    removeLook(index);
-#endif
     if (flight.waitPrevious >= 0) {
         flights[flight.waitPrevious].waitNext = flight.waitNext;
     } else {
@@ -194,8 +234,10 @@ void removeWait(int32_t index) {
 }
 
 void queueAttempt(int32_t index) {
-    flights[index].state = FLIGHT_QUEUED;
-    flights[index].queueNext = -1;
+    Flight& flight = flights[index];
+    flight.state = FLIGHT_QUEUED;
+    flight.queuePrevious = queueLast;
+    flight.queueNext = -1;
     if (queueLast >= 0) {
         flights[queueLast].queueNext = index;
     } else {
@@ -204,84 +246,63 @@ void queueAttempt(int32_t index) {
     queueLast = index;
 }
 
-int32_t takeQueued() {
-    const int32_t index = queueFirst;
-    queueFirst = flights[index].queueNext;
-    if (queueFirst < 0) queueLast = -1;
-    return index;
+// An attempt the system had no room for goes first when sending resumes.
+void queueAttemptFirst(int32_t index) {
+    Flight& flight = flights[index];
+    flight.state = FLIGHT_QUEUED;
+    flight.queuePrevious = -1;
+    flight.queueNext = queueFirst;
+    if (queueFirst >= 0) {
+        flights[queueFirst].queuePrevious = index;
+    } else {
+        queueLast = index;
+    }
+    queueFirst = index;
 }
 
-void closeSocket(Flight& flight, int32_t index) {
-    if (!flight.open) return;
-    unwatchSocket(index, QUESTION_SOCKET);
-    udpClose(flight.socket);
-    flight.open = false;
+void unqueue(int32_t index) {
+    Flight& flight = flights[index];
+    if (flight.queuePrevious >= 0) {
+        flights[flight.queuePrevious].queueNext = flight.queueNext;
+    } else {
+        queueFirst = flight.queueNext;
+    }
+    if (flight.queueNext >= 0) {
+        flights[flight.queueNext].queuePrevious = flight.queuePrevious;
+    } else {
+        queueLast = flight.queuePrevious;
+    }
 }
 
 // The probes' id: question 1's request-id plus the offset, as in a single check.
 int32_t probeId(const Flight& flight) { return SNMP_PROBE_ID_OFFSET + flight.requestId; }
 
-void closeProbe(Flight& flight, int32_t index, int which) {
-    if (!flight.probeOpen[which]) return;
-    unwatchSocket(index, 1 + which);
-    udpClose(flight.probeSockets[which]);
-    flight.probeOpen[which] = false;
-}
-
-// Once each, from sockets of their own connected to the printer; returns how
-// many went.
-int sendProbes(int32_t index) {
-    Flight& flight = flights[index];
+// Once each, from the group's probe sockets; returns how many went.
+int sendProbes(Flight& flight) {
     const CheckQuestion& question = checkQuestion(flight.steps.question);
+    const sockaddr_in agent = agentOf(flight);
     int sent = 0;
     for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
         uint8_t probe[SNMP_PROBE_SIZE];
         const int32_t length = snmpBuildProbe(probe, which, probeId(flight), question.oid, question.count);
-        UdpSocket& s = flight.probeSockets[which];
-        if (length == 0 || udpOpenNonBlocking(s, flight.agent) != 0) continue;
-        if (udpSend(s, probe, length) != 1) {
-            udpClose(s);
+        if (length == 0 || udpSendTo(groupSockets[flight.group][QUESTION_SOCKETS + which], agent, probe, length) != 1)
             continue;
-        }
-        flight.probeOpen[which] = true;
+        flight.probeWaiting[which] = true;
         flight.met.probes.sent = true;
-        watchSocket(index, 1 + which, s);
         ++sent;
     }
     return sent;
 }
 
-bool fromAgent(const sockaddr_in& from, const sockaddr_in& agent) {
-    return from.sin_family == AF_INET && from.sin_port == agent.sin_port &&
-           from.sin_addr.s_addr == agent.sin_addr.s_addr;
-}
-
-// What has come to a probe's socket, a few datagrams at a time as in a single
-// check; the socket is closed once its probe is answered.
-void readProbe(int32_t index, int which) {
-    Flight& flight = flights[index];
-    for (int read = 0; read < SNMP_PROBE_READS && flight.probeOpen[which]; ++read) {
-        sockaddr_in from;
-        std::memset(&from, 0, sizeof from);
-        const int received = udpReceiveNow(flight.probeSockets[which], receiveBuffer, SNMP_RECEIVE_SIZE, from);
-        if (received < 0) return;
-        if (fromAgent(from, flight.agent) &&
-            snmpTakeProbeAnswer(which, receiveBuffer, received, probeId(flight), flight.met.probes))
-            closeProbe(flight, index, which);
-    }
-}
-
 // Question 1 has ended: what came to the probes until now counts; an answer to
 // the question drops it.
-void endProbes(Flight& flight, int32_t index, bool answered) {
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        if (!answered) readProbe(index, which);
-        closeProbe(flight, index, which);
-    }
+void endProbes(Flight& flight, bool answered) {
+    flight.probeWaiting[0] = flight.probeWaiting[1] = false;
     if (answered) std::memset(&flight.met.probes, 0, sizeof flight.met.probes);
 }
 
 void beginQuestion(Flight& flight) {
+    flight.questionSocket = static_cast<uint8_t>((flight.questionSocket + 1) % QUESTION_SOCKETS);
     flight.requestId = flight.nextRequestId;
     flight.nextRequestId = static_cast<uint16_t>(flight.nextRequestId + 1);
     flight.attempt = 0;
@@ -303,8 +324,7 @@ const EngineFeed* feed;
 // (it follows an answer) or ends.
 void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t now) {
     Flight& flight = flights[index];
-    closeSocket(flight, index);
-    endProbes(flight, index, reply != nullptr);
+    endProbes(flight, reply != nullptr);
     CheckSteps& steps = flight.steps;
     const CheckQuestion& question = checkQuestion(steps.question);
     snmpSession.lastBuiltRequestId = flight.requestId;
@@ -327,6 +347,7 @@ void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t no
         return;
     }
     feed->ended(flight.id, steps);
+    unplace(index);
     flight.state = FLIGHT_FREE;
     freeFlights[freeCount++] = index;
     --inFlightCount;
@@ -346,145 +367,135 @@ void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
     }
 }
 
-// One attempt: the question's socket (opened again only when opening failed),
-// the request with the question's request-id, and the wait.
+// One attempt: the request with the question's request-id from the group's
+// question socket, and the wait.
 void sendAttempt(int32_t index, int64_t now) {
     Flight& flight = flights[index];
     snmpUseCommunity(flight.steps.community);
     if (flight.probesDue) {
         // Before attempt 2, as a single check sends them; they count for the pace.
         flight.probesDue = false;
-        sendCredit -= sendProbes(index);
+        sendCredit -= sendProbes(flight);
     }
     flight.attempt += 1;
     flight.met.attemptsMade = flight.attempt;
-    if (!flight.open) {
-        const int opened = udpOpenNonBlocking(flight.socket, flight.agent);
-        if (opened != 0) return attemptFailed(index, opened, udpSystemError(), now);
-        flight.open = true;
-        watchSocket(index, QUESTION_SOCKET, flight.socket);
-    }
+    if (openFailure != 0) return attemptFailed(index, openFailure, openSystemError, now);
     const CheckQuestion& question = checkQuestion(flight.steps.question);
     uint8_t request[SNMP_REQUEST_SIZE];
     snmpSession.requestId = flight.requestId;
     const int32_t length = snmpBuildRequest(
         request, questionIsGetNext(question.number) ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST, question.oid,
         question.count);
-    const int sent = length == 0 ? UDP_FAILED : udpSend(flight.socket, request, length);
+    const int sent =
+        length == 0 ? UDP_FAILED : udpSendTo(groupSockets[flight.group][flight.questionSocket], agentOf(flight), request, length);
+    if (sent == UDP_TIMED_OUT) {
+        // No room for it now: it is sent again, as the same attempt, when there is.
+        flight.attempt -= 1;
+        queueAttemptFirst(index);
+        sendingResumes = now + SEND_PAUSE_MICROSECONDS;
+        return;
+    }
     if (sent != 1) return attemptFailed(index, sent, udpSystemError(), now);
     const int64_t sentAt = udpNowMicroseconds();
     if (flight.firstSent == 0) flight.firstSent = sentAt;
     flight.deadline = sentAt + waitMicroseconds;
     flight.state = FLIGHT_WAITING;
     appendWait(index);
-#ifdef _WIN32
-    appendLook(index, 0);
-#endif
 }
 
-void startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
+// Starts a check in a group where its printer has none in flight; false when
+// it has one in every group.
+bool startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
+    const uint32_t networkAddress = htonl(address);
+    // Without a group open every check fails at once, in the one it would have.
+    const int groups = groupCount > 0 ? groupCount : 1;
+    int group = -1;
+    for (int tried = 0; tried < groups && group < 0; ++tried) {
+        const int candidate = (nextGroup + tried) % groups;
+        if (placedCheck(networkAddress, candidate) < 0) group = candidate;
+    }
+    if (group < 0) return false;
+    nextGroup = (group + 1) % groups;
     const int32_t index = freeFlights[--freeCount];
     ++inFlightCount;
     Flight& flight = flights[index];
     flight.id = id;
-    std::memset(&flight.agent, 0, sizeof flight.agent);
-    flight.agent.sin_family = AF_INET;
-    flight.agent.sin_port = htons(161);
-    flight.agent.sin_addr.s_addr = htonl(address);
-    flight.open = false;
-    flight.probeOpen[0] = flight.probeOpen[1] = false;
-    flight.lookStage = -1;
+    flight.address = networkAddress;
+    flight.group = static_cast<uint8_t>(group);
+    place(index);
+    flight.probeWaiting[0] = flight.probeWaiting[1] = false;
     flight.nextRequestId = 1;
+    flight.questionSocket = 0;
     flight.steps.record.asked = true;
     flight.steps.record.askedAddress = address;
     beginCheckSteps(flight.steps, line);
     beginQuestion(flight);
     sendAttempt(index, now);
+    return true;
 }
 
-// The socket has something: datagrams from elsewhere are dropped, the first
-// from the printer is the answer (to this attempt or an earlier one), and an
-// error the network reported ends the attempt.
-void receiveAnswer(int32_t index) {
+// What came to a question socket from the printer: the first datagram is the
+// answer (to this attempt or an earlier one), and an error the network
+// reported ends the attempt.
+void takeQuestionDatagram(int32_t index, int received) {
     Flight& flight = flights[index];
-    while (flight.state != FLIGHT_FREE && flight.open) {
+    const int64_t now = udpNowMicroseconds();
+    const bool waiting = flight.state == FLIGHT_WAITING;
+    if (received < 0) {
+        // Reported while the next attempt waits for its turn, it is about an
+        // attempt that has failed already.
+        if (!waiting) return;
+        removeWait(index);
+        return attemptFailed(index, received, udpSystemError(), now);
+    }
+    // A late answer to an earlier attempt while the next one waits for its turn.
+    if (waiting) {
+        removeWait(index);
+    } else {
+        unqueue(index);
+    }
+    flight.met.answerMicroseconds = now - flight.firstSent;
+    endQuestion(index, receiveBuffer, received, now);
+}
+
+// A probe's answer counts while question 1 goes on; anything else to a probe
+// socket is dropped.
+void takeProbeDatagram(int32_t index, int which, int received) {
+    Flight& flight = flights[index];
+    if (received < 0 || !flight.probeWaiting[which]) return;
+    if (snmpTakeProbeAnswer(which, receiveBuffer, received, probeId(flight), flight.met.probes))
+        flight.probeWaiting[which] = false;
+}
+
+// A socket of the wait has something: datagrams from anyone but a printer in
+// flight in its group are dropped. A few at a time, so that no socket keeps the
+// others waiting.
+enum { READS_PER_WAKE = 64 };
+
+void receive(int32_t socketKey) {
+    const int group = socketKey / SOCKETS_PER_GROUP;
+    const int which = socketKey % SOCKETS_PER_GROUP;
+    const UdpSocket socket = groupSockets[group][which];
+    const uint16_t agentPort = htons(161);
+    for (int read = 0; read < READS_PER_WAKE; ++read) {
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
-        const int received = udpReceiveNow(flight.socket, receiveBuffer, SNMP_RECEIVE_SIZE, from);
+        const int received = udpReceiveAny(socket, receiveBuffer, SNMP_RECEIVE_SIZE, from);
         if (received == UDP_TIMED_OUT) return;
-        const int64_t now = udpNowMicroseconds();
-        if (received >= 0 && !fromAgent(from, flight.agent)) continue;
-        const bool waiting = flight.state == FLIGHT_WAITING;
-        if (waiting) removeWait(index);
-        if (received < 0) {
-            // Reported while the next attempt waits for its turn, it is about an
-            // attempt that has failed already.
-            if (waiting) attemptFailed(index, received, udpSystemError(), now);
-            return;
-        }
-        if (!waiting) {
-            // A late answer to an earlier attempt while the next one waits for its turn.
-            int32_t* link = &queueFirst;
-            int32_t previous = -1;
-            while (*link != index) {
-                previous = *link;
-                link = &flights[*link].queueNext;
-            }
-            *link = flight.queueNext;
-            if (queueLast == index) queueLast = previous;
-        }
-        flight.met.answerMicroseconds = now - flight.firstSent;
-        endQuestion(index, receiveBuffer, received, now);
-        return;
-    }
-}
-
-// A socket of the wait has something.
-void receive(int32_t socketKey) {
-    const int32_t index = socketKey / SOCKETS_PER_FLIGHT;
-    const int which = socketKey % SOCKETS_PER_FLIGHT;
-    if (which == QUESTION_SOCKET) return receiveAnswer(index);
-    readProbe(index, which - 1);
-}
-
-#ifdef _WIN32
-// The looks due: a socket with an error ends its attempt in receiveAnswer().
-void lookWhenDue(int64_t now) {
-    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
-        while (looksFirst[stage] >= 0 &&
-               flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage] <= now) {
-            const int32_t index = looksFirst[stage];
-            removeLook(index);
-            if (stage + 1 < LOOK_STAGES) appendLook(index, stage + 1);
-            receiveAnswer(index);
+        if (from.sin_family != AF_INET || from.sin_port != agentPort) continue;
+        const int32_t index = placedCheck(from.sin_addr.s_addr, group);
+        if (index < 0 || flights[index].state == FLIGHT_FREE) continue;
+        if (which >= QUESTION_SOCKETS) {
+            takeProbeDatagram(index, which - QUESTION_SOCKETS, received);
+        } else if (which == flights[index].questionSocket) {
+            takeQuestionDatagram(index, received);
         }
     }
 }
 
-// When the next look is due, or 0.
-int64_t nextLook() {
-    int64_t soonest = 0;
-    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
-        if (looksFirst[stage] < 0) continue;
-        const int64_t due = flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage];
-        if (soonest == 0 || due < soonest) soonest = due;
-    }
-    return soonest;
-}
-#endif
-
-void endWaitsDue(int64_t now) {
-    while (waitsFirst >= 0 && flights[waitsFirst].deadline <= now) {
-        const int32_t index = waitsFirst;
-        removeWait(index);
-        attemptFailed(index, UDP_TIMED_OUT, 0, now);
-    }
-}
-
-// Waits until a socket has something or `until` (0: no limit) comes.
-void waitForSockets(int64_t until) {
-    int64_t left = until == 0 ? -1 : until - udpNowMicroseconds();
-    if (until != 0 && left < 0) left = 0;
+// Takes what the sockets have, waiting up to `left` microseconds (-1: no limit)
+// for something to come.
+void receiveReady(int64_t left) {
 #ifdef _WIN32
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (pollCount == 0) {
@@ -493,66 +504,92 @@ void waitForSockets(int64_t until) {
     }
     const int ready = WSAPoll(pollSet, static_cast<ULONG>(pollCount), milliseconds);
     if (ready <= 0) return;
-    // Backwards: a socket closed on the way moves the last one into its place.
-    for (int place = pollCount - 1; place >= 0; --place) {
-        if (place >= pollCount || pollSet[place].revents == 0) continue;
+    for (int place = 0; place < pollCount; ++place) {
+        if (pollSet[place].revents == 0) continue;
         pollSet[place].revents = 0;
-        receive(pollSocket[place]);
+        receive(place);
     }
 #else
     timespec wait;
     wait.tv_sec = left < 0 ? 0 : static_cast<time_t>(left / 1000000);
     wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
-    const int ready = epoll_pwait2(pollDescriptor, readyEvents, 1024, left < 0 ? nullptr : &wait, nullptr);
+    const int ready = epoll_pwait2(pollDescriptor, readyEvents, GROUP_LIMIT * SOCKETS_PER_GROUP,
+                                   left < 0 ? nullptr : &wait, nullptr);
     for (int i = 0; i < ready; ++i) receive(static_cast<int32_t>(readyEvents[i].data.u32));
 #endif
+}
+
+void endWaitsDue(int64_t now) {
+    if (waitsFirst < 0 || flights[waitsFirst].deadline > now) return;
+    // What has come until now counts, as a single check's last look at its
+    // sockets does.
+    receiveReady(0);
+    while (waitsFirst >= 0 && flights[waitsFirst].deadline <= now) {
+        const int32_t index = waitsFirst;
+        removeWait(index);
+        attemptFailed(index, UDP_TIMED_OUT, 0, now);
+    }
 }
 
 }  // namespace
 
 void runEngine(int inFlight, int rate, const EngineFeed& checks) {
     feed = &checks;
-    if (!preparePoll()) return;
     if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
     attempts = snmpAttempts();
     waitMicroseconds = static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+    std::memset(places, 0xff, sizeof places);
+    openGroups(inFlight);
     freeCount = 0;
     for (int32_t i = inFlight - 1; i >= 0; --i) freeFlights[freeCount++] = i;
     creditPerMicrosecond = rate / 1e6;
     creditLimit = rate / 100.0 > 1 ? rate / 100.0 : 1;
     creditTime = udpNowMicroseconds();
     sendCredit = 1;
+    sendingResumes = 0;
+    // A check taken from the feed whose printer has one in flight in every group
+    // waits here for one of them to end.
+    bool holding = false;
+    uint32_t heldId = 0, heldAddress = 0;
+    char* heldLine = nullptr;
     bool more = true;
     for (;;) {
         int64_t now = udpNowMicroseconds();
-#ifdef _WIN32
-        lookWhenDue(now);
-#endif
         endWaitsDue(now);
         refillCredit(now);
-        while (queueFirst >= 0 && sendCredit >= 1) {
+        while (queueFirst >= 0 && sendCredit >= 1 && now >= sendingResumes) {
             sendCredit -= 1;
-            sendAttempt(takeQueued(), now);
+            const int32_t index = queueFirst;
+            unqueue(index);
+            sendAttempt(index, now);
         }
-        while (more && queueFirst < 0 && freeCount > 0 && sendCredit >= 1) {
-            uint32_t id, address;
-            char* line;
-            more = feed->next(id, address, line);
-            if (!more) break;
+        bool blocked = false;
+        while (queueFirst < 0 && freeCount > 0 && sendCredit >= 1 && now >= sendingResumes) {
+            if (!holding) {
+                if (!more || !(more = feed->next(heldId, heldAddress, heldLine))) break;
+                holding = true;
+            }
+            if (!startCheck(heldId, heldAddress, heldLine, now)) {
+                blocked = true;
+                break;
+            }
+            holding = false;
             sendCredit -= 1;
-            startCheck(id, address, line, now);
         }
-        if (!more && inFlightCount == 0) return;
+        if (!more && !holding && inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = waitsFirst >= 0 ? flights[waitsFirst].deadline : 0;
-#ifdef _WIN32
-        const int64_t look = nextLook();
-        if (look != 0 && (until == 0 || look < until)) until = look;
-#endif
-        if (queueFirst >= 0 || (more && freeCount > 0)) {
-            const int64_t credit = creditTime + static_cast<int64_t>((1 - sendCredit) / creditPerMicrosecond) + 1;
+        if (queueFirst >= 0 || (!blocked && (more || holding) && freeCount > 0)) {
+            int64_t credit = creditTime + static_cast<int64_t>((1 - sendCredit) / creditPerMicrosecond) + 1;
+            if (credit < sendingResumes) credit = sendingResumes;
             if (until == 0 || credit < until) until = credit;
         }
-        waitForSockets(until);
+        int64_t left = -1;
+        if (until != 0) {
+            left = until - udpNowMicroseconds();
+            if (left < 0) left = 0;
+        }
+        receiveReady(left);
     }
+    closeGroups();
 }

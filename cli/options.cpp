@@ -46,7 +46,7 @@ const char usage[] =
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
     "  --jobs N           check up to N printers at the same time, 1 to 65536 (default: as\n"
-    "                     many as the addresses and the files the process may open allow)\n"
+    "                     many as there are addresses)\n"
     "  --rate N           send at most N datagrams a second to printers that have not\n"
     "                     answered yet, 1 to 1000000 (default 20000); a question that\n"
     "                     follows an answer goes at once\n"

@@ -18,7 +18,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -227,38 +226,6 @@ void waitForResult() {
     waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
-// Each check in flight holds up to three sockets at a time (question 1 and its
-// two probes): room for every one, and some. The limit on open files is raised
-// as far as the system lets it; the checks in flight are as many as it then
-// allows, said on stderr when --jobs asked for more.
-int jobsTheFilesAllow(int jobs, bool asked) {
-#ifdef _WIN32
-    // WSAPoll looks at every socket of its set each time: a bounded set.
-    enum { WINDOWS_IN_FLIGHT = 16384 };
-    if (jobs <= WINDOWS_IN_FLIGHT) return jobs;
-    if (asked)
-        std::fprintf(stderr,
-                     "qvxcheck-cli: %d jobs instead of %d: one wait watches the sockets of at most %d checks\n",
-                     static_cast<int>(WINDOWS_IN_FLIGHT), jobs, static_cast<int>(WINDOWS_IN_FLIGHT));
-    return WINDOWS_IN_FLIGHT;
-#else
-    rlimit files;
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return jobs;
-    const rlim_t wanted = static_cast<rlim_t>(jobs) * 3 + 32;
-    if (files.rlim_cur < wanted) {
-        files.rlim_cur = files.rlim_max < wanted ? files.rlim_max : wanted;
-        setrlimit(RLIMIT_NOFILE, &files);
-        getrlimit(RLIMIT_NOFILE, &files);
-    }
-    if (files.rlim_cur >= wanted) return jobs;
-    const int allowed = files.rlim_cur > 56 ? (static_cast<int>(files.rlim_cur) - 32) / 3 : 8;
-    if (asked)
-        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: the process may open only %d files\n",
-                     allowed, jobs, static_cast<int>(files.rlim_cur));
-    return allowed;
-#endif
-}
-
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
 void flushResults() {
@@ -319,7 +286,6 @@ int runSweep(const ConsoleOptions& options) {
     const bool inTurn = verbose || options.jobs == 1;
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
-    if (!inTurn) jobs = jobsTheFilesAllow(jobs, options.jobs != 0);
     engineInFlight = jobsStarted = inTurn ? 1 : jobs;
     engineRate = options.rate;
 

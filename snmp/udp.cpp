@@ -124,6 +124,48 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     return pending != 0 ? failed(pending) : UDP_TIMED_OUT;
 }
 
+int udpOpenShared(UdpSocket& socketOut) {
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
+    u_long enabled = 1;
+    sockaddr_in any;
+    std::memset(&any, 0, sizeof any);
+    any.sin_family = AF_INET;
+    if (ioctlsocket(s, FIONBIO, &enabled) != 0 ||
+        bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        const int error = WSAGetLastError();
+        closesocket(s);
+        return failed(error);
+    }
+    const int room = 4 << 20;
+    setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room);
+    setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room);
+    socketOut = s;
+    return 0;
+}
+
+int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length) {
+    int sent = sendto(socket, reinterpret_cast<const char*>(octets), length, 0,
+                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (sent == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK || error == WSAENOBUFS) return UDP_TIMED_OUT;
+        return failed(error);
+    }
+    return sent == length ? 1 : failed(WSAEMSGSIZE);
+}
+
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+    int fromLength = sizeof from;
+    // ICMP port unreachable fails the receive with WSAECONNRESET, its printer in `from`.
+    int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
+                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received != SOCKET_ERROR) return received;
+    const int error = WSAGetLastError();
+    if (error == WSAEWOULDBLOCK) return UDP_TIMED_OUT;
+    return failed(error);
+}
+
 void udpDescribeSystemError(int systemError, char* text, int capacity) {
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                   static_cast<DWORD>(systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
@@ -156,6 +198,7 @@ int64_t udpNowMicroseconds() {
 
 #include <cerrno>
 #include <ctime>
+#include <linux/errqueue.h>
 #include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -236,6 +279,98 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? UDP_TIMED_OUT : failed(errno);
     if (received > capacity) return failed(EMSGSIZE);
     return static_cast<int>(received);
+}
+
+int udpOpenShared(UdpSocket& socketOut) {
+    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0) return failed(errno);
+    // Without IP_RECVERR a socket bound to no printer hears no ICMP report.
+    const int on = 1;
+    if (setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on) != 0) {
+        const int error = errno;
+        close(s);
+        return failed(error);
+    }
+    // Room for the answers of many printers between two reads; the system may
+    // grant less.
+    const int room = 4 << 20;
+    setsockopt(s, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    setsockopt(s, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    socketOut = s;
+    return 0;
+}
+
+int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length) {
+    ssize_t sent = sendto(socket, octets, static_cast<size_t>(length), MSG_DONTWAIT,
+                          reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (sent < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) return UDP_TIMED_OUT;
+        return failed(errno);
+    }
+    return sent == length ? 1 : failed(EMSGSIZE);
+}
+
+namespace {
+
+// The ICMP reports Linux gives a connected UDP socket without IP_RECVERR: port
+// unreachable and the other "hard" destination-unreachable codes, and parameter
+// problem. Network and host unreachable are soft there, and so left unsaid here.
+bool connectedSocketHears(uint8_t type, uint8_t code) {
+    if (type == 12) return true;
+    if (type != 3) return false;
+    switch (code) {
+        case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15: return true;
+        default: return false;
+    }
+}
+
+// The next report in the socket's error queue: its code with the printer it
+// concerns in `from`, -1 for one a connected socket would not hear, 0 when none is there.
+int takeReport(int socket, sockaddr_in& from) {
+    uint8_t original[64];
+    iovec part = {original, sizeof original};
+    union {
+        cmsghdr header;
+        uint8_t room[256];
+    } control;
+    msghdr message;
+    std::memset(&message, 0, sizeof message);
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control.room;
+    message.msg_controllen = sizeof control.room;
+    if (recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+        sock_extended_err report;
+        std::memcpy(&report, CMSG_DATA(c), sizeof report);
+        if (report.ee_origin != SO_EE_ORIGIN_ICMP || !connectedSocketHears(report.ee_type, report.ee_code))
+            return -1;
+        return static_cast<int>(report.ee_errno);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+    for (int tries = 0; tries < 4; ++tries) {
+        socklen_t fromLength = sizeof from;
+        ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
+                                    reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (received >= 0) return received > capacity ? failed(EMSGSIZE) : static_cast<int>(received);
+        const bool nothing = errno == EAGAIN || errno == EWOULDBLOCK;
+        if (!nothing && errno == EINTR) continue;
+        // A report pending fails the receive once; the report itself, with the
+        // printer it concerns, waits in the error queue.
+        std::memset(&from, 0, sizeof from);
+        const int reported = takeReport(socket, from);
+        if (reported > 0) return failed(reported);
+        if (reported == 0 && nothing) return UDP_TIMED_OUT;
+    }
+    return UDP_TIMED_OUT;
 }
 
 void udpDescribeSystemError(int systemError, char* text, int capacity) {

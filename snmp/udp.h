@@ -45,6 +45,17 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
 // socket's error, which is looked at when nothing is there).
 int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to);
 int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
+// For a driver with many printers in flight on a few sockets: a socket bound to
+// no printer that never blocks (0 or a UdpFailure), a send to `to` (1, a
+// UdpFailure, or UDP_TIMED_OUT when the system has no room for it now), and a
+// receive that takes what is there: a datagram's length with its sender in
+// `from`, UDP_TIMED_OUT when nothing is, or the failure the network reported
+// with the printer it concerns in `from` (AF_UNSPEC there when it names none).
+// It hears what a connected socket hears: ICMP port unreachable and the other
+// reports a system gives a connected socket, not the ones it leaves unsaid.
+int udpOpenShared(UdpSocket& socketOut);
+int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length);
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
 int udpSystemError();
 // Which failure a system code means; exposed so that the mapping can be tested
