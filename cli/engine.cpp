@@ -27,19 +27,22 @@ enum FlightState { FLIGHT_FREE, FLIGHT_QUEUED, FLIGHT_WAITING };
 enum { QUESTION_SOCKETS = 2, SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 64 };
 
 // One check in flight: its steps and the exchange of its question under way.
+// A /16 has every check in flight at once, so each octet here counts 64 KiB.
 struct Flight {
     CheckSteps steps;
-    SnmpAttemptsMet met;
+    SnmpProbeNote probes;     // what the probes beside question 1 found
     int64_t firstSent;        // the question's first send, or 0
     int64_t deadline;         // when the attempt under way stops waiting
     uint32_t id;
     uint32_t address;         // the printer's, in network order
-    int32_t waitPrevious;     // the list of waits, in the order they end
-    int32_t waitNext;
-    int32_t queuePrevious;    // the queue of attempts waiting for their turn to send
-    int32_t queueNext;
+    // Its place in the list of waits while it waits, in the order they end, or
+    // in the queue of attempts while it waits for its turn to send.
+    int32_t previous;
+    int32_t next;
+    int32_t systemError;      // the system's code for the last attempt that failed
     uint16_t nextRequestId;   // the next question's
     uint16_t requestId;       // the question's under way, the same in each attempt
+    int8_t failure;           // the UdpFailure of the last attempt that failed, else UDP_TIMED_OUT
     uint8_t state;
     uint8_t group;
     uint8_t attempt;          // attempts begun of the question
@@ -107,8 +110,6 @@ int32_t waitsLast = -1;
 int32_t queueFirst = -1;
 int32_t queueLast = -1;
 
-// One datagram at a time is decoded; it is the engine's, not each check's.
-uint8_t receiveBuffer[SNMP_RECEIVE_SIZE];
 
 int attempts;
 int64_t waitMicroseconds;
@@ -209,10 +210,10 @@ sockaddr_in agentOf(const Flight& flight) {
 
 void appendWait(int32_t index) {
     Flight& flight = flights[index];
-    flight.waitPrevious = waitsLast;
-    flight.waitNext = -1;
+    flight.previous = waitsLast;
+    flight.next = -1;
     if (waitsLast >= 0) {
-        flights[waitsLast].waitNext = index;
+        flights[waitsLast].next = index;
     } else {
         waitsFirst = index;
     }
@@ -221,25 +222,25 @@ void appendWait(int32_t index) {
 
 void removeWait(int32_t index) {
     Flight& flight = flights[index];
-    if (flight.waitPrevious >= 0) {
-        flights[flight.waitPrevious].waitNext = flight.waitNext;
+    if (flight.previous >= 0) {
+        flights[flight.previous].next = flight.next;
     } else {
-        waitsFirst = flight.waitNext;
+        waitsFirst = flight.next;
     }
-    if (flight.waitNext >= 0) {
-        flights[flight.waitNext].waitPrevious = flight.waitPrevious;
+    if (flight.next >= 0) {
+        flights[flight.next].previous = flight.previous;
     } else {
-        waitsLast = flight.waitPrevious;
+        waitsLast = flight.previous;
     }
 }
 
 void queueAttempt(int32_t index) {
     Flight& flight = flights[index];
     flight.state = FLIGHT_QUEUED;
-    flight.queuePrevious = queueLast;
-    flight.queueNext = -1;
+    flight.previous = queueLast;
+    flight.next = -1;
     if (queueLast >= 0) {
-        flights[queueLast].queueNext = index;
+        flights[queueLast].next = index;
     } else {
         queueFirst = index;
     }
@@ -250,10 +251,10 @@ void queueAttempt(int32_t index) {
 void queueAttemptFirst(int32_t index) {
     Flight& flight = flights[index];
     flight.state = FLIGHT_QUEUED;
-    flight.queuePrevious = -1;
-    flight.queueNext = queueFirst;
+    flight.previous = -1;
+    flight.next = queueFirst;
     if (queueFirst >= 0) {
-        flights[queueFirst].queuePrevious = index;
+        flights[queueFirst].previous = index;
     } else {
         queueLast = index;
     }
@@ -262,15 +263,15 @@ void queueAttemptFirst(int32_t index) {
 
 void unqueue(int32_t index) {
     Flight& flight = flights[index];
-    if (flight.queuePrevious >= 0) {
-        flights[flight.queuePrevious].queueNext = flight.queueNext;
+    if (flight.previous >= 0) {
+        flights[flight.previous].next = flight.next;
     } else {
-        queueFirst = flight.queueNext;
+        queueFirst = flight.next;
     }
-    if (flight.queueNext >= 0) {
-        flights[flight.queueNext].queuePrevious = flight.queuePrevious;
+    if (flight.next >= 0) {
+        flights[flight.next].previous = flight.previous;
     } else {
-        queueLast = flight.queuePrevious;
+        queueLast = flight.previous;
     }
 }
 
@@ -288,7 +289,7 @@ int sendProbes(Flight& flight) {
         if (length == 0 || udpSendTo(groupSockets[flight.group][QUESTION_SOCKETS + which], agent, probe, length) != 1)
             continue;
         flight.probeWaiting[which] = true;
-        flight.met.probes.sent = true;
+        flight.probes.sent = true;
         ++sent;
     }
     return sent;
@@ -298,7 +299,7 @@ int sendProbes(Flight& flight) {
 // the question drops it.
 void endProbes(Flight& flight, bool answered) {
     flight.probeWaiting[0] = flight.probeWaiting[1] = false;
-    if (answered) std::memset(&flight.met.probes, 0, sizeof flight.met.probes);
+    if (answered) std::memset(&flight.probes, 0, sizeof flight.probes);
 }
 
 void beginQuestion(Flight& flight) {
@@ -307,11 +308,9 @@ void beginQuestion(Flight& flight) {
     flight.nextRequestId = static_cast<uint16_t>(flight.nextRequestId + 1);
     flight.attempt = 0;
     flight.firstSent = 0;
-    flight.met.attemptsMade = 0;
-    flight.met.failure = UDP_TIMED_OUT;
-    flight.met.systemError = 0;
-    flight.met.answerMicroseconds = 0;
-    std::memset(&flight.met.probes, 0, sizeof flight.met.probes);
+    flight.failure = UDP_TIMED_OUT;
+    flight.systemError = 0;
+    std::memset(&flight.probes, 0, sizeof flight.probes);
     flight.probesDue = false;
 }
 
@@ -329,7 +328,13 @@ void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t no
     const CheckQuestion& question = checkQuestion(steps.question);
     snmpSession.lastBuiltRequestId = flight.requestId;
     if (reply != nullptr) prepareStoreForReply(steps);
-    const int exchanged = snmpEndExchange(flight.met, reply, length);
+    SnmpAttemptsMet met;
+    met.attemptsMade = flight.attempt;
+    met.failure = flight.failure;
+    met.systemError = flight.systemError;
+    met.answerMicroseconds = reply != nullptr ? now - flight.firstSent : 0;
+    met.probes = flight.probes;
+    const int exchanged = snmpEndExchange(met, reply, length);
     takeAnswer(steps, questionIsGetNext(question.number)
                           ? snmpJudgeGetNext(exchanged, question.oid, question.count)
                           : exchanged);
@@ -357,8 +362,8 @@ void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t no
 // send, or the question ends without a reply.
 void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
     Flight& flight = flights[index];
-    flight.met.failure = failure;
-    flight.met.systemError = systemError;
+    flight.failure = static_cast<int8_t>(failure);
+    flight.systemError = systemError;
     flight.probesDue = flight.steps.question == 1 && flight.attempt == 1 && failure == UDP_TIMED_OUT;
     if (flight.attempt < attempts) {
         queueAttempt(index);
@@ -378,7 +383,6 @@ void sendAttempt(int32_t index, int64_t now) {
         sendCredit -= sendProbes(flight);
     }
     flight.attempt += 1;
-    flight.met.attemptsMade = flight.attempt;
     if (openFailure != 0) return attemptFailed(index, openFailure, openSystemError, now);
     const CheckQuestion& question = checkQuestion(flight.steps.question);
     uint8_t request[SNMP_REQUEST_SIZE];
@@ -454,8 +458,7 @@ void takeQuestionDatagram(int32_t index, int received) {
     } else {
         unqueue(index);
     }
-    flight.met.answerMicroseconds = now - flight.firstSent;
-    endQuestion(index, receiveBuffer, received, now);
+    endQuestion(index, snmpSession.receiveBuffer, received, now);
 }
 
 // A probe's answer counts while question 1 goes on; anything else to a probe
@@ -463,7 +466,7 @@ void takeQuestionDatagram(int32_t index, int received) {
 void takeProbeDatagram(int32_t index, int which, int received) {
     Flight& flight = flights[index];
     if (received < 0 || !flight.probeWaiting[which]) return;
-    if (snmpTakeProbeAnswer(which, receiveBuffer, received, probeId(flight), flight.met.probes))
+    if (snmpTakeProbeAnswer(which, snmpSession.receiveBuffer, received, probeId(flight), flight.probes))
         flight.probeWaiting[which] = false;
 }
 
@@ -480,7 +483,9 @@ void receive(int32_t socketKey) {
     for (int read = 0; read < READS_PER_WAKE; ++read) {
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
-        const int received = udpReceiveAny(socket, receiveBuffer, SNMP_RECEIVE_SIZE, from);
+        // One datagram at a time is decoded, in the engine thread's client's
+        // buffer, not in each check's.
+        const int received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from);
         if (received == UDP_TIMED_OUT) return;
         if (from.sin_family != AF_INET || from.sin_port != agentPort) continue;
         const int32_t index = placedCheck(from.sin_addr.s_addr, group);
