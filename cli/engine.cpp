@@ -24,7 +24,15 @@ enum FlightState { FLIGHT_FREE, FLIGHT_QUEUED, FLIGHT_WAITING };
 // sockets, and the probes go from a socket of their own each, so that no
 // answer to a probe reaches a question's socket. A socket is known to the wait
 // as its group times SOCKETS_PER_GROUP plus which.
-enum { QUESTION_SOCKETS = 2, SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 64 };
+#ifdef _WIN32
+// Wine tells an ICMP report only to a socket connected to the printer, as its
+// error: there each question has a connected socket of its own, as in a single
+// check, and the groups hold the probes' sockets only.
+enum { QUESTION_SOCKETS = 0 };
+#else
+enum { QUESTION_SOCKETS = 2 };
+#endif
+enum { SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 64 };
 
 // One check in flight: its steps and the exchange of its question under way.
 // A /16 has every check in flight at once, so each octet here counts 64 KiB.
@@ -49,6 +57,14 @@ struct Flight {
     uint8_t questionSocket;   // which of the group's the question under way is asked from
     bool probesDue;           // attempt 1 of question 1 was silent: the probes go with attempt 2
     bool probeWaiting[SNMP_PROBE_KINDS];
+#ifdef _WIN32
+    bool open;                // the question's own socket
+    UdpSocket socket;
+    int32_t pollIndex;        // its place in the poll set
+    int8_t lookStage;         // which look at the socket's error comes next, or -1
+    int32_t lookPrevious;
+    int32_t lookNext;
+#endif
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
@@ -132,16 +148,82 @@ void refillCredit(int64_t now) {
 
 #ifdef _WIN32
 
-WSAPOLLFD pollSet[GROUP_LIMIT * SOCKETS_PER_GROUP];
+// WSAPoll over the groups' sockets, then those of the checks in flight, kept
+// dense. A check's own socket is known as OWN_SOCKET_KEYS plus its index.
+enum { OWN_SOCKET_KEYS = GROUP_LIMIT * SOCKETS_PER_GROUP };
+WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
+int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
 int pollCount;
 
-void watchSocket(int group, int which, UdpSocket socket) {
-    pollSet[group * SOCKETS_PER_GROUP + which].fd = socket;
-    pollSet[group * SOCKETS_PER_GROUP + which].events = POLLRDNORM;
-    pollCount = group * SOCKETS_PER_GROUP + which + 1;
+void watch(int32_t key, UdpSocket socket) {
+    pollSet[pollCount].fd = socket;
+    pollSet[pollCount].events = POLLRDNORM;
+    pollSet[pollCount].revents = 0;
+    pollKey[pollCount] = key;
+    if (key >= OWN_SOCKET_KEYS) flights[key - OWN_SOCKET_KEYS].pollIndex = pollCount;
+    ++pollCount;
+}
+
+void watchSocket(int group, int which, UdpSocket socket) { watch(group * SOCKETS_PER_GROUP + which, socket); }
+
+// The groups' sockets come first and stay: the last socket of the set, which
+// moves into the place left, is always a check's own.
+void unwatchOwnSocket(int32_t index) {
+    const int32_t place = flights[index].pollIndex;
+    --pollCount;
+    pollSet[place] = pollSet[pollCount];
+    pollKey[place] = pollKey[pollCount];
+    flights[pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
 }
 
 void closePoll() { pollCount = 0; }
+
+// Wine keeps an ICMP report only as the socket's error and does not wake
+// WSAPoll for it: the engine looks at each waiting socket's error as
+// udpReceive does, early and a few times after the send. The looks of each
+// stage come in the order of the sends, so each stage is a list.
+const int lookAfterMicroseconds[] = {2000, 10000, 50000, 250000};
+enum { LOOK_STAGES = 4 };
+int32_t looksFirst[LOOK_STAGES] = {-1, -1, -1, -1};
+int32_t looksLast[LOOK_STAGES] = {-1, -1, -1, -1};
+
+void appendLook(int32_t index, int stage) {
+    Flight& flight = flights[index];
+    flight.lookStage = static_cast<int8_t>(stage);
+    flight.lookPrevious = looksLast[stage];
+    flight.lookNext = -1;
+    if (looksLast[stage] >= 0) {
+        flights[looksLast[stage]].lookNext = index;
+    } else {
+        looksFirst[stage] = index;
+    }
+    looksLast[stage] = index;
+}
+
+void removeLook(int32_t index) {
+    Flight& flight = flights[index];
+    const int stage = flight.lookStage;
+    if (stage < 0) return;
+    if (flight.lookPrevious >= 0) {
+        flights[flight.lookPrevious].lookNext = flight.lookNext;
+    } else {
+        looksFirst[stage] = flight.lookNext;
+    }
+    if (flight.lookNext >= 0) {
+        flights[flight.lookNext].lookPrevious = flight.lookPrevious;
+    } else {
+        looksLast[stage] = flight.lookPrevious;
+    }
+    flight.lookStage = -1;
+}
+
+void closeOwnSocket(int32_t index) {
+    Flight& flight = flights[index];
+    if (!flight.open) return;
+    unwatchOwnSocket(index);
+    udpClose(flight.socket);
+    flight.open = false;
+}
 
 #else
 
@@ -222,6 +304,9 @@ void appendWait(int32_t index) {
 
 void removeWait(int32_t index) {
     Flight& flight = flights[index];
+#ifdef _WIN32
+    removeLook(index);
+#endif
     if (flight.previous >= 0) {
         flights[flight.previous].next = flight.next;
     } else {
@@ -303,7 +388,9 @@ void endProbes(Flight& flight, bool answered) {
 }
 
 void beginQuestion(Flight& flight) {
+#ifndef _WIN32
     flight.questionSocket = static_cast<uint8_t>((flight.questionSocket + 1) % QUESTION_SOCKETS);
+#endif
     flight.requestId = flight.nextRequestId;
     flight.nextRequestId = static_cast<uint16_t>(flight.nextRequestId + 1);
     flight.attempt = 0;
@@ -323,6 +410,9 @@ const EngineFeed* feed;
 // (it follows an answer) or ends.
 void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t now) {
     Flight& flight = flights[index];
+#ifdef _WIN32
+    closeOwnSocket(index);
+#endif
     endProbes(flight, reply != nullptr);
     CheckSteps& steps = flight.steps;
     const CheckQuestion& question = checkQuestion(steps.question);
@@ -372,8 +462,25 @@ void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
     }
 }
 
-// One attempt: the request with the question's request-id from the group's
-// question socket, and the wait.
+// Sends the question's request to the printer: 1, or a UdpFailure
+// (UDP_TIMED_OUT: the system has no room for it now).
+int sendRequest(int32_t index, const uint8_t* request, int32_t length) {
+    Flight& flight = flights[index];
+#ifdef _WIN32
+    if (!flight.open) {
+        // Opened again only when opening failed.
+        const int opened = udpOpenNonBlocking(flight.socket, agentOf(flight));
+        if (opened != 0) return opened;
+        flight.open = true;
+        watch(OWN_SOCKET_KEYS + index, flight.socket);
+    }
+    return udpSend(flight.socket, request, length);
+#else
+    return udpSendTo(groupSockets[flight.group][flight.questionSocket], agentOf(flight), request, length);
+#endif
+}
+
+// One attempt: the request with the question's request-id, and the wait.
 void sendAttempt(int32_t index, int64_t now) {
     Flight& flight = flights[index];
     snmpUseCommunity(flight.steps.community);
@@ -390,8 +497,7 @@ void sendAttempt(int32_t index, int64_t now) {
     const int32_t length = snmpBuildRequest(
         request, questionIsGetNext(question.number) ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST, question.oid,
         question.count);
-    const int sent =
-        length == 0 ? UDP_FAILED : udpSendTo(groupSockets[flight.group][flight.questionSocket], agentOf(flight), request, length);
+    const int sent = length == 0 ? UDP_FAILED : sendRequest(index, request, length);
     if (sent == UDP_TIMED_OUT) {
         // No room for it now: it is sent again, as the same attempt, when there is.
         flight.attempt -= 1;
@@ -405,6 +511,9 @@ void sendAttempt(int32_t index, int64_t now) {
     flight.deadline = sentAt + waitMicroseconds;
     flight.state = FLIGHT_WAITING;
     appendWait(index);
+#ifdef _WIN32
+    appendLook(index, 0);
+#endif
 }
 
 // Starts a check in a group where its printer has none in flight; false when
@@ -429,7 +538,12 @@ bool startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
     place(index);
     flight.probeWaiting[0] = flight.probeWaiting[1] = false;
     flight.nextRequestId = 1;
+#ifdef _WIN32
+    flight.open = false;
+    flight.lookStage = -1;
+#else
     flight.questionSocket = 0;
+#endif
     flight.steps.record.asked = true;
     flight.steps.record.askedAddress = address;
     beginCheckSteps(flight.steps, line);
@@ -475,7 +589,54 @@ void takeProbeDatagram(int32_t index, int which, int received) {
 // others waiting.
 enum { READS_PER_WAKE = 64 };
 
+#ifdef _WIN32
+bool fromAgent(const sockaddr_in& from, const Flight& flight) {
+    return from.sin_family == AF_INET && from.sin_port == htons(161) && from.sin_addr.s_addr == flight.address;
+}
+
+// The check's own socket has something: datagrams from elsewhere are dropped.
+void receiveOwn(int32_t index) {
+    Flight& flight = flights[index];
+    while (flight.state != FLIGHT_FREE && flight.open) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof from);
+        const int received = udpReceiveNow(flight.socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from);
+        if (received == UDP_TIMED_OUT) return;
+        if (received >= 0 && !fromAgent(from, flight)) continue;
+        takeQuestionDatagram(index, received);
+        return;
+    }
+}
+
+// The looks due: a socket with an error ends its attempt in receiveOwn().
+void lookWhenDue(int64_t now) {
+    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
+        while (looksFirst[stage] >= 0 &&
+               flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage] <= now) {
+            const int32_t index = looksFirst[stage];
+            removeLook(index);
+            if (stage + 1 < LOOK_STAGES) appendLook(index, stage + 1);
+            receiveOwn(index);
+        }
+    }
+}
+
+// When the next look is due, or 0.
+int64_t nextLook() {
+    int64_t soonest = 0;
+    for (int stage = 0; stage < LOOK_STAGES; ++stage) {
+        if (looksFirst[stage] < 0) continue;
+        const int64_t due = flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage];
+        if (soonest == 0 || due < soonest) soonest = due;
+    }
+    return soonest;
+}
+#endif
+
 void receive(int32_t socketKey) {
+#ifdef _WIN32
+    if (socketKey >= OWN_SOCKET_KEYS) return receiveOwn(socketKey - OWN_SOCKET_KEYS);
+#endif
     const int group = socketKey / SOCKETS_PER_GROUP;
     const int which = socketKey % SOCKETS_PER_GROUP;
     const UdpSocket socket = groupSockets[group][which];
@@ -509,10 +670,11 @@ void receiveReady(int64_t left) {
     }
     const int ready = WSAPoll(pollSet, static_cast<ULONG>(pollCount), milliseconds);
     if (ready <= 0) return;
-    for (int place = 0; place < pollCount; ++place) {
-        if (pollSet[place].revents == 0) continue;
+    // Backwards: a socket closed on the way moves the last one into its place.
+    for (int place = pollCount - 1; place >= 0; --place) {
+        if (place >= pollCount || pollSet[place].revents == 0) continue;
         pollSet[place].revents = 0;
-        receive(place);
+        receive(pollKey[place]);
     }
 #else
     timespec wait;
@@ -560,6 +722,9 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
     bool more = true;
     for (;;) {
         int64_t now = udpNowMicroseconds();
+#ifdef _WIN32
+        lookWhenDue(now);
+#endif
         endWaitsDue(now);
         refillCredit(now);
         while (queueFirst >= 0 && sendCredit >= 1 && now >= sendingResumes) {
@@ -584,6 +749,10 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
         if (!more && !holding && inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = waitsFirst >= 0 ? flights[waitsFirst].deadline : 0;
+#ifdef _WIN32
+        const int64_t look = nextLook();
+        if (look != 0 && (until == 0 || look < until)) until = look;
+#endif
         if (queueFirst >= 0 || (!blocked && (more || holding) && freeCount > 0)) {
             int64_t credit = creditTime + static_cast<int64_t>((1 - sendCredit) / creditPerMicrosecond) + 1;
             if (credit < sendingResumes) credit = sendingResumes;

@@ -1,7 +1,8 @@
 // Many checks in flight on one thread: each check's steps (check/check_steps.h)
-// with a connected socket for its question under way, one wait for all of
-// them, a list of the attempts' waits in the order they end, and sending paced
-// to a rate. Each check asks what the single check asks (the same requests,
+// with its question under way on a few sockets that all checks share (on
+// Windows, a connected socket of each check's own), one wait for all of them,
+// a list of the attempts' waits in the order they end, and sending paced to a
+// rate. Each check asks what the single check asks (the same requests,
 // request-ids, attempts and waits) and accepts a reply by the same rules.
 #pragma once
 
@@ -9,7 +10,13 @@
 
 #include "check/check_steps.h"
 
+#ifdef _WIN32
+// Each check in flight has a socket of its own there, and WSAPoll looks at every
+// socket of its set each time: a bounded set.
+enum { ENGINE_CHECK_LIMIT = 16384 };
+#else
 enum { ENGINE_CHECK_LIMIT = 65536 };
+#endif
 
 // Where the checks come from and where they go.
 struct EngineFeed {

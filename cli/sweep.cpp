@@ -226,6 +226,16 @@ void waitForResult() {
     waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
 }
 
+// As many checks in flight as asked, up to what the engine keeps at once; said
+// on stderr when --jobs asked for more.
+int jobsTheEngineTakes(int jobs, bool asked) {
+    if (jobs <= ENGINE_CHECK_LIMIT) return jobs;
+    if (asked)
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: at most %d checks are in flight at once here\n",
+                     static_cast<int>(ENGINE_CHECK_LIMIT), jobs, static_cast<int>(ENGINE_CHECK_LIMIT));
+    return ENGINE_CHECK_LIMIT;
+}
+
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
 void flushResults() {
@@ -286,6 +296,7 @@ int runSweep(const ConsoleOptions& options) {
     const bool inTurn = verbose || options.jobs == 1;
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
+    if (!inTurn) jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
     engineInFlight = jobsStarted = inTurn ? 1 : jobs;
     engineRate = options.rate;
 
