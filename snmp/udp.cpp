@@ -301,12 +301,16 @@ int udpOpenShared(UdpSocket& socketOut) {
 }
 
 int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length) {
-    ssize_t sent = sendto(socket, octets, static_cast<size_t>(length), MSG_DONTWAIT,
-                          reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (sent < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) return UDP_TIMED_OUT;
-        return failed(errno);
+    ssize_t sent = -1;
+    // A report pending on the socket, about any printer, fails the next send
+    // once, and that datagram does not go; the report itself waits in the error
+    // queue. So a failure counts only when the send fails again.
+    for (int tries = 0; tries < 3 && sent < 0; ++tries) {
+        sent = sendto(socket, octets, static_cast<size_t>(length), MSG_DONTWAIT,
+                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return UDP_TIMED_OUT;
     }
+    if (sent < 0) return failed(errno);
     return sent == length ? 1 : failed(EMSGSIZE);
 }
 

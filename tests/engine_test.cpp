@@ -180,4 +180,64 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
     }
 }
 
+// One printer checked many times at once, beside closed ports, all in one run
+// with one attempt each: more checks of the printer than groups of sockets (the
+// rest wait for one of theirs to end), and refusals of other addresses on the
+// same sockets, none of which may count for the printer.
+const int SAME_PRINTER = 80;
+const int CLOSED = 2 * SAME_PRINTER;
+char sharedLines[SAME_PRINTER + CLOSED][CHECK_LINE_CAPACITY];
+Outcome sharedOutcomes[SAME_PRINTER + CLOSED];
+uint32_t sharedNext;
+uint32_t printerAddress;
+
+bool nextShared(uint32_t& id, uint32_t& address, char*& line) {
+    if (sharedNext == SAME_PRINTER + CLOSED) return false;
+    id = sharedNext++;
+    // Every third check is the printer's, the others closed ports of
+    // 127.14.3.0/24: each group gets some of both.
+    address = id % 3 == 0 ? printerAddress : ntohl(inet_addr("127.14.3.0")) + 1 + id;
+    line = sharedLines[id];
+    return true;
+}
+
+void endedShared(uint32_t id, const CheckSteps& steps) {
+    Outcome& outcome = sharedOutcomes[id];
+    outcome.ended = true;
+    outcome.result = steps.result;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFinding(steps.record.finding, text, sizeof text);
+    outcome.finding = text;
+    outcome.line = steps.line;
+}
+
+TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    printerAddress = ntohl(inet_addr(printer.address().c_str()));
+    sharedNext = 0;
+    ASSERT_TRUE(snmpSetAttempts(1));
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    runEngine(SAME_PRINTER + CLOSED, 100000, EngineFeed{nextShared, endedShared});
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    int printers = 0;
+    for (uint32_t id = 0; id < SAME_PRINTER + CLOSED; ++id) {
+        const Outcome& outcome = sharedOutcomes[id];
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(outcome.ended);
+        if (id % 3 == 0) {
+            ++printers;
+            EXPECT_EQ(outcome.result, CHECK_OK) << outcome.finding;
+            EXPECT_EQ(outcome.line, "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87");
+        } else {
+            EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+            EXPECT_EQ(outcome.finding,
+                      "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)");
+        }
+    }
+    EXPECT_EQ(printers, SAME_PRINTER);
+    // Six questions each, none asked twice.
+    EXPECT_EQ(printer.requests().size(), static_cast<size_t>(SAME_PRINTER * 6));
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
-// The socket layer: what a connected socket learns from the network, and which
-// system codes mean which failure on each platform.
+// The socket layer: what a connected socket learns from the network, what a
+// socket shared by many printers learns of each, and which system codes mean
+// which failure on each platform.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <string>
+#include <thread>
 
 #include "snmp/udp.h"
 #include "support/fake_agent.h"
@@ -53,6 +58,59 @@ TEST(Udp, ConnectedSocketLearnsWhatTheNetworkSays) {
     char reason[160];
     udpDescribeSystemError(udpSystemError(), reason, sizeof reason);
     EXPECT_GT(std::strlen(reason), 5u) << reason;
+}
+
+// What came to a shared socket within a second, by sender: each datagram's
+// length or failure in the order they came.
+std::map<std::string, std::vector<int>> collect(UdpSocket s, int capacity) {
+    std::map<std::string, std::vector<int>> got;
+    uint8_t buffer[200];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof from);
+        const int received = udpReceiveAny(s, buffer, capacity, from);
+        if (received == UDP_TIMED_OUT) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const std::string sender = from.sin_family == AF_INET
+                                       ? std::string(inet_ntoa(from.sin_addr)) + ":" + std::to_string(ntohs(from.sin_port))
+                                       : "nobody";
+        got[sender].push_back(received);
+    }
+    return got;
+}
+
+TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
+    FakeAgent agent(testAddress(), [](const Bytes&, int) {
+        return std::vector<AgentDatagram>{AgentDatagram{Bytes(100, 0x41), "", 161}};
+    });
+    UdpSocket s;
+    ASSERT_EQ(udpOpenShared(s), 0);
+    const uint8_t probe[1] = {0x30};
+    const char* closed[] = {"127.14.0.3", "127.14.0.4", "127.14.0.5"};
+    EXPECT_EQ(udpSendTo(s, at(closed[0]), probe, 1), 1);
+    EXPECT_EQ(udpSendTo(s, at(agent.address()), probe, 1), 1);
+    EXPECT_EQ(udpSendTo(s, at(closed[1]), probe, 1), 1);
+    // No route: the send fails at once, and nothing comes of it later.
+    const int unrouted = udpSendTo(s, at("127.15.255.3"), probe, 1);
+    EXPECT_TRUE(unrouted == UDP_HOST_UNREACHABLE || unrouted == UDP_NET_UNREACHABLE) << unrouted;
+    EXPECT_EQ(udpSendTo(s, at(closed[2]), probe, 1), 1);
+    EXPECT_EQ(udpSendTo(s, at(agent.address()), probe, 1), 1);
+    std::map<std::string, std::vector<int>> got = collect(s, 50);
+    // A datagram longer than the buffer is never taken as a shorter one.
+    EXPECT_EQ(got[agent.address() + ":161"], (std::vector<int>{UDP_DATAGRAM_TOO_LONG, UDP_DATAGRAM_TOO_LONG}));
+    got.erase(agent.address() + ":161");
+#ifdef _WIN32
+    // Wine tells a shared socket of no refusal; Windows, of each by its sender.
+    for (const auto& entry : got) EXPECT_EQ(entry.second, std::vector<int>{UDP_REFUSED}) << entry.first;
+#else
+    std::map<std::string, std::vector<int>> refused;
+    for (const char* address : closed) refused[std::string(address) + ":161"] = {UDP_REFUSED};
+    EXPECT_EQ(got, refused);
+#endif
+    udpClose(s);
 }
 
 TEST(Udp, SystemCodesMeanTheirFailure) {
