@@ -633,7 +633,7 @@ int64_t nextLook() {
 }
 #endif
 
-void receive(int32_t socketKey) {
+void receive(int32_t socketKey, bool reported) {
 #ifdef _WIN32
     if (socketKey >= OWN_SOCKET_KEYS) return receiveOwn(socketKey - OWN_SOCKET_KEYS);
 #endif
@@ -646,7 +646,7 @@ void receive(int32_t socketKey) {
         std::memset(&from, 0, sizeof from);
         // One datagram at a time is decoded, in the engine thread's client's
         // buffer, not in each check's.
-        const int received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from);
+        const int received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, reported);
         if (received == UDP_TIMED_OUT) return;
         if (from.sin_family != AF_INET || from.sin_port != agentPort) continue;
         const int32_t index = placedCheck(from.sin_addr.s_addr, group);
@@ -674,7 +674,7 @@ void receiveReady(int64_t left) {
     for (int place = pollCount - 1; place >= 0; --place) {
         if (place >= pollCount || pollSet[place].revents == 0) continue;
         pollSet[place].revents = 0;
-        receive(pollKey[place]);
+        receive(pollKey[place], false);
     }
 #else
     timespec wait;
@@ -682,7 +682,8 @@ void receiveReady(int64_t left) {
     wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
     const int ready = epoll_pwait2(pollDescriptor, readyEvents, GROUP_LIMIT * SOCKETS_PER_GROUP,
                                    left < 0 ? nullptr : &wait, nullptr);
-    for (int i = 0; i < ready; ++i) receive(static_cast<int32_t>(readyEvents[i].data.u32));
+    for (int i = 0; i < ready; ++i)
+        receive(static_cast<int32_t>(readyEvents[i].data.u32), (readyEvents[i].events & EPOLLERR) != 0);
 #endif
 }
 

@@ -155,7 +155,7 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
     return sent == length ? 1 : failed(WSAEMSGSIZE);
 }
 
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool) {
     int fromLength = sizeof from;
     // ICMP port unreachable fails the receive with WSAECONNRESET, its printer in `from`.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
@@ -359,7 +359,7 @@ int takeReport(int socket, sockaddr_in& from) {
 
 }  // namespace
 
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported) {
     for (int tries = 0; tries < 4; ++tries) {
         socklen_t fromLength = sizeof from;
         ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
@@ -367,6 +367,7 @@ int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
         if (received >= 0) return received > capacity ? failed(EMSGSIZE) : static_cast<int>(received);
         const bool nothing = errno == EAGAIN || errno == EWOULDBLOCK;
         if (!nothing && errno == EINTR) continue;
+        if (nothing && !reported) return UDP_TIMED_OUT;
         // A report pending fails the receive once; the report itself, with the
         // printer it concerns, waits in the error queue.
         std::memset(&from, 0, sizeof from);

@@ -53,9 +53,11 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
 // with the printer it concerns in `from` (AF_UNSPEC there when it names none).
 // It hears what a connected socket hears: ICMP port unreachable and the other
 // reports a system gives a connected socket, not the ones it leaves unsaid.
+// `reported`: the wait said the socket has an error, so reports are looked for
+// even when no receive fails for them.
 int udpOpenShared(UdpSocket& socketOut);
 int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length);
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported);
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
 int udpSystemError();
 // Which failure a system code means; exposed so that the mapping can be tested

@@ -69,7 +69,7 @@ std::map<std::string, std::vector<int>> collect(UdpSocket s, int capacity) {
     while (std::chrono::steady_clock::now() < end) {
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
-        const int received = udpReceiveAny(s, buffer, capacity, from);
+        const int received = udpReceiveAny(s, buffer, capacity, from, true);
         if (received == UDP_TIMED_OUT) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
