@@ -32,7 +32,8 @@ enum { QUESTION_SOCKETS = 0 };
 #else
 enum { QUESTION_SOCKETS = 2 };
 #endif
-enum { SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 64 };
+// Each engine thread has up to GROUP_LIMIT groups.
+enum { SOCKETS_PER_GROUP = QUESTION_SOCKETS + SNMP_PROBE_KINDS, GROUP_LIMIT = 16 };
 
 // One check in flight: its steps and the exchange of its question under way.
 // A /16 has every check in flight at once, so each octet here counts 64 KiB.
@@ -68,217 +69,228 @@ struct Flight {
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
-int32_t freeFlights[ENGINE_CHECK_LIMIT];
-int freeCount;
-int inFlightCount;
 
-UdpSocket groupSockets[GROUP_LIMIT][SOCKETS_PER_GROUP];
-int groupCount;
-int nextGroup;                // where the search for a group begins, in turn
-int openFailure;              // why not even one group opened (then every check fails with it)
-int openSystemError;
+#ifdef _WIN32
+// WSAPoll over the groups' sockets, then those of the checks in flight, kept
+// dense. A check's own socket is known as OWN_SOCKET_KEYS plus its index.
+enum { OWN_SOCKET_KEYS = GROUP_LIMIT * SOCKETS_PER_GROUP, LOOK_STAGES = 4 };
+#endif
 
 // Which check of a group a printer has: open addressing on (address, group),
-// at most half full.
-enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT, PLACE_MASK = PLACE_SLOTS - 1 };
+// each thread in its own part of the table, at most half full.
+enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT };
 int32_t places[PLACE_SLOTS];
+int32_t freeFlights[ENGINE_CHECK_LIMIT];
 
-uint32_t placeHash(uint32_t address, int group) {
+// What one engine thread has: its part of the flights and of the table, its
+// groups, its lists, its pace and its wait.
+struct Shard {
+    const EngineFeed* feed;
+    int32_t* freeFlights;
+    int freeCount;
+    int inFlightCount;
+    UdpSocket groupSockets[GROUP_LIMIT][SOCKETS_PER_GROUP];
+    int groupCount;
+    int nextGroup;            // where the search for a group begins, in turn
+    int openFailure;          // why not even one group opened (then every check fails with it)
+    int openSystemError;
+    int32_t* places;
+    uint32_t placeMask;
+    // Every wait has the same length, so the order they end in is the order
+    // they began: a list, appended at its end, is sorted by deadline.
+    int32_t waitsFirst;
+    int32_t waitsLast;
+    int32_t queueFirst;
+    int32_t queueLast;
+    int attempts;
+    int64_t waitMicroseconds;
+    // Pacing: datagrams that may go now, refilled at the thread's share of the
+    // rate up to a hundredth of a second's worth.
+    double sendCredit;
+    double creditLimit;
+    double creditPerMicrosecond;
+    int64_t creditTime;
+    // The system had no room for a datagram: nothing more goes until then.
+    int64_t sendingResumes;
+#ifdef _WIN32
+    WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
+    int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
+    int pollCount;
+    int32_t looksFirst[LOOK_STAGES];
+    int32_t looksLast[LOOK_STAGES];
+#else
+    int pollDescriptor;
+    epoll_event readyEvents[GROUP_LIMIT * SOCKETS_PER_GROUP];
+#endif
+};
+
+Shard shards[ENGINE_THREAD_LIMIT];
+
+uint32_t placeHash(const Shard& e, uint32_t address, int group) {
     uint32_t h = (address ^ (static_cast<uint32_t>(group) * 0x9E3779B1u)) * 0x85EBCA6Bu;
     h ^= h >> 15;
-    return h & PLACE_MASK;
+    return h & e.placeMask;
 }
 
-int32_t placedCheck(uint32_t address, int group) {
-    for (uint32_t slot = placeHash(address, group);; slot = (slot + 1) & PLACE_MASK) {
-        const int32_t index = places[slot];
+int32_t placedCheck(Shard& e, uint32_t address, int group) {
+    for (uint32_t slot = placeHash(e, address, group);; slot = (slot + 1) & e.placeMask) {
+        const int32_t index = e.places[slot];
         if (index < 0) return -1;
         if (flights[index].address == address && flights[index].group == group) return index;
     }
 }
 
-void place(int32_t index) {
-    uint32_t slot = placeHash(flights[index].address, flights[index].group);
-    while (places[slot] >= 0) slot = (slot + 1) & PLACE_MASK;
-    places[slot] = index;
+void place(Shard& e, int32_t index) {
+    uint32_t slot = placeHash(e, flights[index].address, flights[index].group);
+    while (e.places[slot] >= 0) slot = (slot + 1) & e.placeMask;
+    e.places[slot] = index;
 }
 
 // Linear probing's deletion: the entries after the hole that may move into it do.
-void unplace(int32_t index) {
-    uint32_t hole = placeHash(flights[index].address, flights[index].group);
-    while (places[hole] != index) hole = (hole + 1) & PLACE_MASK;
-    for (uint32_t slot = (hole + 1) & PLACE_MASK; places[slot] >= 0; slot = (slot + 1) & PLACE_MASK) {
-        const Flight& other = flights[places[slot]];
-        const uint32_t home = placeHash(other.address, other.group);
+void unplace(Shard& e, int32_t index) {
+    uint32_t hole = placeHash(e, flights[index].address, flights[index].group);
+    while (e.places[hole] != index) hole = (hole + 1) & e.placeMask;
+    for (uint32_t slot = (hole + 1) & e.placeMask; e.places[slot] >= 0; slot = (slot + 1) & e.placeMask) {
+        const Flight& other = flights[e.places[slot]];
+        const uint32_t home = placeHash(e, other.address, other.group);
         // It may move when its home does not lie after the hole, up to it.
-        if (((slot - home) & PLACE_MASK) >= ((slot - hole) & PLACE_MASK)) {
-            places[hole] = places[slot];
+        if (((slot - home) & e.placeMask) >= ((slot - hole) & e.placeMask)) {
+            e.places[hole] = e.places[slot];
             hole = slot;
         }
     }
-    places[hole] = -1;
+    e.places[hole] = -1;
 }
 
-// Every wait has the same length, so the order they end in is the order they
-// began: a list, appended at its end, is sorted by deadline.
-int32_t waitsFirst = -1;
-int32_t waitsLast = -1;
-int32_t queueFirst = -1;
-int32_t queueLast = -1;
-
-
-int attempts;
-int64_t waitMicroseconds;
-
-// Pacing: datagrams that may go now, refilled at `rate` a second up to a
-// hundredth of a second's worth.
-double sendCredit;
-double creditLimit;
-double creditPerMicrosecond;
-int64_t creditTime;
-// The system had no room for a datagram: nothing more goes until then.
-int64_t sendingResumes;
 enum { SEND_PAUSE_MICROSECONDS = 1000 };
 
-void refillCredit(int64_t now) {
-    sendCredit += static_cast<double>(now - creditTime) * creditPerMicrosecond;
-    if (sendCredit > creditLimit) sendCredit = creditLimit;
-    creditTime = now;
+void refillCredit(Shard& e, int64_t now) {
+    e.sendCredit += static_cast<double>(now - e.creditTime) * e.creditPerMicrosecond;
+    if (e.sendCredit > e.creditLimit) e.sendCredit = e.creditLimit;
+    e.creditTime = now;
 }
 
 #ifdef _WIN32
 
-// WSAPoll over the groups' sockets, then those of the checks in flight, kept
-// dense. A check's own socket is known as OWN_SOCKET_KEYS plus its index.
-enum { OWN_SOCKET_KEYS = GROUP_LIMIT * SOCKETS_PER_GROUP };
-WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
-int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
-int pollCount;
-
-void watch(int32_t key, UdpSocket socket) {
-    pollSet[pollCount].fd = socket;
-    pollSet[pollCount].events = POLLRDNORM;
-    pollSet[pollCount].revents = 0;
-    pollKey[pollCount] = key;
-    if (key >= OWN_SOCKET_KEYS) flights[key - OWN_SOCKET_KEYS].pollIndex = pollCount;
-    ++pollCount;
+void watch(Shard& e, int32_t key, UdpSocket socket) {
+    e.pollSet[e.pollCount].fd = socket;
+    e.pollSet[e.pollCount].events = POLLRDNORM;
+    e.pollSet[e.pollCount].revents = 0;
+    e.pollKey[e.pollCount] = key;
+    if (key >= OWN_SOCKET_KEYS) flights[key - OWN_SOCKET_KEYS].pollIndex = e.pollCount;
+    ++e.pollCount;
 }
 
-void watchSocket(int group, int which, UdpSocket socket) { watch(group * SOCKETS_PER_GROUP + which, socket); }
+void watchSocket(Shard& e, int group, int which, UdpSocket socket) { watch(e, group * SOCKETS_PER_GROUP + which, socket); }
 
 // The groups' sockets come first and stay: the last socket of the set, which
 // moves into the place left, is always a check's own.
-void unwatchOwnSocket(int32_t index) {
+void unwatchOwnSocket(Shard& e, int32_t index) {
     const int32_t place = flights[index].pollIndex;
-    --pollCount;
-    pollSet[place] = pollSet[pollCount];
-    pollKey[place] = pollKey[pollCount];
-    flights[pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
+    --e.pollCount;
+    e.pollSet[place] = e.pollSet[e.pollCount];
+    e.pollKey[place] = e.pollKey[e.pollCount];
+    flights[e.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
 }
 
-void closePoll() { pollCount = 0; }
+void closePoll(Shard& e) { e.pollCount = 0; }
 
 // Wine keeps an ICMP report only as the socket's error and does not wake
 // WSAPoll for it: the engine looks at each waiting socket's error as
 // udpReceive does, early and a few times after the send. The looks of each
 // stage come in the order of the sends, so each stage is a list.
-const int lookAfterMicroseconds[] = {2000, 10000, 50000, 250000};
-enum { LOOK_STAGES = 4 };
-int32_t looksFirst[LOOK_STAGES] = {-1, -1, -1, -1};
-int32_t looksLast[LOOK_STAGES] = {-1, -1, -1, -1};
+const int lookAfterMicroseconds[LOOK_STAGES] = {2000, 10000, 50000, 250000};
 
-void appendLook(int32_t index, int stage) {
+void appendLook(Shard& e, int32_t index, int stage) {
     Flight& flight = flights[index];
     flight.lookStage = static_cast<int8_t>(stage);
-    flight.lookPrevious = looksLast[stage];
+    flight.lookPrevious = e.looksLast[stage];
     flight.lookNext = -1;
-    if (looksLast[stage] >= 0) {
-        flights[looksLast[stage]].lookNext = index;
+    if (e.looksLast[stage] >= 0) {
+        flights[e.looksLast[stage]].lookNext = index;
     } else {
-        looksFirst[stage] = index;
+        e.looksFirst[stage] = index;
     }
-    looksLast[stage] = index;
+    e.looksLast[stage] = index;
 }
 
-void removeLook(int32_t index) {
+void removeLook(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     const int stage = flight.lookStage;
     if (stage < 0) return;
     if (flight.lookPrevious >= 0) {
         flights[flight.lookPrevious].lookNext = flight.lookNext;
     } else {
-        looksFirst[stage] = flight.lookNext;
+        e.looksFirst[stage] = flight.lookNext;
     }
     if (flight.lookNext >= 0) {
         flights[flight.lookNext].lookPrevious = flight.lookPrevious;
     } else {
-        looksLast[stage] = flight.lookPrevious;
+        e.looksLast[stage] = flight.lookPrevious;
     }
     flight.lookStage = -1;
 }
 
-void closeOwnSocket(int32_t index) {
+void closeOwnSocket(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     if (!flight.open) return;
-    unwatchOwnSocket(index);
+    unwatchOwnSocket(e, index);
     udpClose(flight.socket);
     flight.open = false;
 }
 
 #else
 
-int pollDescriptor = -1;
-epoll_event readyEvents[GROUP_LIMIT * SOCKETS_PER_GROUP];
 
-void watchSocket(int group, int which, UdpSocket socket) {
-    if (pollDescriptor < 0) pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
+void watchSocket(Shard& e, int group, int which, UdpSocket socket) {
+    if (e.pollDescriptor < 0) e.pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
     epoll_event event;
     std::memset(&event, 0, sizeof event);
     event.events = EPOLLIN;
     event.data.u32 = static_cast<uint32_t>(group * SOCKETS_PER_GROUP + which);
-    epoll_ctl(pollDescriptor, EPOLL_CTL_ADD, socket, &event);
+    epoll_ctl(e.pollDescriptor, EPOLL_CTL_ADD, socket, &event);
 }
 
-void closePoll() {
-    if (pollDescriptor >= 0) close(pollDescriptor);
-    pollDescriptor = -1;
+void closePoll(Shard& e) {
+    if (e.pollDescriptor >= 0) close(e.pollDescriptor);
+    e.pollDescriptor = -1;
 }
 
 #endif
 
 // As many groups as checks in flight, up to GROUP_LIMIT and as far as the
 // system lets the process open sockets.
-void openGroups(int inFlight) {
-    groupCount = 0;
-    nextGroup = 0;
-    openFailure = 0;
+void openGroups(Shard& e, int inFlight) {
+    e.groupCount = 0;
+    e.nextGroup = 0;
+    e.openFailure = 0;
     const int wanted = inFlight < GROUP_LIMIT ? inFlight : GROUP_LIMIT;
-    while (groupCount < wanted) {
+    while (e.groupCount < wanted) {
         int opened = 0;
         int which = 0;
         for (; which < SOCKETS_PER_GROUP; ++which) {
-            opened = udpOpenShared(groupSockets[groupCount][which]);
+            opened = udpOpenShared(e.groupSockets[e.groupCount][which]);
             if (opened != 0) break;
         }
         if (opened != 0) {
-            for (int w = 0; w < which; ++w) udpClose(groupSockets[groupCount][w]);
-            if (groupCount == 0) {
-                openFailure = opened;
-                openSystemError = udpSystemError();
+            for (int w = 0; w < which; ++w) udpClose(e.groupSockets[e.groupCount][w]);
+            if (e.groupCount == 0) {
+                e.openFailure = opened;
+                e.openSystemError = udpSystemError();
             }
             return;
         }
         for (which = 0; which < SOCKETS_PER_GROUP; ++which)
-            watchSocket(groupCount, which, groupSockets[groupCount][which]);
-        ++groupCount;
+            watchSocket(e, e.groupCount, which, e.groupSockets[e.groupCount][which]);
+        ++e.groupCount;
     }
 }
 
-void closeGroups() {
-    closePoll();
-    for (int group = 0; group < groupCount; ++group)
-        for (int which = 0; which < SOCKETS_PER_GROUP; ++which) udpClose(groupSockets[group][which]);
-    groupCount = 0;
+void closeGroups(Shard& e) {
+    closePoll(e);
+    for (int group = 0; group < e.groupCount; ++group)
+        for (int which = 0; which < SOCKETS_PER_GROUP; ++which) udpClose(e.groupSockets[group][which]);
+    e.groupCount = 0;
 }
 
 sockaddr_in agentOf(const Flight& flight) {
@@ -290,73 +302,73 @@ sockaddr_in agentOf(const Flight& flight) {
     return agent;
 }
 
-void appendWait(int32_t index) {
+void appendWait(Shard& e, int32_t index) {
     Flight& flight = flights[index];
-    flight.previous = waitsLast;
+    flight.previous = e.waitsLast;
     flight.next = -1;
-    if (waitsLast >= 0) {
-        flights[waitsLast].next = index;
+    if (e.waitsLast >= 0) {
+        flights[e.waitsLast].next = index;
     } else {
-        waitsFirst = index;
+        e.waitsFirst = index;
     }
-    waitsLast = index;
+    e.waitsLast = index;
 }
 
-void removeWait(int32_t index) {
+void removeWait(Shard& e, int32_t index) {
     Flight& flight = flights[index];
 #ifdef _WIN32
-    removeLook(index);
+    removeLook(e, index);
 #endif
     if (flight.previous >= 0) {
         flights[flight.previous].next = flight.next;
     } else {
-        waitsFirst = flight.next;
+        e.waitsFirst = flight.next;
     }
     if (flight.next >= 0) {
         flights[flight.next].previous = flight.previous;
     } else {
-        waitsLast = flight.previous;
+        e.waitsLast = flight.previous;
     }
 }
 
-void queueAttempt(int32_t index) {
+void queueAttempt(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     flight.state = FLIGHT_QUEUED;
-    flight.previous = queueLast;
+    flight.previous = e.queueLast;
     flight.next = -1;
-    if (queueLast >= 0) {
-        flights[queueLast].next = index;
+    if (e.queueLast >= 0) {
+        flights[e.queueLast].next = index;
     } else {
-        queueFirst = index;
+        e.queueFirst = index;
     }
-    queueLast = index;
+    e.queueLast = index;
 }
 
 // An attempt the system had no room for goes first when sending resumes.
-void queueAttemptFirst(int32_t index) {
+void queueAttemptFirst(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     flight.state = FLIGHT_QUEUED;
     flight.previous = -1;
-    flight.next = queueFirst;
-    if (queueFirst >= 0) {
-        flights[queueFirst].previous = index;
+    flight.next = e.queueFirst;
+    if (e.queueFirst >= 0) {
+        flights[e.queueFirst].previous = index;
     } else {
-        queueLast = index;
+        e.queueLast = index;
     }
-    queueFirst = index;
+    e.queueFirst = index;
 }
 
-void unqueue(int32_t index) {
+void unqueue(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     if (flight.previous >= 0) {
         flights[flight.previous].next = flight.next;
     } else {
-        queueFirst = flight.next;
+        e.queueFirst = flight.next;
     }
     if (flight.next >= 0) {
         flights[flight.next].previous = flight.previous;
     } else {
-        queueLast = flight.previous;
+        e.queueLast = flight.previous;
     }
 }
 
@@ -364,14 +376,14 @@ void unqueue(int32_t index) {
 int32_t probeId(const Flight& flight) { return SNMP_PROBE_ID_OFFSET + flight.requestId; }
 
 // Once each, from the group's probe sockets; returns how many went.
-int sendProbes(Flight& flight) {
+int sendProbes(Shard& e, Flight& flight) {
     const CheckQuestion& question = checkQuestion(flight.steps.question);
     const sockaddr_in agent = agentOf(flight);
     int sent = 0;
     for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
         uint8_t probe[SNMP_PROBE_SIZE];
         const int32_t length = snmpBuildProbe(probe, which, probeId(flight), question.oid, question.count);
-        if (length == 0 || udpSendTo(groupSockets[flight.group][QUESTION_SOCKETS + which], agent, probe, length) != 1)
+        if (length == 0 || udpSendTo(e.groupSockets[flight.group][QUESTION_SOCKETS + which], agent, probe, length) != 1)
             continue;
         flight.probeWaiting[which] = true;
         flight.probes.sent = true;
@@ -401,17 +413,16 @@ void beginQuestion(Flight& flight) {
     flight.probesDue = false;
 }
 
-void sendAttempt(int32_t index, int64_t now);
+void sendAttempt(Shard& e, int32_t index, int64_t now);
 
-const EngineFeed* feed;
 
 // The question has ended, with the reply accepted or with none after every
 // attempt: the steps take it, and the check asks its next question at once
 // (it follows an answer) or ends.
-void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t now) {
+void endQuestion(Shard& e, int32_t index, const uint8_t* reply, int32_t length, int64_t now) {
     Flight& flight = flights[index];
 #ifdef _WIN32
-    closeOwnSocket(index);
+    closeOwnSocket(e, index);
 #endif
     endProbes(flight, reply != nullptr);
     CheckSteps& steps = flight.steps;
@@ -433,38 +444,38 @@ void endQuestion(int32_t index, const uint8_t* reply, int32_t length, int64_t no
         // from 1, paced as a first question.
         flight.nextRequestId = 1;
         beginQuestion(flight);
-        queueAttempt(index);
+        queueAttempt(e, index);
         return;
     }
     if (steps.question != 0) {
         beginQuestion(flight);
-        sendAttempt(index, now);
+        sendAttempt(e, index, now);
         return;
     }
-    feed->ended(flight.id, steps);
-    unplace(index);
+    e.feed->ended(flight.id, steps);
+    unplace(e, index);
     flight.state = FLIGHT_FREE;
-    freeFlights[freeCount++] = index;
-    --inFlightCount;
+    e.freeFlights[e.freeCount++] = index;
+    --e.inFlightCount;
 }
 
 // The attempt failed or its wait ended: the next one waits for its turn to
 // send, or the question ends without a reply.
-void attemptFailed(int32_t index, int failure, int systemError, int64_t now) {
+void attemptFailed(Shard& e, int32_t index, int failure, int systemError, int64_t now) {
     Flight& flight = flights[index];
     flight.failure = static_cast<int8_t>(failure);
     flight.systemError = systemError;
     flight.probesDue = flight.steps.question == 1 && flight.attempt == 1 && failure == UDP_TIMED_OUT;
-    if (flight.attempt < attempts) {
-        queueAttempt(index);
+    if (flight.attempt < e.attempts) {
+        queueAttempt(e, index);
     } else {
-        endQuestion(index, nullptr, 0, now);
+        endQuestion(e, index, nullptr, 0, now);
     }
 }
 
 // Sends the question's request to the printer: 1, or a UdpFailure
 // (UDP_TIMED_OUT: the system has no room for it now).
-int sendRequest(int32_t index, const uint8_t* request, int32_t length) {
+int sendRequest(Shard& e, int32_t index, const uint8_t* request, int32_t length) {
     Flight& flight = flights[index];
 #ifdef _WIN32
     if (!flight.open) {
@@ -472,70 +483,70 @@ int sendRequest(int32_t index, const uint8_t* request, int32_t length) {
         const int opened = udpOpenNonBlocking(flight.socket, agentOf(flight));
         if (opened != 0) return opened;
         flight.open = true;
-        watch(OWN_SOCKET_KEYS + index, flight.socket);
+        watch(e, OWN_SOCKET_KEYS + index, flight.socket);
     }
     return udpSend(flight.socket, request, length);
 #else
-    return udpSendTo(groupSockets[flight.group][flight.questionSocket], agentOf(flight), request, length);
+    return udpSendTo(e.groupSockets[flight.group][flight.questionSocket], agentOf(flight), request, length);
 #endif
 }
 
 // One attempt: the request with the question's request-id, and the wait.
-void sendAttempt(int32_t index, int64_t now) {
+void sendAttempt(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     snmpUseCommunity(flight.steps.community);
     if (flight.probesDue) {
         // Before attempt 2, as a single check sends them; they count for the pace.
         flight.probesDue = false;
-        sendCredit -= sendProbes(flight);
+        e.sendCredit -= sendProbes(e, flight);
     }
     flight.attempt += 1;
-    if (openFailure != 0) return attemptFailed(index, openFailure, openSystemError, now);
+    if (e.openFailure != 0) return attemptFailed(e, index, e.openFailure, e.openSystemError, now);
     const CheckQuestion& question = checkQuestion(flight.steps.question);
     uint8_t request[SNMP_REQUEST_SIZE];
     snmpSession.requestId = flight.requestId;
     const int32_t length = snmpBuildRequest(
         request, questionIsGetNext(question.number) ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST, question.oid,
         question.count);
-    const int sent = length == 0 ? UDP_FAILED : sendRequest(index, request, length);
+    const int sent = length == 0 ? UDP_FAILED : sendRequest(e, index, request, length);
     if (sent == UDP_TIMED_OUT) {
         // No room for it now: it is sent again, as the same attempt, when there is.
         flight.attempt -= 1;
-        queueAttemptFirst(index);
-        sendingResumes = now + SEND_PAUSE_MICROSECONDS;
+        queueAttemptFirst(e, index);
+        e.sendingResumes = now + SEND_PAUSE_MICROSECONDS;
         return;
     }
-    if (sent != 1) return attemptFailed(index, sent, udpSystemError(), now);
+    if (sent != 1) return attemptFailed(e, index, sent, udpSystemError(), now);
     const int64_t sentAt = udpNowMicroseconds();
     if (flight.firstSent == 0) flight.firstSent = sentAt;
-    flight.deadline = sentAt + waitMicroseconds;
+    flight.deadline = sentAt + e.waitMicroseconds;
     flight.state = FLIGHT_WAITING;
-    appendWait(index);
+    appendWait(e, index);
 #ifdef _WIN32
-    appendLook(index, 0);
+    appendLook(e, index, 0);
 #endif
 }
 
 // Starts a check in a group where its printer has none in flight; false when
 // it has one in every group.
-bool startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
+bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now) {
     const uint32_t networkAddress = htonl(address);
     // Without a group open every check fails at once, in the one it would have.
-    const int groups = groupCount > 0 ? groupCount : 1;
+    const int groups = e.groupCount > 0 ? e.groupCount : 1;
     int group = -1;
     for (int tried = 0; tried < groups && group < 0; ++tried) {
-        const int candidate = (nextGroup + tried) % groups;
-        if (placedCheck(networkAddress, candidate) < 0) group = candidate;
+        const int candidate = (e.nextGroup + tried) % groups;
+        if (placedCheck(e, networkAddress, candidate) < 0) group = candidate;
     }
     if (group < 0) return false;
-    nextGroup = (group + 1) % groups;
-    const int32_t index = freeFlights[--freeCount];
-    ++inFlightCount;
+    e.nextGroup = (group + 1) % groups;
+    const int32_t index = e.freeFlights[--e.freeCount];
+    ++e.inFlightCount;
     Flight& flight = flights[index];
     flight.id = id;
     flight.address = networkAddress;
     flight.group = static_cast<uint8_t>(group);
-    place(index);
+    place(e, index);
     flight.probeWaiting[0] = flight.probeWaiting[1] = false;
     flight.nextRequestId = 1;
 #ifdef _WIN32
@@ -548,14 +559,14 @@ bool startCheck(uint32_t id, uint32_t address, char* line, int64_t now) {
     flight.steps.record.askedAddress = address;
     beginCheckSteps(flight.steps, line);
     beginQuestion(flight);
-    sendAttempt(index, now);
+    sendAttempt(e, index, now);
     return true;
 }
 
 // What came to a question socket from the printer: the first datagram is the
 // answer (to this attempt or an earlier one), and an error the network
 // reported ends the attempt.
-void takeQuestionDatagram(int32_t index, int received) {
+void takeQuestionDatagram(Shard& e, int32_t index, int received) {
     Flight& flight = flights[index];
     const int64_t now = udpNowMicroseconds();
     const bool waiting = flight.state == FLIGHT_WAITING;
@@ -563,16 +574,16 @@ void takeQuestionDatagram(int32_t index, int received) {
         // Reported while the next attempt waits for its turn, it is about an
         // attempt that has failed already.
         if (!waiting) return;
-        removeWait(index);
-        return attemptFailed(index, received, udpSystemError(), now);
+        removeWait(e, index);
+        return attemptFailed(e, index, received, udpSystemError(), now);
     }
     // A late answer to an earlier attempt while the next one waits for its turn.
     if (waiting) {
-        removeWait(index);
+        removeWait(e, index);
     } else {
-        unqueue(index);
+        unqueue(e, index);
     }
-    endQuestion(index, snmpSession.receiveBuffer, received, now);
+    endQuestion(e, index, snmpSession.receiveBuffer, received, now);
 }
 
 // A probe's answer counts while question 1 goes on; anything else to a probe
@@ -595,7 +606,7 @@ bool fromAgent(const sockaddr_in& from, const Flight& flight) {
 }
 
 // The check's own socket has something: datagrams from elsewhere are dropped.
-void receiveOwn(int32_t index) {
+void receiveOwn(Shard& e, int32_t index) {
     Flight& flight = flights[index];
     while (flight.state != FLIGHT_FREE && flight.open) {
         sockaddr_in from;
@@ -603,43 +614,43 @@ void receiveOwn(int32_t index) {
         const int received = udpReceiveNow(flight.socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from);
         if (received == UDP_TIMED_OUT) return;
         if (received >= 0 && !fromAgent(from, flight)) continue;
-        takeQuestionDatagram(index, received);
+        takeQuestionDatagram(e, index, received);
         return;
     }
 }
 
-// The looks due: a socket with an error ends its attempt in receiveOwn().
-void lookWhenDue(int64_t now) {
+// The looks due: a socket with an error ends its attempt in receiveOwn(e).
+void lookWhenDue(Shard& e, int64_t now) {
     for (int stage = 0; stage < LOOK_STAGES; ++stage) {
-        while (looksFirst[stage] >= 0 &&
-               flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage] <= now) {
-            const int32_t index = looksFirst[stage];
-            removeLook(index);
-            if (stage + 1 < LOOK_STAGES) appendLook(index, stage + 1);
-            receiveOwn(index);
+        while (e.looksFirst[stage] >= 0 &&
+               flights[e.looksFirst[stage]].deadline - e.waitMicroseconds + lookAfterMicroseconds[stage] <= now) {
+            const int32_t index = e.looksFirst[stage];
+            removeLook(e, index);
+            if (stage + 1 < LOOK_STAGES) appendLook(e, index, stage + 1);
+            receiveOwn(e, index);
         }
     }
 }
 
 // When the next look is due, or 0.
-int64_t nextLook() {
+int64_t nextLook(Shard& e) {
     int64_t soonest = 0;
     for (int stage = 0; stage < LOOK_STAGES; ++stage) {
-        if (looksFirst[stage] < 0) continue;
-        const int64_t due = flights[looksFirst[stage]].deadline - waitMicroseconds + lookAfterMicroseconds[stage];
+        if (e.looksFirst[stage] < 0) continue;
+        const int64_t due = flights[e.looksFirst[stage]].deadline - e.waitMicroseconds + lookAfterMicroseconds[stage];
         if (soonest == 0 || due < soonest) soonest = due;
     }
     return soonest;
 }
 #endif
 
-void receive(int32_t socketKey, bool reported) {
+void receive(Shard& e, int32_t socketKey, bool reported) {
 #ifdef _WIN32
-    if (socketKey >= OWN_SOCKET_KEYS) return receiveOwn(socketKey - OWN_SOCKET_KEYS);
+    if (socketKey >= OWN_SOCKET_KEYS) return receiveOwn(e, socketKey - OWN_SOCKET_KEYS);
 #endif
     const int group = socketKey / SOCKETS_PER_GROUP;
     const int which = socketKey % SOCKETS_PER_GROUP;
-    const UdpSocket socket = groupSockets[group][which];
+    const UdpSocket socket = e.groupSockets[group][which];
     const uint16_t agentPort = htons(161);
     for (int read = 0; read < READS_PER_WAKE; ++read) {
         sockaddr_in from;
@@ -649,72 +660,97 @@ void receive(int32_t socketKey, bool reported) {
         const int received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, reported);
         if (received == UDP_TIMED_OUT) return;
         if (from.sin_family != AF_INET || from.sin_port != agentPort) continue;
-        const int32_t index = placedCheck(from.sin_addr.s_addr, group);
+        const int32_t index = placedCheck(e, from.sin_addr.s_addr, group);
         if (index < 0 || flights[index].state == FLIGHT_FREE) continue;
         if (which >= QUESTION_SOCKETS) {
             takeProbeDatagram(index, which - QUESTION_SOCKETS, received);
         } else if (which == flights[index].questionSocket) {
-            takeQuestionDatagram(index, received);
+            takeQuestionDatagram(e, index, received);
         }
     }
 }
 
 // Takes what the sockets have, waiting up to `left` microseconds (-1: no limit)
 // for something to come.
-void receiveReady(int64_t left) {
+void receiveReady(Shard& e, int64_t left) {
 #ifdef _WIN32
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
-    if (pollCount == 0) {
+    if (e.pollCount == 0) {
         Sleep(milliseconds < 0 ? 1000 : static_cast<DWORD>(milliseconds));
         return;
     }
-    const int ready = WSAPoll(pollSet, static_cast<ULONG>(pollCount), milliseconds);
+    const int ready = WSAPoll(e.pollSet, static_cast<ULONG>(e.pollCount), milliseconds);
     if (ready <= 0) return;
     // Backwards: a socket closed on the way moves the last one into its place.
-    for (int place = pollCount - 1; place >= 0; --place) {
-        if (place >= pollCount || pollSet[place].revents == 0) continue;
-        pollSet[place].revents = 0;
-        receive(pollKey[place], false);
+    for (int place = e.pollCount - 1; place >= 0; --place) {
+        if (place >= e.pollCount || e.pollSet[place].revents == 0) continue;
+        e.pollSet[place].revents = 0;
+        receive(e, e.pollKey[place], false);
     }
 #else
     timespec wait;
     wait.tv_sec = left < 0 ? 0 : static_cast<time_t>(left / 1000000);
     wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
-    const int ready = epoll_pwait2(pollDescriptor, readyEvents, GROUP_LIMIT * SOCKETS_PER_GROUP,
+    const int ready = epoll_pwait2(e.pollDescriptor, e.readyEvents, GROUP_LIMIT * SOCKETS_PER_GROUP,
                                    left < 0 ? nullptr : &wait, nullptr);
     for (int i = 0; i < ready; ++i)
-        receive(static_cast<int32_t>(readyEvents[i].data.u32), (readyEvents[i].events & EPOLLERR) != 0);
+        receive(e, static_cast<int32_t>(e.readyEvents[i].data.u32), (e.readyEvents[i].events & EPOLLERR) != 0);
 #endif
 }
 
-void endWaitsDue(int64_t now) {
-    if (waitsFirst < 0 || flights[waitsFirst].deadline > now) return;
+void endWaitsDue(Shard& e, int64_t now) {
+    if (e.waitsFirst < 0 || flights[e.waitsFirst].deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
-    receiveReady(0);
-    while (waitsFirst >= 0 && flights[waitsFirst].deadline <= now) {
-        const int32_t index = waitsFirst;
-        removeWait(index);
-        attemptFailed(index, UDP_TIMED_OUT, 0, now);
+    receiveReady(e, 0);
+    while (e.waitsFirst >= 0 && flights[e.waitsFirst].deadline <= now) {
+        const int32_t index = e.waitsFirst;
+        removeWait(e, index);
+        attemptFailed(e, index, UDP_TIMED_OUT, 0, now);
     }
 }
 
 }  // namespace
 
-void runEngine(int inFlight, int rate, const EngineFeed& checks) {
-    feed = &checks;
+int engineThreads(int inFlight, int rate) {
+    // Each takes a share of the checks in flight and of the rate: a few dozen
+    // checks and a hundred datagrams a second at least.
+    int threads = ENGINE_THREAD_LIMIT;
+    while (threads > 1 && (inFlight < threads * 32 || rate < threads * 100)) threads /= 2;
+    return threads;
+}
+
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks) {
+    Shard& e = shards[thread];
+    e.feed = &checks;
     if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
-    attempts = snmpAttempts();
-    waitMicroseconds = static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
-    std::memset(places, 0xff, sizeof places);
-    openGroups(inFlight);
-    freeCount = 0;
-    for (int32_t i = inFlight - 1; i >= 0; --i) freeFlights[freeCount++] = i;
-    creditPerMicrosecond = rate / 1e6;
-    creditLimit = rate / 100.0 > 1 ? rate / 100.0 : 1;
-    creditTime = udpNowMicroseconds();
-    sendCredit = 1;
-    sendingResumes = 0;
+    const int share = (inFlight + threads - 1) / threads;
+    const int first = thread * share;
+    const int count = inFlight - first < share ? inFlight - first : share;
+    e.attempts = snmpAttempts();
+    e.waitMicroseconds = static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+    const int region = PLACE_SLOTS / threads;
+    e.places = places + thread * region;
+    e.placeMask = static_cast<uint32_t>(region - 1);
+    std::memset(e.places, 0xff, sizeof places[0] * static_cast<size_t>(region));
+    e.waitsFirst = e.waitsLast = e.queueFirst = e.queueLast = -1;
+    e.inFlightCount = 0;
+#ifdef _WIN32
+    e.pollCount = 0;
+    for (int stage = 0; stage < LOOK_STAGES; ++stage) e.looksFirst[stage] = e.looksLast[stage] = -1;
+#else
+    e.pollDescriptor = -1;
+#endif
+    openGroups(e, count);
+    e.freeFlights = freeFlights + first;
+    e.freeCount = 0;
+    for (int32_t i = first + count - 1; i >= first; --i) e.freeFlights[e.freeCount++] = i;
+    const double threadRate = static_cast<double>(rate) / threads;
+    e.creditPerMicrosecond = threadRate / 1e6;
+    e.creditLimit = threadRate / 100.0 > 1 ? threadRate / 100.0 : 1;
+    e.creditTime = udpNowMicroseconds();
+    e.sendCredit = 1;
+    e.sendingResumes = 0;
     // A check taken from the feed whose printer has one in flight in every group
     // waits here for one of them to end.
     bool holding = false;
@@ -724,39 +760,39 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
     for (;;) {
         int64_t now = udpNowMicroseconds();
 #ifdef _WIN32
-        lookWhenDue(now);
+        lookWhenDue(e, now);
 #endif
-        endWaitsDue(now);
-        refillCredit(now);
-        while (queueFirst >= 0 && sendCredit >= 1 && now >= sendingResumes) {
-            sendCredit -= 1;
-            const int32_t index = queueFirst;
-            unqueue(index);
-            sendAttempt(index, now);
+        endWaitsDue(e, now);
+        refillCredit(e, now);
+        while (e.queueFirst >= 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
+            e.sendCredit -= 1;
+            const int32_t index = e.queueFirst;
+            unqueue(e, index);
+            sendAttempt(e, index, now);
         }
         bool blocked = false;
-        while (queueFirst < 0 && freeCount > 0 && sendCredit >= 1 && now >= sendingResumes) {
+        while (e.queueFirst < 0 && e.freeCount > 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
             if (!holding) {
-                if (!more || !(more = feed->next(heldId, heldAddress, heldLine))) break;
+                if (!more || !(more = e.feed->next(heldId, heldAddress, heldLine))) break;
                 holding = true;
             }
-            if (!startCheck(heldId, heldAddress, heldLine, now)) {
+            if (!startCheck(e, heldId, heldAddress, heldLine, now)) {
                 blocked = true;
                 break;
             }
             holding = false;
-            sendCredit -= 1;
+            e.sendCredit -= 1;
         }
-        if (!more && !holding && inFlightCount == 0) break;
+        if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
-        int64_t until = waitsFirst >= 0 ? flights[waitsFirst].deadline : 0;
+        int64_t until = e.waitsFirst >= 0 ? flights[e.waitsFirst].deadline : 0;
 #ifdef _WIN32
-        const int64_t look = nextLook();
+        const int64_t look = nextLook(e);
         if (look != 0 && (until == 0 || look < until)) until = look;
 #endif
-        if (queueFirst >= 0 || (!blocked && (more || holding) && freeCount > 0)) {
-            int64_t credit = creditTime + static_cast<int64_t>((1 - sendCredit) / creditPerMicrosecond) + 1;
-            if (credit < sendingResumes) credit = sendingResumes;
+        if (e.queueFirst >= 0 || (!blocked && (more || holding) && e.freeCount > 0)) {
+            int64_t credit = e.creditTime + static_cast<int64_t>((1 - e.sendCredit) / e.creditPerMicrosecond) + 1;
+            if (credit < e.sendingResumes) credit = e.sendingResumes;
             if (until == 0 || credit < until) until = credit;
         }
         int64_t left = -1;
@@ -764,7 +800,7 @@ void runEngine(int inFlight, int rate, const EngineFeed& checks) {
             left = until - udpNowMicroseconds();
             if (left < 0) left = 0;
         }
-        receiveReady(left);
+        receiveReady(e, left);
     }
-    closeGroups();
+    closeGroups(e);
 }

@@ -1,9 +1,10 @@
-// Many checks in flight on one thread: each check's steps (check/check_steps.h)
-// with its question under way on a few sockets that all checks share (on
-// Windows, a connected socket of each check's own), one wait for all of them,
-// a list of the attempts' waits in the order they end, and sending paced to a
-// rate. Each check asks what the single check asks (the same requests,
-// request-ids, attempts and waits) and accepts a reply by the same rules.
+// Many checks in flight at once on a few threads. Each thread keeps its checks'
+// steps (check/check_steps.h), asks their questions from a few sockets they
+// share (on Windows each check's question has a connected socket of its own),
+// waits once for all of them, ends the attempts' waits from one list in the
+// order they end, and paces its sending to its share of a rate. Each check
+// asks what the single check asks (the same requests, request-ids, attempts
+// and waits) and accepts a reply by the same rules.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,17 @@ struct EngineFeed {
     void (*ended)(uint32_t id, const CheckSteps& steps);
 };
 
-// Runs every check the feed gives, at most `inFlight` at once (1 to
-// ENGINE_CHECK_LIMIT), and returns once the last has ended. `rate` bounds the
-// datagrams a second sent to printers that have not answered the check's last
+// The checks in flight are shared out among up to ENGINE_THREAD_LIMIT threads,
+// each with its own sockets and wait: how many a run of `inFlight` at `rate`
+// takes (a power of two).
+enum { ENGINE_THREAD_LIMIT = 4 };
+int engineThreads(int inFlight, int rate);
+
+// Runs thread `thread` (0 to threads - 1) of the engine: it takes checks from
+// the feed until none is left, its share of `inFlight` (1 to
+// ENGINE_CHECK_LIMIT) at once, and returns once its last has ended. The feed
+// is called from every thread. `rate` bounds the datagrams a second, of all
+// threads together, sent to printers that have not answered the check's last
 // question: first questions and repeated attempts; a question that follows an
 // answer goes at once.
-void runEngine(int inFlight, int rate, const EngineFeed& feed);
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed);

@@ -158,10 +158,16 @@ void endedInEngine(uint32_t id, const CheckSteps& steps) {
 
 int engineInFlight;
 int engineRate;
+int engineThreadCount;
+int engineThreadsTaken;  // under the shared lock
 
+// One of the engine's threads: each takes the next number.
 void checkInFlight() {
+    lockShared();
+    const int thread = engineThreadsTaken++;
+    unlockShared();
     const EngineFeed feed = {nextForEngine, endedInEngine};
-    runEngine(engineInFlight, engineRate, feed);
+    runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
 }
 
 void onInterrupt() {
@@ -302,7 +308,10 @@ int runSweep(const ConsoleOptions& options) {
 
     watchForInterrupt(onInterrupt);
     runStarted = nextDraw = monotonicMilliseconds();
-    if (startWorkers(1, inTurn ? checkInTurn : checkInFlight) == 0) {
+    engineThreadCount = inTurn ? 1 : engineThreads(engineInFlight, engineRate);
+    // Threads that could not start leave their share of the checks in flight
+    // unused; the others still take every check.
+    if (startWorkers(engineThreadCount, inTurn ? checkInTurn : checkInFlight) == 0) {
         std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
         return EXIT_SOME_FAILED;
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,7 +142,7 @@ void runCases(int first, int count) {
     lastCase = static_cast<uint32_t>(first + count);
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
     started = std::chrono::steady_clock::now();
-    runEngine(count, 1000, EngineFeed{next, ended});
+    runEngine(0, 1, count, 1000, EngineFeed{next, ended});
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     // The agent that answers too late sees attempts 2 and 3 only after its sleep.
     sleepMilliseconds(WAIT * 2);
@@ -181,9 +182,10 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
 }
 
 // One printer checked many times at once, beside closed ports, all in one run
-// with one attempt each: more checks of the printer than groups of sockets (the
-// rest wait for one of theirs to end), and refusals of other addresses on the
-// same sockets, none of which may count for the printer.
+// with one attempt each on the engine's threads: more checks of the printer
+// than groups of sockets (the rest wait for one of theirs to end), and
+// refusals of other addresses on the same sockets, none of which may count for
+// the printer.
 const int SAME_PRINTER = 80;
 const int CLOSED = 2 * SAME_PRINTER;
 char sharedLines[SAME_PRINTER + CLOSED][CHECK_LINE_CAPACITY];
@@ -191,7 +193,10 @@ Outcome sharedOutcomes[SAME_PRINTER + CLOSED];
 uint32_t sharedNext;
 uint32_t printerAddress;
 
+std::mutex sharedFeed;
+
 bool nextShared(uint32_t& id, uint32_t& address, char*& line) {
+    std::lock_guard<std::mutex> lock(sharedFeed);
     if (sharedNext == SAME_PRINTER + CLOSED) return false;
     id = sharedNext++;
     // Every third check is the printer's, the others closed ports of
@@ -202,6 +207,7 @@ bool nextShared(uint32_t& id, uint32_t& address, char*& line) {
 }
 
 void endedShared(uint32_t id, const CheckSteps& steps) {
+    std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
     outcome.result = steps.result;
@@ -217,7 +223,13 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     sharedNext = 0;
     ASSERT_TRUE(snmpSetAttempts(1));
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    runEngine(SAME_PRINTER + CLOSED, 100000, EngineFeed{nextShared, endedShared});
+    const int inFlight = SAME_PRINTER + CLOSED;
+    const int threads = engineThreads(inFlight, 100000);
+    EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
+    std::vector<std::thread> running;
+    for (int thread = 0; thread < threads; ++thread)
+        running.emplace_back(runEngine, thread, threads, inFlight, 100000, EngineFeed{nextShared, endedShared});
+    for (std::thread& thread : running) thread.join();
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
     int printers = 0;
