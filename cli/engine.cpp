@@ -105,7 +105,11 @@ struct Shard {
     int attempts;
     int64_t waitMicroseconds;
     // Pacing: datagrams that may go now, refilled at the thread's share of the
-    // rate up to a hundredth of a second's worth.
+    // rate up to a hundredth of a second's worth after a pause. While datagrams
+    // wait for their turn, a wait that took longer (WSAPoll over thousands of
+    // sockets under Wine takes tens of milliseconds) leaves its whole time's
+    // worth, so that the pace holds on average.
+    bool backlogged;
     double sendCredit;
     double creditLimit;
     double creditPerMicrosecond;
@@ -166,7 +170,8 @@ enum { SEND_PAUSE_MICROSECONDS = 1000 };
 
 void refillCredit(Shard& e, int64_t now) {
     e.sendCredit += static_cast<double>(now - e.creditTime) * e.creditPerMicrosecond;
-    if (e.sendCredit > e.creditLimit) e.sendCredit = e.creditLimit;
+    const double limit = e.backlogged ? e.creditPerMicrosecond * 1e6 : e.creditLimit;
+    if (e.sendCredit > limit) e.sendCredit = limit;
     e.creditTime = now;
 }
 
@@ -750,6 +755,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     e.creditLimit = threadRate / 100.0 > 1 ? threadRate / 100.0 : 1;
     e.creditTime = udpNowMicroseconds();
     e.sendCredit = 1;
+    e.backlogged = false;
     e.sendingResumes = 0;
     // A check taken from the feed whose printer has one in flight in every group
     // waits here for one of them to end.
@@ -790,7 +796,8 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         const int64_t look = nextLook(e);
         if (look != 0 && (until == 0 || look < until)) until = look;
 #endif
-        if (e.queueFirst >= 0 || (!blocked && (more || holding) && e.freeCount > 0)) {
+        e.backlogged = e.queueFirst >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
+        if (e.backlogged) {
             int64_t credit = e.creditTime + static_cast<int64_t>((1 - e.sendCredit) / e.creditPerMicrosecond) + 1;
             if (credit < e.sendingResumes) credit = e.sendingResumes;
             if (until == 0 || credit < until) until = credit;
