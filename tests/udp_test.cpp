@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "snmp/udp.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include "support/fake_agent.h"
 
 namespace {
@@ -112,6 +116,85 @@ TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
 #endif
     udpClose(s);
 }
+
+#ifndef _WIN32
+// An ICMP destination-unreachable report of the given code about a datagram
+// from `port` on this host to `to`, as a router would send it; needs a raw
+// socket (the test namespace runs as root).
+bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t code) {
+    const int raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    if (raw < 0) return false;
+    uint8_t packet[8 + 20 + 8] = {3, code};
+    uint8_t* original = packet + 8;  // the datagram's IP header and first 8 octets
+    original[0] = 0x45;
+    original[3] = 28;
+    original[8] = 64;
+    original[9] = IPPROTO_UDP;
+    const uint32_t self = inet_addr("127.0.0.1");
+    std::memcpy(original + 12, &self, 4);
+    std::memcpy(original + 16, &to.sin_addr.s_addr, 4);
+    const uint16_t from = htons(port);
+    std::memcpy(original + 20, &from, 2);
+    std::memcpy(original + 22, &to.sin_port, 2);
+    original[25] = 8 + 1;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < sizeof packet; i += 2) sum += static_cast<uint32_t>(packet[i] << 8 | packet[i + 1]);
+    while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
+    packet[2] = static_cast<uint8_t>(~sum >> 8);
+    packet[3] = static_cast<uint8_t>(~sum);
+    sockaddr_in host = at("127.0.0.1");
+    const bool sent = sendto(raw, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&host), sizeof host) ==
+                      static_cast<ssize_t>(sizeof packet);
+    close(raw);
+    return sent;
+}
+
+// A shared socket hears the reports a connected one hears and no others, so
+// that a sweep finds what a single check finds: host unreachable (code 1) is
+// left unsaid, as Linux leaves it unsaid to a connected socket; communication
+// prohibited by filtering (code 13) is heard by both.
+TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
+    const struct {
+        uint8_t code;
+        const char* address;
+        int heard;  // by either socket; 0 for nothing
+    } cases[] = {
+        {1, "127.14.0.21", 0},
+        {13, "127.14.0.22", UDP_HOST_UNREACHABLE},
+        {3, "127.14.0.23", UDP_REFUSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        UdpSocket shared, connected;
+        ASSERT_EQ(udpOpenShared(shared), 0);
+        ASSERT_EQ(udpOpenNonBlocking(connected, at(c.address)), 0);
+        const uint8_t probe[1] = {0x30};
+        // A silent address: nothing but the forged report answers.
+        const sockaddr_in silent = at("127.12.0.21");
+        ASSERT_EQ(udpSendTo(shared, silent, probe, 1), 1);
+        sockaddr_in bound;
+        socklen_t length = sizeof bound;
+        ASSERT_EQ(getsockname(shared, reinterpret_cast<sockaddr*>(&bound), &length), 0);
+        ASSERT_TRUE(reportUnreachable(ntohs(bound.sin_port), silent, c.code)) << "no raw socket";
+        std::map<std::string, std::vector<int>> got = collect(shared, 200);
+        if (c.heard == 0) {
+            EXPECT_TRUE(got.empty());
+        } else {
+            EXPECT_EQ(got, (std::map<std::string, std::vector<int>>{{"127.12.0.21:161", {c.heard}}}));
+        }
+        // The connected socket, about its own printer.
+        length = sizeof bound;
+        ASSERT_EQ(getsockname(connected, reinterpret_cast<sockaddr*>(&bound), &length), 0);
+        ASSERT_TRUE(reportUnreachable(ntohs(bound.sin_port), at(c.address), c.code));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        uint8_t buffer[200];
+        sockaddr_in from;
+        EXPECT_EQ(udpReceiveNow(connected, buffer, sizeof buffer, from), c.heard == 0 ? UDP_TIMED_OUT : c.heard);
+        udpClose(shared);
+        udpClose(connected);
+    }
+}
+#endif
 
 TEST(Udp, SystemCodesMeanTheirFailure) {
     const struct {
