@@ -600,11 +600,6 @@ void takeProbeDatagram(int32_t index, int which, int received) {
         flight.probeWaiting[which] = false;
 }
 
-// A socket of the wait has something: datagrams from anyone but a printer in
-// flight in its group are dropped. A few at a time, so that no socket keeps the
-// others waiting.
-enum { READS_PER_WAKE = 64 };
-
 #ifdef _WIN32
 bool fromAgent(const sockaddr_in& from, const Flight& flight) {
     return from.sin_family == AF_INET && from.sin_port == htons(161) && from.sin_addr.s_addr == flight.address;
@@ -648,6 +643,11 @@ int64_t nextLook(Shard& e) {
     return soonest;
 }
 #endif
+
+// A socket of the wait has something: datagrams from anyone but a printer in
+// flight in its group are dropped. A few at a time, so that no socket keeps the
+// others waiting.
+enum { READS_PER_WAKE = 64 };
 
 void receive(Shard& e, int32_t socketKey, bool reported) {
 #ifdef _WIN32
