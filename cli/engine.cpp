@@ -82,6 +82,11 @@ enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT };
 int32_t places[PLACE_SLOTS];
 int32_t freeFlights[ENGINE_CHECK_LIMIT];
 
+struct FlightList {
+    int32_t first;
+    int32_t last;
+};
+
 // What one engine thread has: its part of the flights and of the table, its
 // groups, its lists, its pace and its wait.
 struct Shard {
@@ -98,10 +103,8 @@ struct Shard {
     uint32_t placeMask;
     // Every wait has the same length, so the order they end in is the order
     // they began: a list, appended at its end, is sorted by deadline.
-    int32_t waitsFirst;
-    int32_t waitsLast;
-    int32_t queueFirst;
-    int32_t queueLast;
+    FlightList waits;
+    FlightList queue;         // attempts waiting for their turn to send
     int attempts;
     int64_t waitMicroseconds;
     // Pacing: datagrams that may go now, refilled at the thread's share of the
@@ -307,74 +310,61 @@ sockaddr_in agentOf(const Flight& flight) {
     return agent;
 }
 
-void appendWait(Shard& e, int32_t index) {
+// A list of flights through their links, a flight in at most one at a time.
+void appendFlight(FlightList& list, int32_t index) {
     Flight& flight = flights[index];
-    flight.previous = e.waitsLast;
+    flight.previous = list.last;
     flight.next = -1;
-    if (e.waitsLast >= 0) {
-        flights[e.waitsLast].next = index;
+    if (list.last >= 0) {
+        flights[list.last].next = index;
     } else {
-        e.waitsFirst = index;
+        list.first = index;
     }
-    e.waitsLast = index;
+    list.last = index;
 }
 
-void removeWait(Shard& e, int32_t index) {
+void prependFlight(FlightList& list, int32_t index) {
     Flight& flight = flights[index];
-#ifdef _WIN32
-    removeLook(e, index);
-#endif
+    flight.previous = -1;
+    flight.next = list.first;
+    if (list.first >= 0) {
+        flights[list.first].previous = index;
+    } else {
+        list.last = index;
+    }
+    list.first = index;
+}
+
+void removeFlight(FlightList& list, int32_t index) {
+    Flight& flight = flights[index];
     if (flight.previous >= 0) {
         flights[flight.previous].next = flight.next;
     } else {
-        e.waitsFirst = flight.next;
+        list.first = flight.next;
     }
     if (flight.next >= 0) {
         flights[flight.next].previous = flight.previous;
     } else {
-        e.waitsLast = flight.previous;
+        list.last = flight.previous;
     }
 }
 
+void removeWait(Shard& e, int32_t index) {
+#ifdef _WIN32
+    removeLook(e, index);
+#endif
+    removeFlight(e.waits, index);
+}
+
 void queueAttempt(Shard& e, int32_t index) {
-    Flight& flight = flights[index];
-    flight.state = FLIGHT_QUEUED;
-    flight.previous = e.queueLast;
-    flight.next = -1;
-    if (e.queueLast >= 0) {
-        flights[e.queueLast].next = index;
-    } else {
-        e.queueFirst = index;
-    }
-    e.queueLast = index;
+    flights[index].state = FLIGHT_QUEUED;
+    appendFlight(e.queue, index);
 }
 
 // An attempt the system had no room for goes first when sending resumes.
 void queueAttemptFirst(Shard& e, int32_t index) {
-    Flight& flight = flights[index];
-    flight.state = FLIGHT_QUEUED;
-    flight.previous = -1;
-    flight.next = e.queueFirst;
-    if (e.queueFirst >= 0) {
-        flights[e.queueFirst].previous = index;
-    } else {
-        e.queueLast = index;
-    }
-    e.queueFirst = index;
-}
-
-void unqueue(Shard& e, int32_t index) {
-    Flight& flight = flights[index];
-    if (flight.previous >= 0) {
-        flights[flight.previous].next = flight.next;
-    } else {
-        e.queueFirst = flight.next;
-    }
-    if (flight.next >= 0) {
-        flights[flight.next].previous = flight.previous;
-    } else {
-        e.queueLast = flight.previous;
-    }
+    flights[index].state = FLIGHT_QUEUED;
+    prependFlight(e.queue, index);
 }
 
 // The probes' id: question 1's request-id plus the offset, as in a single check.
@@ -526,7 +516,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     if (flight.firstSent == 0) flight.firstSent = sentAt;
     flight.deadline = sentAt + e.waitMicroseconds;
     flight.state = FLIGHT_WAITING;
-    appendWait(e, index);
+    appendFlight(e.waits, index);
 #ifdef _WIN32
     appendLook(e, index, 0);
 #endif
@@ -586,7 +576,7 @@ void takeQuestionDatagram(Shard& e, int32_t index, int received) {
     if (waiting) {
         removeWait(e, index);
     } else {
-        unqueue(e, index);
+        removeFlight(e.queue, index);
     }
     endQuestion(e, index, snmpSession.receiveBuffer, received, now);
 }
@@ -704,12 +694,12 @@ void receiveReady(Shard& e, int64_t left) {
 }
 
 void endWaitsDue(Shard& e, int64_t now) {
-    if (e.waitsFirst < 0 || flights[e.waitsFirst].deadline > now) return;
+    if (e.waits.first < 0 || flights[e.waits.first].deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
     receiveReady(e, 0);
-    while (e.waitsFirst >= 0 && flights[e.waitsFirst].deadline <= now) {
-        const int32_t index = e.waitsFirst;
+    while (e.waits.first >= 0 && flights[e.waits.first].deadline <= now) {
+        const int32_t index = e.waits.first;
         removeWait(e, index);
         attemptFailed(e, index, UDP_TIMED_OUT, 0, now);
     }
@@ -738,7 +728,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     e.places = places + thread * region;
     e.placeMask = static_cast<uint32_t>(region - 1);
     std::memset(e.places, 0xff, sizeof places[0] * static_cast<size_t>(region));
-    e.waitsFirst = e.waitsLast = e.queueFirst = e.queueLast = -1;
+    e.waits.first = e.waits.last = e.queue.first = e.queue.last = -1;
     e.inFlightCount = 0;
 #ifdef _WIN32
     e.pollCount = 0;
@@ -770,14 +760,14 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
 #endif
         endWaitsDue(e, now);
         refillCredit(e, now);
-        while (e.queueFirst >= 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
+        while (e.queue.first >= 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
             e.sendCredit -= 1;
-            const int32_t index = e.queueFirst;
-            unqueue(e, index);
+            const int32_t index = e.queue.first;
+            removeFlight(e.queue, index);
             sendAttempt(e, index, now);
         }
         bool blocked = false;
-        while (e.queueFirst < 0 && e.freeCount > 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
+        while (e.queue.first < 0 && e.freeCount > 0 && e.sendCredit >= 1 && now >= e.sendingResumes) {
             if (!holding) {
                 if (!more || !(more = e.feed->next(heldId, heldAddress, heldLine))) break;
                 holding = true;
@@ -791,12 +781,12 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         }
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
-        int64_t until = e.waitsFirst >= 0 ? flights[e.waitsFirst].deadline : 0;
+        int64_t until = e.waits.first >= 0 ? flights[e.waits.first].deadline : 0;
 #ifdef _WIN32
         const int64_t look = nextLook(e);
         if (look != 0 && (until == 0 || look < until)) until = look;
 #endif
-        e.backlogged = e.queueFirst >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
+        e.backlogged = e.queue.first >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
         if (e.backlogged) {
             int64_t credit = e.creditTime + static_cast<int64_t>((1 - e.sendCredit) / e.creditPerMicrosecond) + 1;
             if (credit < e.sendingResumes) credit = e.sendingResumes;

@@ -149,6 +149,14 @@ bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t code) {
     return sent;
 }
 
+uint16_t localPort(UdpSocket s) {
+    sockaddr_in bound;
+    std::memset(&bound, 0, sizeof bound);
+    socklen_t length = sizeof bound;
+    getsockname(s, reinterpret_cast<sockaddr*>(&bound), &length);
+    return ntohs(bound.sin_port);
+}
+
 // A shared socket hears the reports a connected one hears and no others, so
 // that a sweep finds what a single check finds: host unreachable (code 1) is
 // left unsaid, as Linux leaves it unsaid to a connected socket; communication
@@ -172,10 +180,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
         // A silent address: nothing but the forged report answers.
         const sockaddr_in silent = at("127.12.0.21");
         ASSERT_EQ(udpSendTo(shared, silent, probe, 1), 1);
-        sockaddr_in bound;
-        socklen_t length = sizeof bound;
-        ASSERT_EQ(getsockname(shared, reinterpret_cast<sockaddr*>(&bound), &length), 0);
-        ASSERT_TRUE(reportUnreachable(ntohs(bound.sin_port), silent, c.code)) << "no raw socket";
+        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.code)) << "no raw socket";
         std::map<std::string, std::vector<int>> got = collect(shared, 200);
         if (c.heard == 0) {
             EXPECT_TRUE(got.empty());
@@ -183,9 +188,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
             EXPECT_EQ(got, (std::map<std::string, std::vector<int>>{{"127.12.0.21:161", {c.heard}}}));
         }
         // The connected socket, about its own printer.
-        length = sizeof bound;
-        ASSERT_EQ(getsockname(connected, reinterpret_cast<sockaddr*>(&bound), &length), 0);
-        ASSERT_TRUE(reportUnreachable(ntohs(bound.sin_port), at(c.address), c.code));
+        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.code));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         uint8_t buffer[200];
         sockaddr_in from;
