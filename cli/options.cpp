@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check/advice.h"
 #include "check/version.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
@@ -116,6 +117,32 @@ const ProblemText problemTexts[] = {
     {ADDRESS_REVERSED_RANGE, "is a range whose end lies before its start", true},
     {ADDRESS_OVER_LIMIT, "brings the addresses to more than 65,536", false},
 };
+
+// What to do for each finding, its text folded under its heading.
+void writeAdvice(std::FILE* stream) {
+    enum { WIDTH = 80, INDENT = 6 };
+    std::fputs("What to do, by finding and question:\n", stream);
+    for (int i = 0; i < findingAdviceCount(); ++i) {
+        const FindingAdvice& row = findingAdviceAt(i);
+        char heading[80];
+        describeAdviceRow(row, heading, sizeof heading);
+        std::fprintf(stream, "  %s\n", heading);
+        int column = 0;
+        for (const char* word = row.english; *word;) {
+            const char* end = std::strchr(word, ' ');
+            const int length = end ? static_cast<int>(end - word) : static_cast<int>(std::strlen(word));
+            if (column > 0 && column + 1 + length > WIDTH) {
+                std::fputc('\n', stream);
+                column = 0;
+            }
+            column += std::fprintf(stream, column == 0 ? "%*s%.*s" : "%*s %.*s", column == 0 ? INDENT : 0, "",
+                                   length, word);
+            word += length;
+            while (*word == ' ') ++word;
+        }
+        std::fputc('\n', stream);
+    }
+}
 
 void tryHelp() { std::fputs("Try 'qvxcheck-cli --help'.\n", stderr); }
 
@@ -233,6 +260,7 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
         case OPTION_HELP:
             std::fputs(usage, stdout);
             writeResultMeanings(stdout);
+            writeAdvice(stdout);
             return PARSE_DONE;
         case OPTION_VERSION: std::puts("qvxcheck-cli " QVX_VERSION_TEXT); return PARSE_DONE;
         case OPTION_FROM: return readAddressFile(value);

@@ -261,19 +261,19 @@ TEST(Findings, GermanDetailLine) {
         {[](CheckFinding& f) { f.kind = FINDING_ERROR_STATUS, f.question = 4, f.errorStatus = 2, f.errorIndex = 1; },
          "Einzelheiten: Frage 4 (Druckername): Der Drucker kennt dieses Objekt nicht (noSuchName)."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_NOT_SENT); },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit."},
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_UNANSWERED); },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Auch auf "
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Auch auf "
          "SNMPv2c und SNMPv3 antwortet der Drucker nicht."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V2C); },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Der Drucker "
          "antwortet auf SNMPv2c, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V3); },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Der Drucker "
          "antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \"public\". Schalten Sie am Drucker SNMPv1 "
          "mit der Lese-Community \"public\" ein."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_V2C_AND_V3); },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Der Drucker "
          "antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."},
         {[](CheckFinding& f) { f.kind = FINDING_ERROR_STATUS, f.question = 2, f.errorStatus = 5, f.errorIndex = 1; },
          "Einzelheiten: Frage 2 (Host-MIB): Der Drucker meldet den Fehler genErr (Index 1)."},

@@ -1,5 +1,6 @@
 #include "ui/printer_check_dialog.h"
 
+#include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/printer_check.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // The verdicts are far shorter than their buffer; the box holds the message,
-// a blank line and the detail line.
-enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256, BOX_CAPACITY = 640 };
+// the detail line and the advice, a blank line between them.
+enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256, BOX_CAPACITY = 1024 };
 
 const COLORREF verdictRed = RGB(255, 0, 0);
 const COLORREF verdictGreen = RGB(0, 170, 0);
@@ -112,8 +113,14 @@ void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog) {
     LoadStringA(programInstance, messageId, box, MESSAGE_CAPACITY);
     char detail[FINDING_TEXT_CAPACITY];
     formatFindingGerman(finding, loadString, detail, sizeof detail);
-    // The result's message stands first and whole; what was found follows.
+    // The result's message stands first and whole; what was found follows, and
+    // what to do about it: -1's message alone would send the user to the address.
     if (detail[0] != 0) lstrcatA(lstrcatA(box, "\r\n\r\n"), detail);
+    if (const FindingAdvice* advice = findAdvice(finding)) {
+        char text[MESSAGE_CAPACITY];
+        LoadStringA(programInstance, advice->stringId, text, sizeof text);
+        lstrcatA(lstrcatA(box, "\r\n\r\n"), text);
+    }
     LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
     MessageBoxA(dialog, box, title, MB_OK | MB_ICONWARNING);
 }

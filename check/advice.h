@@ -1,0 +1,32 @@
+// What to do about a failed check: one piece of advice for each finding kind at
+// each question it can happen at, in English (--help, the manual page) and in
+// the dialog's German (its detail line, LIESMICH.txt).
+#pragma once
+
+#include "check/findings.h"
+
+// The few findings whose advice hangs on more than kind and question.
+enum AdviceCase {
+    ADVICE_ANY,
+    ADVICE_PROBES_ANSWERED,  // silent, but an SNMPv2c or SNMPv3 probe was answered
+    ADVICE_BAD_VERSION,      // undecodable for its version
+};
+
+struct FindingAdvice {
+    FindingKind kind;
+    int firstQuestion;  // 0: nothing was asked (an unresolved name)
+    int lastQuestion;
+    AdviceCase when;    // rows of a special case stand before the kind's ADVICE_ANY row
+    const char* english;
+    int stringId;
+    const char* german; // code page 1252
+};
+
+// The advice for what the check found; nullptr for a printer that passed.
+const FindingAdvice* findAdvice(const CheckFinding& finding);
+// Every row, in the order --help and the documents list them.
+int findingAdviceCount();
+const FindingAdvice& findingAdviceAt(int index);
+// "error-status at questions 4 and 5", "silent at question 1, a probe answered":
+// which findings the row is for, as --help and the manual page head it.
+void describeAdviceRow(const FindingAdvice& row, char* text, int capacity);
