@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
@@ -46,15 +47,16 @@ const struct {
     ProbeFinding probes;
 } probeNames[] = {{"none", PROBES_UNANSWERED}, {"v2c", PROBES_V2C}, {"v3", PROBES_V3}, {"v2c+v3", PROBES_V2C_AND_V3}};
 
-// The detail line a finding of this word at this question gives, from the
-// texts the string table holds; empty for a word no finding has. "silent/v3"
-// is silent after the dialog's three attempts of 5 s, with what the probes found.
-std::string expectedDetail(const Failure& failure) {
+// The finding of this word at this question, as the dialog's recordings give
+// it; false for a word no finding has. "silent/v3" is silent after the
+// dialog's three attempts of 5 s, with what the probes found; error-status is
+// noSuchName for the first object asked.
+bool expectedFinding(const Failure& failure, CheckFinding& finding) {
     const size_t slash = failure.finding.find('/');
     const std::string word = failure.finding.substr(0, slash);
     for (int k = 0; k < findingKindCount(); ++k) {
         if (word != findingWord(findingKindAt(k))) continue;
-        CheckFinding finding{};
+        finding = CheckFinding{};
         finding.kind = findingKindAt(k);
         finding.question = failure.question;
         if (finding.kind == FINDING_SILENT) {
@@ -62,15 +64,27 @@ std::string expectedDetail(const Failure& failure) {
             finding.timeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
             finding.communities = 1;
         }
+        if (finding.kind == FINDING_ERROR_STATUS) {
+            finding.errorStatus = 2;
+            finding.errorIndex = 1;
+        }
         for (const auto& probe : probeNames) {
             if (slash != std::string::npos && failure.finding.compare(slash + 1, std::string::npos, probe.name) == 0)
                 finding.probes = probe.probes;
         }
-        char text[FINDING_TEXT_CAPACITY];
-        formatFindingGerman(finding, nullptr, text, sizeof text);
-        return text;
+        return true;
     }
-    return "";
+    return false;
+}
+
+// The detail line and the advice after it, from the texts the string table holds.
+std::string expectedDetailAndAdvice(const Failure& failure) {
+    CheckFinding finding;
+    if (!expectedFinding(failure, finding)) return "";
+    char text[FINDING_TEXT_CAPACITY];
+    formatFindingGerman(finding, nullptr, text, sizeof text);
+    const FindingAdvice* advice = findAdvice(finding);
+    return std::string(text) + "\r\n\r\n" + (advice ? advice->german : "?");
 }
 
 void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
@@ -96,13 +110,15 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
            quoted(windowText(item(program, IDC_PRINTER_INFO))));
     expect(windowText(box) == TEXT_APP_TITLE, when + ": box caption", quoted(windowText(box)));
     std::string boxText = windowText(GetDlgItem(box, 0xFFFF));
-    // The result's message first and whole, then the line that says what was found.
+    // The result's message first and whole, then the line that says what was
+    // found, and what to do about it.
     const std::string detailStart = message + "\r\n\r\nEinzelheiten: ";
     expect(boxText.compare(0, detailStart.size(), detailStart) == 0 && boxText.size() > detailStart.size() + 10,
            when + ": box text is the message, then the detail line", quoted(boxText));
     if (failure.finding != "-")
-        expect(boxText == message + "\r\n\r\n" + expectedDetail(failure),
-               when + ": the detail line tells " + failure.finding + " at question " + std::to_string(failure.question),
+        expect(boxText == message + "\r\n\r\n" + expectedDetailAndAdvice(failure),
+               when + ": the detail line tells " + failure.finding + " at question " + std::to_string(failure.question) +
+                   ", the advice what to do",
                quoted(boxText));
     expect(GetDlgItem(box, IDOK) != nullptr && GetDlgItem(box, IDCANCEL) == nullptr, when + ": box has OK alone");
     RECT boxRect{};
