@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "check/utf8.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -60,26 +62,11 @@ int32_t nextCharacter(ListFile& list) {
 // The octets of a character as the line keeps it: a UTF-8 file's as they
 // stand, a UTF-16 file's code point in UTF-8.
 int encodeCharacter(const ListFile& list, int32_t c, char* octets) {
-    if (list.mark == nullptr || list.mark->unitOctets == 1 || c < 0x80) {
+    if (list.mark == nullptr || list.mark->unitOctets == 1) {
         octets[0] = static_cast<char>(c);
         return 1;
     }
-    if (c < 0x800) {
-        octets[0] = static_cast<char>(0xC0 | c >> 6);
-        octets[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        octets[0] = static_cast<char>(0xE0 | c >> 12);
-        octets[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        octets[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    octets[0] = static_cast<char>(0xF0 | c >> 18);
-    octets[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    octets[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    octets[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
+    return encodeUtf8(static_cast<uint32_t>(c), octets);
 }
 
 bool isBlank(int32_t c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -355,6 +355,8 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
     const std::string file = temporaryPath("list");
     const std::string umlaut = "dr\xC3\xBC" "cker.invalid";           // "drücker.invalid"
     const std::string astral = "x\xF0\x9D\x94\xA1.invalid";           // U+1D521: two UTF-16 units
+    // U+010D and U+30A2: two and three octets of UTF-8 from one UTF-16 unit.
+    const std::string wider = "\xC4\x8D" "esk\xE3\x82\xA2.invalid";
     const std::string nulInUtf16 = utf16le("127.9.12.1\r\n1") + std::string(2, '\0');
     const std::string lowSurrogateFirst = utf16le("127.9.12.1\n") + std::string("\x00\xDC\x00\xDC\n\x00", 6);
     const std::string highSurrogateAlone = utf16le("127.9.12.1\n") + std::string("\x00\xD8\n\x00", 4);
@@ -372,6 +374,7 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"--from", "FILE"}, utf16be(umlaut + "\n127.9.12.4-5 #zwei\n"), "",
          {umlaut, "127.9.12.4", "127.9.12.5"}, ""},
         {{"--from", "-"}, "", utf16le("127.9.12.6\r\n"), {"127.9.12.6"}, ""},
+        {{"--from", "FILE"}, utf16le(wider + "\r\n"), "", {wider}, ""},
         {{"--from", "FILE"}, "\xEF\xBB\xBF" "127.9.12.7\t# Drucker im Flur\r\n127.9.12.8#\r\n", "",
          {"127.9.12.7", "127.9.12.8"}, ""},
         // A long comment, and blanks before it, are no part of the address.
@@ -394,6 +397,11 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"--from", "-"}, "", utf16("127.9.12.1\n", true, false), {},
          "standard input line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
         {{"--from", "FILE"}, nulInUtf16, "", {}, "FILE line 2: holds a NUL character"},
+        // A NUL is no comment's business either: the file is not what it seems.
+        {{"--from", "FILE"}, std::string("127.9.12.1 # Emp\0fang\n", 22), "", {},
+         "FILE line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
+        {{"--from", "FILE"}, utf16le("127.9.12.1\n# Emp") + std::string(2, '\0') + utf16le("fang\n").substr(2), "",
+         {}, "FILE line 2: holds a NUL character"},
         {{"--from", "FILE"}, lowSurrogateFirst, "", {},
          "FILE line 2: is not UTF-16, though the file's byte-order mark says so"},
         {{"--from", "FILE"}, highSurrogateAlone, "", {},
