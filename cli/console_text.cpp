@@ -123,21 +123,6 @@ bool isPrintable(uint32_t codePoint) {
     return codePoint >= 0x20 && (codePoint < 0x7F || codePoint >= 0xA0);
 }
 
-#ifdef _WIN32
-enum { TYPED_PIECE = 256 };
-
-// How many octets of whole characters, at most TYPED_PIECE, start the text: a
-// double-byte character of the ANSI code page is never cut in two.
-int typedPieceLength(const char* text) {
-    int length = 0;
-    while (text[length] != 0) {
-        int step = IsDBCSLeadByte(static_cast<BYTE>(text[length])) && text[length + 1] != 0 ? 2 : 1;
-        if (length + step > TYPED_PIECE) break;
-        length += step;
-    }
-    return length;
-}
-#endif
 
 }  // namespace
 
@@ -172,7 +157,6 @@ void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     flushOutput(out);
 }
 
-#ifndef _WIN32
 // A valid UTF-8 character comes out as the very octets it came in.
 void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     Output out;
@@ -189,30 +173,3 @@ void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     }
     flushOutput(out);
 }
-#else
-// argv holds the ANSI code page, what the resolver gets too: read in it, the
-// text is the one typed as far as that code page can say it. A control
-// character comes out as its code, which is its octet in every ANSI code page.
-void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
-    Output out;
-    beginOutput(out, stream);
-    wchar_t units[TYPED_PIECE];
-    for (const char* piece = typed; *piece;) {
-        int length = typedPieceLength(piece);
-        int count = MultiByteToWideChar(CP_ACP, 0, piece, length, units, TYPED_PIECE);
-        for (int i = 0; i < count; ++i) {
-            uint32_t codePoint = units[i];
-            if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
-                units[i + 1] < 0xE000)
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
-            if (isPrintable(codePoint)) {
-                putCharacter(out, codePoint, style);
-            } else {
-                putEscaped(out, static_cast<uint8_t>(codePoint), style);
-            }
-        }
-        piece += length;
-    }
-    flushOutput(out);
-}
-#endif

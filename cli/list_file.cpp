@@ -5,9 +5,12 @@
 
 #include "check/utf8.h"
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 struct ByteOrderMark {
@@ -72,6 +75,20 @@ int encodeCharacter(const ListFile& list, int32_t c, char* octets) {
 bool isBlank(int32_t c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
+
+std::FILE* openListFile(const char* path) {
+#ifdef _WIN32
+    // fopen would read the name in the ANSI code page.
+    wchar_t wide[MAX_PATH];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, MAX_PATH) == 0) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return _wfopen(wide, L"rb");
+#else
+    return std::fopen(path, "rb");
+#endif
+}
 
 void beginListFile(ListFile& list, std::FILE* stream) {
 #ifdef _WIN32

@@ -165,7 +165,7 @@ ParseOutcome fileError(const char* path, const char* problem) {
 // Each address of the file as an argument of its own; the first problem ends the run.
 ParseOutcome readAddressFile(const char* path) {
     const bool standardInput = std::strcmp(path, "-") == 0;
-    std::FILE* file = standardInput ? stdin : std::fopen(path, "rb");
+    std::FILE* file = standardInput ? stdin : openListFile(path);
     if (file == nullptr) return fileError(path, std::strerror(errno));
     const char* name = standardInput ? "standard input" : path;
     ListFile list;
