@@ -141,6 +141,11 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
         std::fputs("empty address\n", stderr);
     } else if (problem == ADDRESS_TOO_LONG) {
         std::fputs(file ? "longer than 127 characters\n" : "address longer than 127 characters\n", stderr);
+    } else if (problem == ADDRESS_STRAY_CHARACTER) {
+        std::fputs("'", stderr);
+        writeTypedText(stderr, text);
+        std::fprintf(stderr, "' is not an address: it holds U+%04X, which is no letter, digit, hyphen or dot\n",
+                     static_cast<unsigned>(addressStrayCharacter()));
     } else {
         for (const ProblemText& row : problemTexts) {
             if (row.problem != problem) continue;

@@ -434,6 +434,61 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
     std::remove(file.c_str());
 }
 
+// Addresses pasted from a document or a web page: the blanks it brings around
+// them are dropped wherever an address is given, and any other character that
+// no address holds is named before anything is resolved or sent.
+TEST(Cli, PastedBlanksAreDroppedAndStrayCharactersNamed) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    const std::string address = printer.address();
+    const std::string file = temporaryPath("pasted");
+    const struct {
+        const char* name;
+        const char* octets;
+    } blanks[] = {
+        {"no-break space", "\xC2\xA0"},          {"figure space", "\xE2\x80\x87"},
+        {"narrow no-break space", "\xE2\x80\xAF"}, {"ideographic space", "\xE3\x80\x80"},
+        {"byte-order mark", "\xEF\xBB\xBF"},
+    };
+    for (const auto& blank : blanks) {
+        const std::string b = blank.octets;
+        for (const std::string& pasted : {b + address, address + b, b + address + " " + b, " " + b + address}) {
+            CliRun argument = cli(withQuickSweep({pasted}));
+            EXPECT_EQ(argument.status, 0) << blank.name << ": " << argument.err;
+            EXPECT_EQ(addressesChecked(argument.out), std::vector<std::string>{address}) << blank.name;
+            writeFile(file, pasted + "  # Empfang\r\n");
+            CliRun line = cli(withQuickSweep({"--from", file}));
+            EXPECT_EQ(line.status, 0) << blank.name << ": " << line.err;
+            EXPECT_EQ(addressesChecked(line.out), std::vector<std::string>{address}) << blank.name;
+        }
+    }
+    const size_t requests = printer.requests().size();
+    const struct {
+        std::string text;
+        std::string shown;  // as the error message writes the text
+        const char* character;
+    } strays[] = {
+        {address + "\xC2\x85", address + "\\xC2\\x85", "U+0085"},  // NEXT LINE, a control character
+        {"drucker\xEF\xBB\xBF" "3", "drucker\xEF\xBB\xBF" "3", "U+FEFF"},  // a mark inside is no blank
+        {"10.0.0.1\xE2\x80\x89", "10.0.0.1\xE2\x80\x89", "U+2009"},      // thin space: not a blank here
+        {"drucker\xE2\x80\x8B.example", "drucker\xE2\x80\x8B.example", "U+200B"},  // zero-width space
+        {"b\xC3\xBCro\xC2\xB7" "drucker", "b\xC3\xBCro\xC2\xB7" "drucker", "U+00B7"},    // middle dot
+    };
+    for (const auto& stray : strays) {
+        const std::string reason = "'" + stray.shown + "' is not an address: it holds " + stray.character +
+                                   ", which is no letter, digit, hyphen or dot\n";
+        CliRun argument = cli(withQuickSweep({address, stray.text}));
+        EXPECT_EQ(argument.status, 2) << stray.character;
+        EXPECT_EQ(argument.out, "") << stray.character;
+        EXPECT_EQ(argument.err.substr(0, argument.err.find('\n') + 1), "qvxcheck-cli: " + reason);
+        writeFile(file, address + "\n" + stray.text + "  # Empfang\n");
+        CliRun line = cli(withQuickSweep({"--from", file}));
+        EXPECT_EQ(line.status, 2) << stray.character;
+        EXPECT_EQ(line.err.substr(0, line.err.find('\n') + 1), "qvxcheck-cli: " + file + " line 2: " + reason);
+    }
+    EXPECT_EQ(printer.requests().size(), requests);
+    std::remove(file.c_str());
+}
+
 // The wait for each answer in seconds, with a decimal point or a comma.
 TEST(Cli, TimeoutTakesADecimalPointOrComma) {
     FakeAgent silent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>(); });
