@@ -1,5 +1,7 @@
 #include "ui/printer_check_dialog.h"
 
+#include <commctrl.h>
+
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/printer_check.h"
@@ -45,7 +47,26 @@ void showVerdict(HWND dialog, COLORREF color, int verdictId) {
     SetDlgItemTextA(dialog, IDC_RESULT, verdict);
 }
 
+// A message box with one of the string table's texts, under the program's title.
+void showMessage(HWND dialog, int messageId) {
+    char message[MESSAGE_CAPACITY];
+    char title[MESSAGE_CAPACITY];
+    LoadStringA(programInstance, messageId, message, sizeof message);
+    LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
+    MessageBoxA(dialog, message, title, MB_OK | MB_ICONWARNING);
+}
+
 INT_PTR runQuery(HWND dialog) {
+    // A field left blank reads as 0 (typing "drucker-3" leaves "3 . . ."):
+    // such an address is no printer the user meant, and nothing is sent to it.
+    // The verdict and line of an earlier check would stand beside it: they go.
+    DWORD typed = 0;
+    if (SendDlgItemMessageA(dialog, IDC_IP_ADDRESS, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&typed)) < 4) {
+        SetDlgItemTextA(dialog, IDC_RESULT, "");
+        SetDlgItemTextA(dialog, IDC_PRINTER_INFO, "");
+        showMessage(dialog, IDS_ADDRESS_INCOMPLETE);
+        return FALSE;
+    }
     char address[ADDRESS_TEXT_CAPACITY];
     GetDlgItemTextA(dialog, IDC_IP_ADDRESS, address, sizeof address);
 

@@ -132,6 +132,54 @@ void checkHeldClipboard(Program& program) {
     expectClipboard("vorher", "held clipboard: released");
 }
 
+// An address with a blank part is not checked: typing a host name leaves only
+// its digits ("drucker-3" gives "3 . . ."), and a field left blank reads as 0.
+// The box says so, the verdict of the check before goes, and no datagram is
+// sent: a socket at 127.0.0.1:161 hears nothing when 127 . . 0 . 1 is asked.
+void checkIncompleteAddress(Program& program) {
+    WSADATA winsock;
+    WSAStartup(0x0202, &winsock);
+    SOCKET listener = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(161);
+    at.sin_addr.s_addr = htonl(0x7F000001);
+    expect(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0, "blank part: listening at 127.0.0.1:161");
+    u_long nonBlocking = 1;
+    ioctlsocket(listener, FIONBIO, &nonBlocking);
+    HWND field = item(program, IDC_IP_ADDRESS);
+    for (int blankPart : {-1, 1}) {
+        std::string when = "blank part, typed drucker-3";
+        if (blankPart < 0) {
+            enterAddress(program, "drucker-3");
+        } else {
+            when = "blank part, 127.0.0.1 with its second number deleted";
+            enterAddress(program, "127.0.0.1");
+            SendMessageA(field, IPM_SETFOCUS, blankPart, 0);
+            pressKey(VK_DELETE);
+        }
+        DWORD packed = 0;
+        const LRESULT filled = SendMessageA(field, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
+        expect(filled < 4, when + ": a part of the address is blank", std::to_string(filled) + " parts filled");
+        pressQuery(program, BY_ENTER);
+        HWND box = nullptr;
+        if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }, 20),
+                    when + ": a message box shows", dialogState(program)))
+            break;
+        expect(windowText(GetDlgItem(box, 0xFFFF)) == TEXT_ADDRESS_INCOMPLETE, when + ": the box asks for four numbers",
+               quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        expect(windowText(item(program, IDC_RESULT)).empty() && windowText(item(program, IDC_PRINTER_INFO)).empty(),
+               when + ": no verdict, no printer information", dialogState(program));
+        SetForegroundWindow(box);
+        pressKey(VK_RETURN);
+        expect(waitFor([&] { return !IsWindow(box); }), when + ": Enter closes the box");
+        char datagram[1500];
+        expect(recv(listener, datagram, sizeof datagram, 0) == SOCKET_ERROR, when + ": no datagram sent");
+    }
+    closesocket(listener);
+    WSACleanup();
+}
+
 void clickCloseBox(const Program& program) {
     RECT rect{};
     GetWindowRect(program.dialog, &rect);
@@ -163,6 +211,7 @@ void checkQueries() {
     checkSuccess(program, BY_ENTER);
     checkSuccess(program, BY_ALT_A);
     checkHeldClipboard(program);
+    checkIncompleteAddress(program);
     clickCloseBox(program);
     long code = waitForExit(program);
     expect(code == 0, "the close box ends the program with exit code 0", dialogState(program));
