@@ -132,6 +132,74 @@ void checkHeldClipboard(Program& program) {
     expectClipboard("vorher", "held clipboard: released");
 }
 
+// Puts a UTF-16 text on the clipboard, as a document or a web page leaves it.
+void putClipboardUnicode(const std::wstring& text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    const size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), text.c_str(), size);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+// What a paste brings after the address's last number: a blank is dropped
+// as the console program drops it, and the printer is checked; any other
+// character no address holds is named, and nothing is checked.
+void checkPastedAfterAddress(Program& program) {
+    const struct {
+        const char* name;
+        wchar_t character;
+        bool blank;
+    } pasted[] = {
+        {"no-break space", 0x00A0, true},       {"figure space", 0x2007, true},
+        {"narrow no-break space", 0x202F, true}, {"ideographic space", 0x3000, true},
+        {"byte-order mark", 0xFEFF, true},       {"next line U+0085", 0x0085, false},
+    };
+    HWND field = item(program, IDC_IP_ADDRESS);
+    for (const auto& paste : pasted) {
+        const std::string when = std::string("pasted ") + paste.name + " after the address";
+        SetWindowTextA(item(program, IDC_RESULT), "");
+        enterAddress(program, options.sampleAddress);
+        putClipboardUnicode(std::wstring(1, paste.character));
+        // Pasted as the edit's context menu does (the field takes no Ctrl+V
+        // under Wine): into the last number's edit, the rightmost one, at its end.
+        HWND last = nullptr;
+        RECT lastRect{};
+        for (HWND edit = GetWindow(field, GW_CHILD); edit; edit = GetWindow(edit, GW_HWNDNEXT)) {
+            RECT rect{};
+            GetWindowRect(edit, &rect);
+            if (last == nullptr || rect.left > lastRect.left) last = edit, lastRect = rect;
+        }
+        SendMessageA(last, EM_SETSEL, 3, 3);
+        SendMessageA(last, WM_PASTE, 0, 0);
+        wchar_t shown[64] = {};
+        GetWindowTextW(field, shown, 64);
+        const std::wstring text = shown;
+        expect(!text.empty() && text.back() == paste.character, when + ": the field holds it");
+        pressQuery(program, BY_ENTER);
+        if (paste.blank) {
+            expect(waitForVerdict(program, TEXT_VERDICT_SUITABLE), when + ": checked, green verdict",
+                   dialogState(program));
+            expect(findOwnedDialog(program.dialog) == nullptr, when + ": no message box");
+            continue;
+        }
+        HWND box = nullptr;
+        if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }, 10),
+                    when + ": a message box shows", dialogState(program)))
+            break;
+        std::string expected = TEXT_ADDRESS_STRAY_CHARACTER;
+        expected.replace(expected.find("%1"), 2, "U+0085");
+        expect(windowText(GetDlgItem(box, 0xFFFF)) == expected, when + ": the box names the character",
+               quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        expect(windowText(item(program, IDC_RESULT)).empty(), when + ": not checked", dialogState(program));
+        SetForegroundWindow(box);
+        pressKey(VK_RETURN);
+        expect(waitFor([&] { return !IsWindow(box); }), when + ": Enter closes the box");
+    }
+}
+
 // An address with a blank part is not checked: typing a host name leaves only
 // its digits ("drucker-3" gives "3 . . ."), and a field left blank reads as 0.
 // The box says so, the verdict of the check before goes, and no datagram is
@@ -211,6 +279,7 @@ void checkQueries() {
     checkSuccess(program, BY_ENTER);
     checkSuccess(program, BY_ALT_A);
     checkHeldClipboard(program);
+    checkPastedAfterAddress(program);
     checkIncompleteAddress(program);
     clickCloseBox(program);
     long code = waitForExit(program);
