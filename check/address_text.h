@@ -2,6 +2,7 @@
 // program read addresses by.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum AddressTextKind {
@@ -10,14 +11,31 @@ enum AddressTextKind {
     ADDRESS_TEXT_REFUSED,    // names no printer: nothing is resolved, nothing sent
 };
 
+// Blanks around an address, as text pasted from a document or a web page brings
+// them: space, tab, CR, no-break space U+00A0, figure space U+2007, narrow
+// no-break space U+202F, ideographic space U+3000 and the byte-order mark
+// U+FEFF. Returns where the address begins and leaves its length in `length`.
+const char* skipBlanksAround(const char* text, size_t& length);
+
+// The first character from U+0080 on that no address holds: a control
+// character (U+0080 to U+009F) or one that is no letter (the spaces,
+// punctuation marks, symbols and format characters that pasted text brings,
+// the byte-order mark among them); 0 when there is none. ASCII is left to
+// readAddressText, which refuses what is wrong there (a comma, a colon).
+uint32_t findStrayCharacter(const char* text);
+
 // Reads the text. For ADDRESS_TEXT_DOTTED the address is left in `address`, the
 // first number in the highest octet; leading zeros are read as decimal, as the
-// dialog's address field shows them. A host name is labels of letters, digits,
-// hyphens and octets from 0x80 on, joined by dots, none empty, none beginning or
-// ending with a hyphen, the last not all digits, with at most one dot after the
-// last. Refused is every other text: the empty one, one with a blank, a control
-// character, a colon (IPv6, a port), a comma or a semicolon (two addresses),
-// any other text of digits and dots only (192.168.1, 127.0.0.256, 10.0.0.5.),
-// and what inet_addr and the resolvers would read as a number in another form
-// (0x7f000002, 0x7f.1, 0x7f000001.).
+// dialog's address field shows them. A host name is labels of letters (from
+// U+0080 on, what findStrayCharacter lets pass; an octet that is no part of a
+// UTF-8 character counts as a letter of the ANSI code page), digits and
+// hyphens, joined by dots, none empty, none beginning or ending with a hyphen,
+// the last not all digits, with at most one dot after the last. Refused is
+// every other text: the empty one, one with a blank, a stray character, a
+// colon (IPv6, a port), a comma or a semicolon (two addresses), any other text
+// of digits and dots only (192.168.1, 127.0.0.256, 10.0.0.5.), and one to four
+// dot-separated numbers as inet_aton reads them, which inet_addr and the
+// resolvers take for an address before they look for a name: decimal, octal
+// after a 0, hexadecimal after 0x or 0X, even with no digit after it (0x is 0),
+// with or without one dot at the end (0x7f000002, 0X1.2, 0x, 0x7f000001.).
 AddressTextKind readAddressText(const char* text, uint32_t& address);

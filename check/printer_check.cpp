@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check/address_text.h"
+#include "check/check_target.h"
 #include "check/check_steps.h"
 #include "check/texts.h"
 #include "snmp/snmp_client.h"
 #include "snmp/udp.h"
-
-#ifdef _WIN32
-#include <ws2tcpip.h>
-#endif
 
 namespace {
 
@@ -43,40 +39,16 @@ const CheckQuestion checkQuestions[CHECK_QUESTIONS] = {
 thread_local char identificationLine[CHECK_LINE_CAPACITY];
 thread_local CheckSteps steps;
 
-// getaddrinfo rather than gethostbyname: it is safe with checks on several threads.
-// False when the name does not resolve; `resolverUnreachable` then tells a
-// resolver that did not answer from one that knows no such name.
-bool resolveHostName(const char* name, uint32_t& address, bool& resolverUnreachable) {
-    addrinfo hints;
-    std::memset(&hints, 0, sizeof hints);
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    const int error = getaddrinfo(name, nullptr, &hints, &found);
-    resolverUnreachable = error == EAI_AGAIN || error == EAI_FAIL;
-    if (error != 0 || found == nullptr) return false;
-    address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-    freeaddrinfo(found);
-    return true;
-}
-
 }  // namespace
 
 bool pointAgentAtPrinter(const char* addressText) {
-    std::memset(&steps.record, 0, sizeof steps.record);
     uint32_t address = 0;
-    bool resolverUnreachable = false;
-    bool named = true;
-    switch (readAddressText(addressText, address)) {
-        case ADDRESS_TEXT_DOTTED: break;
-        case ADDRESS_TEXT_HOST_NAME: named = resolveHostName(addressText, address, resolverUnreachable); break;
-        case ADDRESS_TEXT_REFUSED: named = false; break;
-    }
-    if (!named) {
-        steps.record.finding.kind = FINDING_UNRESOLVED;
-        steps.record.finding.resolverUnreachable = resolverUnreachable;
+    const CheckTarget target = findCheckTarget(addressText, address);
+    if (target != TARGET_FOUND) {
+        recordNoTarget(target, steps.record);
         return false;
     }
+    std::memset(&steps.record, 0, sizeof steps.record);
     snmpPointAt(address);
     steps.record.asked = true;
     steps.record.askedAddress = address;

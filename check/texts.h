@@ -28,6 +28,12 @@
 #define IDS_HOST_NOT_RESOLVED 40005
 #define TEXT_HOST_NOT_RESOLVED "Der DNS-Name des Druckers kann nicht aufgel\366st werden."
 
+/* String table: an address the dialog does not check at all. */
+#define IDS_ADDRESS_INCOMPLETE 40006
+#define TEXT_ADDRESS_INCOMPLETE "Bitte geben Sie alle vier Zahlen der IP-Adresse ein."
+#define IDS_ADDRESS_STRAY_CHARACTER 40007
+#define TEXT_ADDRESS_STRAY_CHARACTER "Die Adresse enth\344lt das Zeichen %1, das in keiner Adresse vorkommt."
+
 /* String table: the detail line under a failure message, which says what the
    check found. %1 to %3 stand for the values the check fills in. */
 #define IDS_DETAIL 40070

@@ -14,6 +14,7 @@ uint32_t total;
 // least, so the room for ADDRESS_LIMIT texts always suffices.
 char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
 int copiedCount;
+uint32_t strayCharacter;
 
 // The text up to `end` as four decimal numbers (the check's own rule).
 bool readDotted(const char* text, const char* end, uint32_t& address) {
@@ -74,6 +75,9 @@ AddressProblem readRange(const char* text, const char* dash, AddressEntry& entry
 AddressProblem readArgument(const char* text, AddressEntry& entry) {
     if (text[0] == 0) return ADDRESS_EMPTY;
     if (std::strlen(text) >= ADDRESS_TEXT_CAPACITY) return ADDRESS_TOO_LONG;
+    // Named before anything else is read: the one character the user cannot see.
+    strayCharacter = findStrayCharacter(text);
+    if (strayCharacter != 0) return ADDRESS_STRAY_CHARACTER;
     entry.text = nullptr;
     if (const char* slash = std::strchr(text, '/')) return readBlock(text, slash, entry);
     // A range begins with an address; a host name may hold a dash too.
@@ -98,7 +102,17 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
 
 }  // namespace
 
-AddressProblem addAddressArgument(const char* text, bool copy) {
+AddressProblem addAddressArgument(const char* given, bool copy) {
+    size_t length;
+    const char* text = skipBlanksAround(given, length);
+    char trimmed[ADDRESS_TEXT_CAPACITY];
+    if (text != given || text[length] != 0) {
+        if (length >= sizeof trimmed) return ADDRESS_TOO_LONG;
+        std::memcpy(trimmed, text, length);
+        trimmed[length] = 0;
+        text = trimmed;
+        copy = true;
+    }
     AddressEntry entry;
     AddressProblem problem = readArgument(text, entry);
     if (problem != ADDRESS_FINE) return problem;
@@ -112,6 +126,8 @@ AddressProblem addAddressArgument(const char* text, bool copy) {
     total += entry.count;
     return ADDRESS_FINE;
 }
+
+uint32_t addressStrayCharacter() { return strayCharacter; }
 
 int addressEntryCount() { return entryCount; }
 

@@ -20,6 +20,7 @@ enum AddressProblem {
     ADDRESS_EMPTY,
     ADDRESS_TOO_LONG,        // longer than 127 characters
     ADDRESS_NOT_AN_ADDRESS,  // a text the check refuses
+    ADDRESS_STRAY_CHARACTER, // a character no address holds: addressStrayCharacter()
     ADDRESS_IPV6,
     ADDRESS_WITH_PORT,
     ADDRESS_BAD_BLOCK,
@@ -30,8 +31,11 @@ enum AddressProblem {
 };
 
 // Reads one argument and appends what it names; appends nothing on a problem.
-// The text is kept by reference, or copied when `copy` is set (a line of a file).
+// Blanks around it (check/address_text.h) are dropped. The text is kept by
+// reference, or copied when `copy` is set (a line of a file) or blanks went.
 AddressProblem addAddressArgument(const char* text, bool copy);
+// After ADDRESS_STRAY_CHARACTER: the character, as a code point.
+uint32_t addressStrayCharacter();
 
 int addressEntryCount();
 const AddressEntry& addressEntry(int index);

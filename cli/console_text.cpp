@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "check/utf8.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -92,23 +94,7 @@ void put(Output& out, uint32_t codePoint) {
     }
 #endif
     if (out.count + 4 > OUTPUT_CAPACITY) flushOutput(out);
-    char* p = out.octets + out.count;
-    if (codePoint < 0x80) {
-        *p++ = static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        *p++ = static_cast<char>(0xC0 | (codePoint >> 6));
-        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        *p++ = static_cast<char>(0xE0 | (codePoint >> 12));
-        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        *p++ = static_cast<char>(0xF0 | (codePoint >> 18));
-        *p++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        *p++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    out.count = static_cast<int>(p - out.octets);
+    out.count += encodeUtf8(codePoint, out.octets + out.count);
 }
 
 void putEscaped(Output& out, uint8_t octet, TextStyle style) {
@@ -137,49 +123,6 @@ bool isPrintable(uint32_t codePoint) {
     return codePoint >= 0x20 && (codePoint < 0x7F || codePoint >= 0xA0);
 }
 
-#ifndef _WIN32
-// The octets of the UTF-8 character at p and its code point; 0 when p holds
-// none: a stray or missing continuation octet, an overlong form, a surrogate,
-// a code point above U+10FFFF.
-int decodeUtf8(const unsigned char* p, uint32_t& codePoint) {
-    int length;
-    uint32_t lowest;
-    if (p[0] < 0x80) {
-        codePoint = p[0];
-        return 1;
-    } else if ((p[0] & 0xE0) == 0xC0) {
-        length = 2, lowest = 0x80, codePoint = p[0] & 0x1F;
-    } else if ((p[0] & 0xF0) == 0xE0) {
-        length = 3, lowest = 0x800, codePoint = p[0] & 0x0F;
-    } else if ((p[0] & 0xF8) == 0xF0) {
-        length = 4, lowest = 0x10000, codePoint = p[0] & 0x07;
-    } else {
-        return 0;
-    }
-    // The terminating zero is no continuation octet: nothing is read past it.
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        codePoint = codePoint << 6 | (p[i] & 0x3F);
-    }
-    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint < 0xE000))
-        return 0;
-    return length;
-}
-#else
-enum { TYPED_PIECE = 256 };
-
-// How many octets of whole characters, at most TYPED_PIECE, start the text: a
-// double-byte character of the ANSI code page is never cut in two.
-int typedPieceLength(const char* text) {
-    int length = 0;
-    while (text[length] != 0) {
-        int step = IsDBCSLeadByte(static_cast<BYTE>(text[length])) && text[length + 1] != 0 ? 2 : 1;
-        if (length + step > TYPED_PIECE) break;
-        length += step;
-    }
-    return length;
-}
-#endif
 
 }  // namespace
 
@@ -214,7 +157,6 @@ void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     flushOutput(out);
 }
 
-#ifndef _WIN32
 // A valid UTF-8 character comes out as the very octets it came in.
 void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     Output out;
@@ -231,30 +173,3 @@ void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
     }
     flushOutput(out);
 }
-#else
-// argv holds the ANSI code page, what the resolver gets too: read in it, the
-// text is the one typed as far as that code page can say it. A control
-// character comes out as its code, which is its octet in every ANSI code page.
-void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
-    Output out;
-    beginOutput(out, stream);
-    wchar_t units[TYPED_PIECE];
-    for (const char* piece = typed; *piece;) {
-        int length = typedPieceLength(piece);
-        int count = MultiByteToWideChar(CP_ACP, 0, piece, length, units, TYPED_PIECE);
-        for (int i = 0; i < count; ++i) {
-            uint32_t codePoint = units[i];
-            if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
-                units[i + 1] < 0xE000)
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
-            if (isPrintable(codePoint)) {
-                putCharacter(out, codePoint, style);
-            } else {
-                putEscaped(out, static_cast<uint8_t>(codePoint), style);
-            }
-        }
-        piece += length;
-    }
-    flushOutput(out);
-}
-#endif

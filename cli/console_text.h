@@ -17,5 +17,5 @@ void prepareConsole();
 bool isWindowsConsole(std::FILE* stream);
 // A text from the printer or the program, read as code page 1252, as the dialog shows it.
 void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style = TEXT_PLAIN);
-// What the user typed, as typed: UTF-8 passed through (POSIX); read in the ANSI code page, as argv carries it (Windows).
+// What the user typed (an argument or a list file's line), in UTF-8, as typed.
 void writeTypedText(std::FILE* stream, const char* typed, TextStyle style = TEXT_PLAIN);

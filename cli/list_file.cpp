@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "check/utf8.h"
+
+#include <cerrno>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 struct ByteOrderMark {
@@ -60,31 +65,30 @@ int32_t nextCharacter(ListFile& list) {
 // The octets of a character as the line keeps it: a UTF-8 file's as they
 // stand, a UTF-16 file's code point in UTF-8.
 int encodeCharacter(const ListFile& list, int32_t c, char* octets) {
-    if (list.mark == nullptr || list.mark->unitOctets == 1 || c < 0x80) {
+    if (list.mark == nullptr || list.mark->unitOctets == 1) {
         octets[0] = static_cast<char>(c);
         return 1;
     }
-    if (c < 0x800) {
-        octets[0] = static_cast<char>(0xC0 | c >> 6);
-        octets[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        octets[0] = static_cast<char>(0xE0 | c >> 12);
-        octets[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        octets[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    octets[0] = static_cast<char>(0xF0 | c >> 18);
-    octets[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    octets[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    octets[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
+    return encodeUtf8(static_cast<uint32_t>(c), octets);
 }
 
 bool isBlank(int32_t c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
+
+std::FILE* openListFile(const char* path) {
+#ifdef _WIN32
+    // fopen would read the name in the ANSI code page.
+    wchar_t wide[MAX_PATH];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, MAX_PATH) == 0) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return _wfopen(wide, L"rb");
+#else
+    return std::fopen(path, "rb");
+#endif
+}
 
 void beginListFile(ListFile& list, std::FILE* stream) {
 #ifdef _WIN32

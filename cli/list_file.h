@@ -30,6 +30,8 @@ enum ListRead {
     LIST_UNREADABLE,  // a read error
 };
 
+// Opens the file named in UTF-8, for reading in binary; nullptr with errno set.
+std::FILE* openListFile(const char* path);
 // Reads the byte-order mark, if any; the stream is read in binary.
 void beginListFile(ListFile& list, std::FILE* stream);
 // Skips lines without an address; LIST_ADDRESS leaves the next one's in `text`.

@@ -168,6 +168,11 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
         std::fputs("empty address\n", stderr);
     } else if (problem == ADDRESS_TOO_LONG) {
         std::fputs(file ? "longer than 127 characters\n" : "address longer than 127 characters\n", stderr);
+    } else if (problem == ADDRESS_STRAY_CHARACTER) {
+        std::fputs("'", stderr);
+        writeTypedText(stderr, text);
+        std::fprintf(stderr, "' is not an address: it holds U+%04X, which is no letter, digit, hyphen or dot\n",
+                     static_cast<unsigned>(addressStrayCharacter()));
     } else {
         for (const ProblemText& row : problemTexts) {
             if (row.problem != problem) continue;
@@ -192,7 +197,7 @@ ParseOutcome fileError(const char* path, const char* problem) {
 // Each address of the file as an argument of its own; the first problem ends the run.
 ParseOutcome readAddressFile(const char* path) {
     const bool standardInput = std::strcmp(path, "-") == 0;
-    std::FILE* file = standardInput ? stdin : std::fopen(path, "rb");
+    std::FILE* file = standardInput ? stdin : openListFile(path);
     if (file == nullptr) return fileError(path, std::strerror(errno));
     const char* name = standardInput ? "standard input" : path;
     ListFile list;

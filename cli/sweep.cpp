@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "check/address_text.h"
+#include "check/check_target.h"
 #include "check/printer_check.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
@@ -27,6 +28,7 @@ struct Slot {
     CheckedAddress checked;
     bool ready;
     uint64_t started;  // when its check began
+    uint32_t target;   // the address to ask, once known
 };
 
 // Results wait here until every one before them is written: a slot for each
@@ -35,12 +37,24 @@ struct Slot {
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 
+// Host names are resolved by threads of their own that run ahead of the
+// checks, so that a slow resolver holds up only the names it is asked about,
+// never the checks in flight beside them.
+enum { RESOLVER_THREADS = 8 };
+// The names resolved, in the order they were, for the engine to take.
+uint32_t resolvedNames[ADDRESS_LIMIT];
+
 // All below under the shared lock.
 bool verbose;
 uint32_t total;
-uint32_t nextIndex;       // the next address a worker takes
-int entryCursor;          // where nextIndex lies in the list
-uint32_t entryOffset;
+uint32_t nameCount;
+uint32_t turnCursor;      // checks in turn: the next address
+uint32_t plainCursor;     // the engine: the next address that needs no resolving
+uint32_t nameCursor;      // the resolvers: the next host name
+uint32_t resolvedFirst;   // of resolvedNames: the next the engine takes
+uint32_t resolvedLast;
+uint32_t namesUnresolved; // not yet through a resolver
+uint32_t begunCount;      // checks begun (a name's with its resolving)
 uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
 uint64_t checkTimeSum;    // milliseconds the checks done took
@@ -52,24 +66,41 @@ void formatDotted(uint32_t address, char* dotted) {
                   (address >> 8) & 255, address & 255);
 }
 
-// With the lock held: the text and address of the next address of the list.
-void takeNext(CheckedAddress& checked) {
-    const AddressEntry& entry = addressEntry(entryCursor);
-    checked.text = entry.text;
-    formatDotted(entry.first + entryOffset, checked.dotted);
-    if (++entryOffset == entry.count) {
-        ++entryCursor;
-        entryOffset = 0;
+// Before the threads start: each address of the list in its slot, with the
+// address to ask unless it is a host name.
+void layOutSlots() {
+    int entryCursor = 0;
+    uint32_t entryOffset = 0;
+    for (uint32_t index = 0; index < total; ++index) {
+        const AddressEntry& entry = addressEntry(entryCursor);
+        CheckedAddress& checked = slots[index].checked;
+        uint32_t& target = slots[index].target;
+        checked.text = entry.text;
+        target = entry.first + entryOffset;
+        checked.hostName =
+            entry.text != nullptr && readAddressText(entry.text, target) == ADDRESS_TEXT_HOST_NAME;
+        formatDotted(target, checked.dotted);
+        if (checked.hostName) ++nameCount;
+        if (++entryOffset == entry.count) {
+            ++entryCursor;
+            entryOffset = 0;
+        }
     }
-    ++nextIndex;
+    namesUnresolved = nameCount;
+}
+
+// With the lock held: the check of slots[index] begins.
+void beginSlot(uint32_t index) {
+    Slot& slot = slots[index];
+    slot.started = monotonicMilliseconds();
+    runningStartSum += slot.started;
+    ++begunCount;
 }
 
 // Reads and resolves the address, and points the client at it; false when it
 // names no printer (the check's result is then known).
 bool beginCheck(CheckedAddress& checked) {
     const char* text = checked.text != nullptr ? checked.text : checked.dotted;
-    uint32_t typed;
-    checked.hostName = readAddressText(text, typed) == ADDRESS_TEXT_HOST_NAME;
     checked.line[0] = 0;
     traceBeginCheck(text);
     checked.asked = pointAgentAtPrinter(text);
@@ -112,47 +143,105 @@ void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, con
     unlockShared();
 }
 
-// Takes the next address of the list into its slot; false when none is left
-// or the run is interrupted.
-bool takeNextSlot(uint32_t& index) {
+// Takes the next address of the list; false when none is left or the run is
+// interrupted.
+bool takeInTurn(uint32_t& index) {
     lockShared();
-    const bool taken = !interrupted && nextIndex < total;
+    const bool taken = !interrupted && turnCursor < total;
     if (taken) {
-        index = nextIndex;
-        Slot& slot = slots[index];
-        takeNext(slot.checked);
-        slot.started = monotonicMilliseconds();
-        runningStartSum += slot.started;
+        index = turnCursor++;
+        beginSlot(index);
     }
     unlockShared();
     return taken;
 }
 
-// One check after another, each asked and waited for in turn.
+// One check after another, each resolved, asked and waited for in turn.
 void checkInTurn() {
     uint32_t index;
-    while (takeNextSlot(index)) {
+    while (takeInTurn(index)) {
         CheckedAddress& checked = slots[index].checked;
         const CheckResult result = beginCheck(checked) ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
         endCheck(index, result, getCheckRecord(), getIdentificationLine());
     }
 }
 
-// The engine's feed: an address that names no printer ends here and then.
-bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
-    while (takeNextSlot(id)) {
-        CheckedAddress& checked = slots[id].checked;
-        if (beginCheck(checked)) {
-            address = getCheckRecord().askedAddress;
-            line = checked.line;
-            return true;
+// One of the resolvers: takes the next host name of the list, and hands it to
+// the engine once resolved; a name that names no printer ends here and then.
+void resolveAhead() {
+    lockShared();
+    for (;;) {
+        while (nameCursor < total && !slots[nameCursor].checked.hostName) ++nameCursor;
+        if (interrupted || nameCursor == total) break;
+        const uint32_t index = nameCursor++;
+        beginSlot(index);
+        unlockShared();
+        Slot& slot = slots[index];
+        CheckedAddress& checked = slot.checked;
+        const CheckTarget target = findCheckTarget(checked.text, slot.target);
+        checked.line[0] = 0;
+        checked.asked = target == TARGET_FOUND;
+        if (checked.asked) {
+            formatDotted(slot.target, checked.dotted);
+        } else {
+            checked.dotted[0] = 0;
+            CheckRecord record;
+            recordNoTarget(target, record);
+            endCheck(index, CHECK_HOST_NOT_RESOLVED, record, "");
         }
-        endCheck(id, CHECK_HOST_NOT_RESOLVED, getCheckRecord(), "");
+        lockShared();
+        if (checked.asked) resolvedNames[resolvedLast++] = index;
+        --namesUnresolved;
+        wakeShared();
     }
-    return false;
+    unlockShared();
+}
+
+// The checks this engine thread has in flight.
+thread_local int checksHere;
+
+// With the lock held: whether any check is left for the engine to start, now or
+// once its name is resolved.
+bool engineWorkLeft() {
+    while (plainCursor < total && slots[plainCursor].checked.hostName) ++plainCursor;
+    return !interrupted && (plainCursor < total || resolvedFirst < resolvedLast || namesUnresolved > 0);
+}
+
+// The engine's feed: the next address, or resolved name, in the order of the
+// list. It waits for a name only when none of this thread's checks is in
+// flight, whose answers would lie unread meanwhile; otherwise the engine lets
+// go of the thread once its checks have ended, and is run again (checkInFlight).
+bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
+    lockShared();
+    bool taken = false;
+    while (engineWorkLeft()) {
+        const bool plain = plainCursor < total;
+        if (resolvedFirst < resolvedLast && (!plain || resolvedNames[resolvedFirst] < plainCursor)) {
+            id = resolvedNames[resolvedFirst++];
+        } else if (plain) {
+            id = plainCursor++;
+            beginSlot(id);
+            slots[id].checked.asked = true;
+            slots[id].checked.line[0] = 0;
+        } else if (checksHere == 0) {
+            waitShared(-1);
+            continue;
+        } else {
+            break;
+        }
+        taken = true;
+        break;
+    }
+    unlockShared();
+    if (!taken) return false;
+    ++checksHere;
+    address = slots[id].target;
+    line = slots[id].checked.line;
+    return true;
 }
 
 void endedInEngine(uint32_t id, const CheckSteps& steps) {
+    --checksHere;
     endCheck(id, steps.result, steps.record, steps.line);
 }
 
@@ -167,7 +256,12 @@ void checkInFlight() {
     const int thread = engineThreadsTaken++;
     unlockShared();
     const EngineFeed feed = {nextForEngine, endedInEngine};
-    runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
+    for (bool more = true; more;) {
+        runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
+        lockShared();
+        more = engineWorkLeft();
+        unlockShared();
+    }
 }
 
 void onInterrupt() {
@@ -197,14 +291,14 @@ uint64_t nextDraw;
 
 // With the lock held: the line as things stand.
 void formatProgressNow(uint64_t now, char* line) {
-    const uint32_t running = nextIndex - checkedCount;
+    const uint32_t running = begunCount - checkedCount;
     ProgressCounts counts;
     counts.total = total;
     counts.checked = checkedCount;
     counts.suitable = suitableCount;
     counts.elapsedMilliseconds = now - runStarted;
     counts.leftMilliseconds = estimateTimeLeft(checkedCount, checkTimeSum, running,
-                                               running * now - runningStartSum, total - nextIndex,
+                                               running * now - runningStartSum, total - begunCount,
                                                jobsStarted);
     formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
 }
@@ -306,12 +400,16 @@ int runSweep(const ConsoleOptions& options) {
     engineInFlight = jobsStarted = inTurn ? 1 : jobs;
     engineRate = options.rate;
 
+    layOutSlots();
     watchForInterrupt(onInterrupt);
     runStarted = nextDraw = monotonicMilliseconds();
     engineThreadCount = inTurn ? 1 : engineThreads(engineInFlight, engineRate);
     // Threads that could not start leave their share of the checks in flight
     // unused; the others still take every check.
-    if (startWorkers(engineThreadCount, inTurn ? checkInTurn : checkInFlight) == 0) {
+    if (startWorkers(engineThreadCount, inTurn ? checkInTurn : checkInFlight) == 0 ||
+        (!inTurn && nameCount > 0 &&
+         startWorkers(nameCount < RESOLVER_THREADS ? static_cast<int>(nameCount) : RESOLVER_THREADS,
+                      resolveAhead) == 0)) {
         std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
         return EXIT_SOME_FAILED;
     }

@@ -16,10 +16,12 @@ namespace {
 // name resolution takes the most stack. POSIX threads carry their static TLS
 // (the 64 KiB receive buffer among it) inside this room, Windows threads do not.
 enum { WORKER_STACK_SIZE = 512 * 1024, WINDOWS_WORKER_STACK_SIZE = 256 * 1024 };
-// One thread runs the checks, one at a time or many in flight.
-enum { WORKER_LIMIT = 4 };
+// The engine's threads (or the one that runs the checks in turn) and the
+// resolvers that run ahead of them.
+enum { WORKER_LIMIT = 16 };
 
-void (*workerFunction)();
+// Each thread's function, handed to it as its argument.
+void (*workerFunctions[WORKER_LIMIT])();
 void (*interruptFunction)();
 int workerCount;
 
@@ -30,8 +32,8 @@ SRWLOCK shared = SRWLOCK_INIT;
 CONDITION_VARIABLE wake = CONDITION_VARIABLE_INIT;
 volatile LONG interrupts;
 
-DWORD WINAPI runWorker(void*) {
-    workerFunction();
+DWORD WINAPI runWorker(void* function) {
+    (*static_cast<void (**)()>(function))();
     return 0;
 }
 
@@ -45,14 +47,16 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 }  // namespace
 
 int startWorkers(int count, void (*work)()) {
-    workerFunction = work;
-    while (workerCount < count && workerCount < WORKER_LIMIT) {
-        HANDLE thread = CreateThread(nullptr, WINDOWS_WORKER_STACK_SIZE, runWorker, nullptr,
+    int started = 0;
+    while (started < count && workerCount < WORKER_LIMIT) {
+        workerFunctions[workerCount] = work;
+        HANDLE thread = CreateThread(nullptr, WINDOWS_WORKER_STACK_SIZE, runWorker, &workerFunctions[workerCount],
                                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (thread == nullptr) break;
         workers[workerCount++] = thread;
+        ++started;
     }
-    return workerCount;
+    return started;
 }
 
 void joinWorkers() {
@@ -88,16 +92,16 @@ pthread_mutex_t shared = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
 sigset_t interruptSignals;
 
-void* runWorker(void*) {
-    workerFunction();
+void* runWorker(void* function) {
+    (*static_cast<void (**)()>(function))();
     return nullptr;
 }
 
-bool startThread(pthread_t& thread, void* (*function)(void*)) {
+bool startThread(pthread_t& thread, void* (*function)(void*), void* argument) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, WORKER_STACK_SIZE);
-    const bool started = pthread_create(&thread, &attributes, function, nullptr) == 0;
+    const bool started = pthread_create(&thread, &attributes, function, argument) == 0;
     pthread_attr_destroy(&attributes);
     return started;
 }
@@ -116,12 +120,14 @@ void* watchSignals(void*) {
 }  // namespace
 
 int startWorkers(int count, void (*work)()) {
-    workerFunction = work;
-    while (workerCount < count && workerCount < WORKER_LIMIT) {
-        if (!startThread(workers[workerCount], runWorker)) break;
+    int started = 0;
+    while (started < count && workerCount < WORKER_LIMIT) {
+        workerFunctions[workerCount] = work;
+        if (!startThread(workers[workerCount], runWorker, &workerFunctions[workerCount])) break;
         ++workerCount;
+        ++started;
     }
-    return workerCount;
+    return started;
 }
 
 void joinWorkers() {
@@ -163,7 +169,7 @@ void watchForInterrupt(void (*onInterrupt)()) {
     sigaddset(&interruptSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
     pthread_t watcher;
-    if (startThread(watcher, watchSignals)) pthread_detach(watcher);
+    if (startThread(watcher, watchSignals, nullptr)) pthread_detach(watcher);
 }
 
 #endif

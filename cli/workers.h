@@ -1,11 +1,12 @@
-// The thread that runs the checks beside the one that writes their results,
+// The threads that run the checks beside the one that writes their results,
 // the lock they share and the signal that wakes the writer, a clock, and
 // Ctrl-C; over POSIX threads or Windows threads.
 #pragma once
 
 #include <cstdint>
 
-// Starts up to `count` threads, each running work(); returns how many started.
+// Starts up to `count` more threads, each running work(); returns how many of
+// them started. Called once for each kind of thread.
 int startWorkers(int count, void (*work)());
 // Waits until every thread started has returned from work().
 void joinWorkers();

@@ -68,6 +68,11 @@ const AddressCase addressCases[] = {
     {"drucker.example.", HOST_NAME, 0},       // written in full, with the root's dot
     {"3com.4711.example", HOST_NAME, 0},      // digits are letters of a label like any other
     {"x\xFF", HOST_NAME, 0},                  // an octet from 0x80 on is a letter (UTF-8 or ANSI)
+    {"b\xC3\xBCro\xC2\xB7" "drucker", REFUSED, 0},  // U+00B7, a middle dot, is no letter
+    {"drucker\xC2\xA0", REFUSED, 0},           // a no-break space is a blank, never part of a name
+    {"drucker\xE2\x80\x8B", REFUSED, 0},       // nor a zero-width space
+    {"\xEF\xBB\xBF" "drucker", REFUSED, 0},      // nor a byte-order mark
+    {"\xCE\xB5\xCE\xBA\xCF\x84\xCF\x8D\xCF\x80\xCF\x89\xCF\x83\xCE\xB7", HOST_NAME, 0},  // Greek letters
     {"0x7f.drucker", HOST_NAME, 0},
     {"1.2.3.4a", HOST_NAME, 0},
 };

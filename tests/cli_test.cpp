@@ -355,6 +355,8 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
     const std::string file = temporaryPath("list");
     const std::string umlaut = "dr\xC3\xBC" "cker.invalid";           // "drücker.invalid"
     const std::string astral = "x\xF0\x9D\x94\xA1.invalid";           // U+1D521: two UTF-16 units
+    // U+010D and U+30A2: two and three octets of UTF-8 from one UTF-16 unit.
+    const std::string wider = "\xC4\x8D" "esk\xE3\x82\xA2.invalid";
     const std::string nulInUtf16 = utf16le("127.9.12.1\r\n1") + std::string(2, '\0');
     const std::string lowSurrogateFirst = utf16le("127.9.12.1\n") + std::string("\x00\xDC\x00\xDC\n\x00", 6);
     const std::string highSurrogateAlone = utf16le("127.9.12.1\n") + std::string("\x00\xD8\n\x00", 4);
@@ -372,6 +374,7 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"--from", "FILE"}, utf16be(umlaut + "\n127.9.12.4-5 #zwei\n"), "",
          {umlaut, "127.9.12.4", "127.9.12.5"}, ""},
         {{"--from", "-"}, "", utf16le("127.9.12.6\r\n"), {"127.9.12.6"}, ""},
+        {{"--from", "FILE"}, utf16le(wider + "\r\n"), "", {wider}, ""},
         {{"--from", "FILE"}, "\xEF\xBB\xBF" "127.9.12.7\t# Drucker im Flur\r\n127.9.12.8#\r\n", "",
          {"127.9.12.7", "127.9.12.8"}, ""},
         // A long comment, and blanks before it, are no part of the address.
@@ -394,6 +397,11 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"--from", "-"}, "", utf16("127.9.12.1\n", true, false), {},
          "standard input line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
         {{"--from", "FILE"}, nulInUtf16, "", {}, "FILE line 2: holds a NUL character"},
+        // A NUL is no comment's business either: the file is not what it seems.
+        {{"--from", "FILE"}, std::string("127.9.12.1 # Emp\0fang\n", 22), "", {},
+         "FILE line 1: holds a NUL octet: is it UTF-16 without a byte-order mark?"},
+        {{"--from", "FILE"}, utf16le("127.9.12.1\n# Emp") + std::string(2, '\0') + utf16le("fang\n").substr(2), "",
+         {}, "FILE line 2: holds a NUL character"},
         {{"--from", "FILE"}, lowSurrogateFirst, "", {},
          "FILE line 2: is not UTF-16, though the file's byte-order mark says so"},
         {{"--from", "FILE"}, highSurrogateAlone, "", {},
@@ -423,6 +431,61 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
             requests = printer.requests().size();
         }
     }
+    std::remove(file.c_str());
+}
+
+// Addresses pasted from a document or a web page: the blanks it brings around
+// them are dropped wherever an address is given, and any other character that
+// no address holds is named before anything is resolved or sent.
+TEST(Cli, PastedBlanksAreDroppedAndStrayCharactersNamed) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    const std::string address = printer.address();
+    const std::string file = temporaryPath("pasted");
+    const struct {
+        const char* name;
+        const char* octets;
+    } blanks[] = {
+        {"no-break space", "\xC2\xA0"},          {"figure space", "\xE2\x80\x87"},
+        {"narrow no-break space", "\xE2\x80\xAF"}, {"ideographic space", "\xE3\x80\x80"},
+        {"byte-order mark", "\xEF\xBB\xBF"},
+    };
+    for (const auto& blank : blanks) {
+        const std::string b = blank.octets;
+        for (const std::string& pasted : {b + address, address + b, b + address + " " + b, " " + b + address}) {
+            CliRun argument = cli(withQuickSweep({pasted}));
+            EXPECT_EQ(argument.status, 0) << blank.name << ": " << argument.err;
+            EXPECT_EQ(addressesChecked(argument.out), std::vector<std::string>{address}) << blank.name;
+            writeFile(file, pasted + "  # Empfang\r\n");
+            CliRun line = cli(withQuickSweep({"--from", file}));
+            EXPECT_EQ(line.status, 0) << blank.name << ": " << line.err;
+            EXPECT_EQ(addressesChecked(line.out), std::vector<std::string>{address}) << blank.name;
+        }
+    }
+    const size_t requests = printer.requests().size();
+    const struct {
+        std::string text;
+        std::string shown;  // as the error message writes the text
+        const char* character;
+    } strays[] = {
+        {address + "\xC2\x85", address + "\\xC2\\x85", "U+0085"},  // NEXT LINE, a control character
+        {"drucker\xEF\xBB\xBF" "3", "drucker\xEF\xBB\xBF" "3", "U+FEFF"},  // a mark inside is no blank
+        {"10.0.0.1\xE2\x80\x89", "10.0.0.1\xE2\x80\x89", "U+2009"},      // thin space: not a blank here
+        {"drucker\xE2\x80\x8B.example", "drucker\xE2\x80\x8B.example", "U+200B"},  // zero-width space
+        {"b\xC3\xBCro\xC2\xB7" "drucker", "b\xC3\xBCro\xC2\xB7" "drucker", "U+00B7"},    // middle dot
+    };
+    for (const auto& stray : strays) {
+        const std::string reason = "'" + stray.shown + "' is not an address: it holds " + stray.character +
+                                   ", which is no letter, digit, hyphen or dot\n";
+        CliRun argument = cli(withQuickSweep({address, stray.text}));
+        EXPECT_EQ(argument.status, 2) << stray.character;
+        EXPECT_EQ(argument.out, "") << stray.character;
+        EXPECT_EQ(argument.err.substr(0, argument.err.find('\n') + 1), "qvxcheck-cli: " + reason);
+        writeFile(file, address + "\n" + stray.text + "  # Empfang\n");
+        CliRun line = cli(withQuickSweep({"--from", file}));
+        EXPECT_EQ(line.status, 2) << stray.character;
+        EXPECT_EQ(line.err.substr(0, line.err.find('\n') + 1), "qvxcheck-cli: " + file + " line 2: " + reason);
+    }
+    EXPECT_EQ(printer.requests().size(), requests);
     std::remove(file.c_str());
 }
 

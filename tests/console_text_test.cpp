@@ -96,7 +96,8 @@ TEST(ConsoleText, WholeTextInOrderAtAnyLength) {
     EXPECT_EQ(written(writeConsoleText, text), expected);
 }
 
-#ifndef _WIN32
+// What was typed is UTF-8 on both platforms (the Windows program takes its
+// arguments in UTF-16 and converts them).
 TEST(TypedText, Utf8AsTypedControlsAndStrayOctetsEscaped) {
     const struct {
         const char* typed;
@@ -120,24 +121,6 @@ TEST(TypedText, Utf8AsTypedControlsAndStrayOctetsEscaped) {
         EXPECT_EQ(hex(written(writeTypedText, c.typed)), hex(c.bytes)) << hex(c.typed);
     }
 }
-#else
-// argv of a Windows program is in the ANSI code page; the file gets it in UTF-8.
-TEST(TypedText, AnsiCodePageInUtf8ControlsEscaped) {
-    if (GetACP() != 1252) GTEST_SKIP() << "the cases are written for ANSI code page 1252, not " << GetACP();
-    const struct {
-        const char* typed;
-        const char* bytes;
-    } cases[] = {
-        {"dr\xFC" "cker-3.b\xFCro", "dr\xC3\xBC" "cker-3.b\xC3\xBCro"},
-        {"\x80\x9F\xFF", "\xE2\x82\xAC\xC5\xB8\xC3\xBF"},
-        {"a\tb\nc\x1B[2J\x7F", "a\\x09b\\x0Ac\\x1B[2J\\x7F"},
-        {"\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(hex(written(writeTypedText, c.typed)), hex(c.bytes)) << hex(c.typed);
-    }
-}
-#endif
 
 TEST(TypedText, LongerThanOneWrite) {
     std::string typed, expected;
@@ -164,11 +147,9 @@ TEST(ConsoleText, CsvAndJsonStyles) {
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_CSV_QUOTED), c.csv) << c.text;
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_JSON), c.json) << c.text;
     }
-#ifndef _WIN32
     // What was typed: valid UTF-8 as it is, a stray octet escaped the same way.
     EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_JSON), "dr\xC3\xBC\\\"ck\\u00FF");
     EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_CSV_QUOTED), "dr\xC3\xBC\"\"ck\\xFF");
-#endif
 }
 
 // Characters of three and four octets up to the last room of a write: each
@@ -177,13 +158,11 @@ TEST(ConsoleText, WideCharactersFillEveryWriteToTheEnd) {
     std::string text, expected;
     for (int i = 0; i < 700; ++i) text += "\x80", expected += "\xE2\x82\xAC";
     EXPECT_EQ(written(writeConsoleText, text), expected);
-#ifndef _WIN32
     for (int lead = 0; lead < 4; ++lead) {
         std::string typed(lead, 'a');
         for (int i = 0; i < 600; ++i) typed += "\xF0\x9F\x96\xA8";
         EXPECT_EQ(written(writeTypedText, typed), typed) << lead;
     }
-#endif
 }
 
 }  // namespace

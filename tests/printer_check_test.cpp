@@ -2,8 +2,11 @@
 // asked, and the identification line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
+#include "check/check_target.h"
 #include "check/printer_check.h"
 #include "snmp/snmp_client.h"
 #include "support/fake_printer.h"
@@ -62,6 +65,61 @@ TEST(PrinterCheck, UnresolvableNameAsksNothingAndKeepsTheLastLine) {
     EXPECT_EQ(snmpSession.requestId, idAfterCheck);
     EXPECT_EQ(std::string(getIdentificationLine()), sampleLine);
     EXPECT_EQ(printer.requests().size(), 6u);
+}
+
+// Finding a check's target is a question to the resolver only: what each kind
+// of text gives, and that no check's state (record, line, request-id, the
+// agent asked) changes, so that names can be resolved on other threads.
+TEST(PrinterCheck, TargetIsFoundWithoutTouchingTheCheck) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    ASSERT_EQ(check(printer), CHECK_OK);
+    const CheckRecord before = getCheckRecord();
+    const int32_t idAfterCheck = snmpSession.requestId;
+    const struct {
+        const char* text;
+        CheckTarget target;
+        uint32_t address;
+    } cases[] = {
+        {"10.20.30.040", TARGET_FOUND, 0x0A141E28},
+        {"localhost", TARGET_FOUND, 0x7F000001},
+        {"drucker.invalid", TARGET_NO_SUCH_NAME, 0},  // or unreachable, below
+        {"0x7f000001", TARGET_REFUSED, 0},
+        {"10.0.0.1:161", TARGET_REFUSED, 0},
+        {"", TARGET_REFUSED, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t address = 0x12345678;
+        const CheckTarget target = findCheckTarget(c.text, address);
+        if (c.target == TARGET_NO_SUCH_NAME) {
+            // Which one depends on whether this machine's resolver can be reached.
+            EXPECT_TRUE(target == TARGET_NO_SUCH_NAME || target == TARGET_RESOLVER_UNREACHABLE) << c.text;
+        } else {
+            EXPECT_EQ(target, c.target) << c.text;
+        }
+        if (c.target == TARGET_FOUND) {
+            EXPECT_EQ(address, c.address) << c.text;
+        }
+    }
+    EXPECT_EQ(snmpSession.requestId, idAfterCheck);
+    EXPECT_EQ(std::string(getIdentificationLine()), sampleLine);
+    EXPECT_EQ(std::memcmp(&getCheckRecord(), &before, sizeof before), 0);
+    EXPECT_EQ(printer.requests().size(), 6u);
+    // The next check still goes to the printer asked last.
+    EXPECT_EQ(askPrinter(), CHECK_OK);
+    EXPECT_EQ(printer.requests().size(), 12u);
+}
+
+// A text that names no printer leaves a record that says why.
+TEST(PrinterCheck, RecordOfNoTargetTellsTheResolversAnswer) {
+    for (CheckTarget target : {TARGET_NO_SUCH_NAME, TARGET_RESOLVER_UNREACHABLE, TARGET_REFUSED}) {
+        CheckRecord record;
+        std::memset(&record, 0x5A, sizeof record);
+        recordNoTarget(target, record);
+        EXPECT_FALSE(record.asked);
+        EXPECT_FALSE(record.answered);
+        EXPECT_EQ(record.finding.kind, FINDING_UNRESOLVED);
+        EXPECT_EQ(record.finding.resolverUnreachable, target == TARGET_RESOLVER_UNREACHABLE);
+    }
 }
 
 TEST(PrinterCheck, SilentAgentFailsAfterTheFirstQuestion) {

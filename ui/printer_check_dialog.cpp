@@ -1,5 +1,8 @@
 #include "ui/printer_check_dialog.h"
 
+#include <commctrl.h>
+
+#include "check/address_text.h"
 #include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
@@ -46,9 +49,61 @@ void showVerdict(HWND dialog, COLORREF color, int verdictId) {
     SetDlgItemTextA(dialog, IDC_RESULT, verdict);
 }
 
+// A message box with one of the string table's texts, %1 in it filled in,
+// under the program's title.
+void showMessage(HWND dialog, int messageId, const char* filling = "") {
+    char pattern[MESSAGE_CAPACITY];
+    char message[MESSAGE_CAPACITY];
+    char title[MESSAGE_CAPACITY];
+    LoadStringA(programInstance, messageId, pattern, sizeof pattern);
+    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(filling)};
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, pattern, 0, 0, message,
+                       sizeof message, reinterpret_cast<va_list*>(arguments)) == 0)
+        lstrcpynA(message, pattern, sizeof message);
+    LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
+    MessageBoxA(dialog, message, title, MB_OK | MB_ICONWARNING);
+}
+
+// The address field's text as the check reads it: in UTF-16, since a number
+// may come with what a paste brought (a no-break space, a control character),
+// which the ANSI code page would turn into other characters; then in UTF-8,
+// the blanks around it dropped. Returns the first character in it that no
+// address holds, 0 when there is none.
+uint32_t readAddressField(HWND dialog, char* address) {
+    wchar_t wide[ADDRESS_TEXT_CAPACITY];
+    GetDlgItemTextW(dialog, IDC_IP_ADDRESS, wide, ADDRESS_TEXT_CAPACITY);
+    char typed[ADDRESS_TEXT_CAPACITY * 3];
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, typed, sizeof typed, nullptr, nullptr) == 0) typed[0] = 0;
+    size_t length;
+    const char* start = skipBlanksAround(typed, length);
+    if (length >= ADDRESS_TEXT_CAPACITY) length = ADDRESS_TEXT_CAPACITY - 1;
+    lstrcpynA(address, start, static_cast<int>(length) + 1);
+    return findStrayCharacter(address);
+}
+
+// No verdict, no line: what stands there was said of another address.
+void clearOutcome(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_RESULT, "");
+    SetDlgItemTextA(dialog, IDC_PRINTER_INFO, "");
+}
+
 INT_PTR runQuery(HWND dialog) {
+    // A field left blank reads as 0 (typing "drucker-3" leaves "3 . . ."):
+    // such an address is no printer the user meant, and nothing is sent to it.
+    DWORD typed = 0;
+    if (SendDlgItemMessageA(dialog, IDC_IP_ADDRESS, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&typed)) < 4) {
+        clearOutcome(dialog);
+        showMessage(dialog, IDS_ADDRESS_INCOMPLETE);
+        return FALSE;
+    }
     char address[ADDRESS_TEXT_CAPACITY];
-    GetDlgItemTextA(dialog, IDC_IP_ADDRESS, address, sizeof address);
+    if (const uint32_t stray = readAddressField(dialog, address)) {
+        clearOutcome(dialog);
+        char named[16];
+        wsprintfA(named, "U+%04X", static_cast<unsigned>(stray));
+        showMessage(dialog, IDS_ADDRESS_STRAY_CHARACTER, named);
+        return FALSE;
+    }
 
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     CheckResult result = runPrinterCheck(address);

@@ -148,6 +148,122 @@ void checkHeldClipboard(Program& program) {
     expectClipboard("vorher", "held clipboard: released");
 }
 
+// Puts a UTF-16 text on the clipboard, as a document or a web page leaves it.
+void putClipboardUnicode(const std::wstring& text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    const size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), text.c_str(), size);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+// What a paste brings after the address's last number: a blank is dropped
+// as the console program drops it, and the printer is checked; any other
+// character no address holds is named, and nothing is checked.
+void checkPastedAfterAddress(Program& program) {
+    const struct {
+        const char* name;
+        wchar_t character;
+        bool blank;
+    } pasted[] = {
+        {"no-break space", 0x00A0, true},       {"figure space", 0x2007, true},
+        {"narrow no-break space", 0x202F, true}, {"ideographic space", 0x3000, true},
+        {"byte-order mark", 0xFEFF, true},       {"next line U+0085", 0x0085, false},
+    };
+    HWND field = item(program, IDC_IP_ADDRESS);
+    for (const auto& paste : pasted) {
+        const std::string when = std::string("pasted ") + paste.name + " after the address";
+        SetWindowTextA(item(program, IDC_RESULT), "");
+        enterAddress(program, options.sampleAddress);
+        putClipboardUnicode(std::wstring(1, paste.character));
+        // Pasted as the edit's context menu does (the field takes no Ctrl+V
+        // under Wine): into the last number's edit, the rightmost one, at its end.
+        HWND last = nullptr;
+        RECT lastRect{};
+        for (HWND edit = GetWindow(field, GW_CHILD); edit; edit = GetWindow(edit, GW_HWNDNEXT)) {
+            RECT rect{};
+            GetWindowRect(edit, &rect);
+            if (last == nullptr || rect.left > lastRect.left) last = edit, lastRect = rect;
+        }
+        SendMessageA(last, EM_SETSEL, 3, 3);
+        SendMessageA(last, WM_PASTE, 0, 0);
+        wchar_t shown[64] = {};
+        GetWindowTextW(field, shown, 64);
+        const std::wstring text = shown;
+        expect(!text.empty() && text.back() == paste.character, when + ": the field holds it");
+        pressQuery(program, BY_ENTER);
+        if (paste.blank) {
+            expect(waitForVerdict(program, TEXT_VERDICT_SUITABLE), when + ": checked, green verdict",
+                   dialogState(program));
+            expect(findOwnedDialog(program.dialog) == nullptr, when + ": no message box");
+            continue;
+        }
+        HWND box = nullptr;
+        if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }, 10),
+                    when + ": a message box shows", dialogState(program)))
+            break;
+        std::string expected = TEXT_ADDRESS_STRAY_CHARACTER;
+        expected.replace(expected.find("%1"), 2, "U+0085");
+        expect(windowText(GetDlgItem(box, 0xFFFF)) == expected, when + ": the box names the character",
+               quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        expect(windowText(item(program, IDC_RESULT)).empty(), when + ": not checked", dialogState(program));
+        SetForegroundWindow(box);
+        pressKey(VK_RETURN);
+        expect(waitFor([&] { return !IsWindow(box); }), when + ": Enter closes the box");
+    }
+}
+
+// An address with a blank part is not checked: typing a host name leaves only
+// its digits ("drucker-3" gives "3 . . ."), and a field left blank reads as 0.
+// The box says so, the verdict of the check before goes, and no datagram is
+// sent: a socket at 127.0.0.1:161 hears nothing when 127 . . 0 . 1 is asked.
+void checkIncompleteAddress(Program& program) {
+    WSADATA winsock;
+    WSAStartup(0x0202, &winsock);
+    SOCKET listener = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(161);
+    at.sin_addr.s_addr = htonl(0x7F000001);
+    expect(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0, "blank part: listening at 127.0.0.1:161");
+    u_long nonBlocking = 1;
+    ioctlsocket(listener, FIONBIO, &nonBlocking);
+    HWND field = item(program, IDC_IP_ADDRESS);
+    for (int blankPart : {-1, 1}) {
+        std::string when = "blank part, typed drucker-3";
+        if (blankPart < 0) {
+            enterAddress(program, "drucker-3");
+        } else {
+            when = "blank part, 127.0.0.1 with its second number deleted";
+            enterAddress(program, "127.0.0.1");
+            SendMessageA(field, IPM_SETFOCUS, blankPart, 0);
+            pressKey(VK_DELETE);
+        }
+        DWORD packed = 0;
+        const LRESULT filled = SendMessageA(field, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
+        expect(filled < 4, when + ": a part of the address is blank", std::to_string(filled) + " parts filled");
+        pressQuery(program, BY_ENTER);
+        HWND box = nullptr;
+        if (!expect(waitFor([&] { return (box = findOwnedDialog(program.dialog)) != nullptr; }, 20),
+                    when + ": a message box shows", dialogState(program)))
+            break;
+        expect(windowText(GetDlgItem(box, 0xFFFF)) == TEXT_ADDRESS_INCOMPLETE, when + ": the box asks for four numbers",
+               quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        expect(windowText(item(program, IDC_RESULT)).empty() && windowText(item(program, IDC_PRINTER_INFO)).empty(),
+               when + ": no verdict, no printer information", dialogState(program));
+        SetForegroundWindow(box);
+        pressKey(VK_RETURN);
+        expect(waitFor([&] { return !IsWindow(box); }), when + ": Enter closes the box");
+        char datagram[1500];
+        expect(recv(listener, datagram, sizeof datagram, 0) == SOCKET_ERROR, when + ": no datagram sent");
+    }
+    closesocket(listener);
+    WSACleanup();
+}
+
 void clickCloseBox(const Program& program) {
     RECT rect{};
     GetWindowRect(program.dialog, &rect);
@@ -179,6 +295,8 @@ void checkQueries() {
     checkSuccess(program, BY_ENTER);
     checkSuccess(program, BY_ALT_A);
     checkHeldClipboard(program);
+    checkPastedAfterAddress(program);
+    checkIncompleteAddress(program);
     clickCloseBox(program);
     long code = waitForExit(program);
     expect(code == 0, "the close box ends the program with exit code 0", dialogState(program));

@@ -1,0 +1,48 @@
+#include "check/utf8.h"
+
+int encodeUtf8(uint32_t codePoint, char* octets) {
+    if (codePoint < 0x80) {
+        octets[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        octets[0] = static_cast<char>(0xC0 | codePoint >> 6);
+        octets[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        octets[0] = static_cast<char>(0xE0 | codePoint >> 12);
+        octets[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        octets[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    octets[0] = static_cast<char>(0xF0 | codePoint >> 18);
+    octets[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    octets[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    octets[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+int decodeUtf8(const unsigned char* p, uint32_t& codePoint) {
+    int length;
+    uint32_t lowest;
+    if (p[0] < 0x80) {
+        codePoint = p[0];
+        return 1;
+    } else if ((p[0] & 0xE0) == 0xC0) {
+        length = 2, lowest = 0x80, codePoint = p[0] & 0x1F;
+    } else if ((p[0] & 0xF0) == 0xE0) {
+        length = 3, lowest = 0x800, codePoint = p[0] & 0x0F;
+    } else if ((p[0] & 0xF8) == 0xF0) {
+        length = 4, lowest = 0x10000, codePoint = p[0] & 0x07;
+    } else {
+        return 0;
+    }
+    // The terminating zero is no continuation octet: nothing is read past it.
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        codePoint = codePoint << 6 | (p[i] & 0x3F);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint < 0xE000)) return 0;
+    return length;
+}
