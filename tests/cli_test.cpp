@@ -145,9 +145,9 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            "\n"
                            "4 checked: 1 suitable, 3 not suitable\n"
                            "  1 no answer (-1)\n"
-                           "    1 refused\n"
+                           "    refused at question 1 enterprises: 1\n"
                            "  2 host name not resolved (-8)\n"
-                           "    2 unresolved\n");
+                           "    unresolved: 2\n");
     EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
 }
 
@@ -174,10 +174,10 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
         std::string reason;
     } cases[] = {
         {{}, "no address given"},
-        {{"--format=xml", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'xml'"},
+        {{"--format=xml", "127.0.0.1"}, "--format takes text, tsv, csv, json or html, not 'xml'"},
         {{"--format=csv", "--separator", ":", "127.0.0.1"}, "--separator takes one of , ; | or TAB, not ':'"},
         {{"--only", "all", "127.0.0.1"}, "--only takes suitable or answering, not 'all'"},
-        {{"--format=TSV", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'TSV'"},
+        {{"--format=TSV", "127.0.0.1"}, "--format takes text, tsv, csv, json or html, not 'TSV'"},
         {{"--fromage", "127.0.0.1"}, "unknown option --fromage"},
         {{"127.0.0.1", "--jobs"}, "--jobs needs a number"},
         {{"--jobs", "0", "127.0.0.1"}, "--jobs takes a number from 1 to 65536, not '0'"},
@@ -629,8 +629,8 @@ TEST(Cli, SummaryFromTwoAddressesOn) {
     } cases[] = {
         {{"drucker.invalid"}, ""},
         {{"drucker.invalid", "drucker.invalid"},
-         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
-        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
+         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
+        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
     };
     const std::string block = "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                               "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"

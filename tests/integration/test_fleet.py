@@ -141,7 +141,7 @@ class Fleet(unittest.TestCase):
         # The silent ones first among the findings, the others after them.
         self.assertIn(f"\n\n{COUNT} checked: {suitable} suitable, {COUNT - suitable} not suitable\n"
                       f"  {no_answer} no answer (-1)\n"
-                      f"    {silent} silent\n", text)
+                      f"    silent at question 1 enterprises: {silent}\n", text)
 
     def test_progress_only_on_a_terminal(self):
         leader, follower = pty.openpty()
