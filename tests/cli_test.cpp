@@ -151,6 +151,22 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
     EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
 }
 
+// Under each result, each finding with the question it came at: a printer that
+// lacks the name object is not one that the address or SNMP keeps silent.
+TEST(Cli, SummaryNamesTheQuestionOfEachFinding) {
+    Objects objects = passingPrinter();
+    objects.erase(printerNameArcs);
+    FakePrinter nameless(testAddress(1), objects);
+    CliRun run = cli({nameless.address(), nameless.address(), "127.9.8.1", "--attempts=1", "--timeout=0.1"});
+    EXPECT_EQ(run.status, 1);
+    const std::string summary = "\n3 checked: 0 suitable, 3 not suitable\n"
+                                "  3 no answer (-1)\n"
+                                "    refused at question 1 enterprises: 1\n"
+                                "    error-status at question 4 prtGeneralPrinterName.1: 2\n";
+    ASSERT_GE(run.out.size(), summary.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary);
+}
+
 // What a printer sends must not steer the terminal nor split a TSV line.
 TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
     Objects objects = passingPrinter();

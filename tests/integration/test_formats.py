@@ -75,18 +75,24 @@ def served():
     return rows
 
 
-def run(program, arguments):
+def run(program, arguments, stdout=subprocess.PIPE):
     command = ["wine", program] if program.endswith(".exe") else [program]
     environment = dict(os.environ)
     environment.pop("QVXCHECK_COMMUNITY", None)
-    return subprocess.run([*command, *QUICK, *arguments, SWEEP], capture_output=True, timeout=300,
-                          env=environment)
+    return subprocess.run([*command, *QUICK, *arguments, SWEEP], stdout=stdout, stderr=subprocess.PIPE,
+                          timeout=300, env=environment)
 
 
 def without_answer_times(out):
     """The answer times are the one field that differs from run to run."""
     out = re.sub(rb'"answer_ms":[0-9.]+', b'"answer_ms":T', out)
-    return re.sub(rb",[0-9.]*,([0-9]*)\r?\n", rb",T,\1\n", out)
+    return re.sub(rb",[0-9.]*,([0-9]*)(\r?\n)", rb",T,\1\2", out)
+
+
+def without_times(out):
+    """The same for every format: the answer times, and the page's time of the run."""
+    out = re.sub(rb'(<td class="answer_ms">)[0-9,]+', rb"\1T", without_answer_times(out))
+    return re.sub(rb"am [0-9.]+ um [0-9:]+ Uhr", b"am T", out)
 
 
 def as_tsv(text):
@@ -309,15 +315,19 @@ class Formats(unittest.TestCase):
         self.assertIn(f"{len(objects)} Adressen gepr\u00fcft: \u2713 {suitable} geeignet, "
                       f"\u2717 {len(objects) - suitable} nicht geeignet", summary)
 
-    def test_windows_program_writes_the_same_bytes(self):
+    def test_windows_program_writes_the_same_octets_to_a_file_and_a_pipe(self):
+        """CR LF ends every line, whether stdout is a file or a pipe; CSV's own
+        CR LF is not doubled by the C runtime's text mode."""
         program = checks.windows_program(self)
-        for form in ("csv", "json"):
-            with self.subTest(form=form):
-                native = run(checks.CLI, [f"--format={form}"]).stdout
-                windows = run(program, [f"--format={form}"]).stdout
-                self.assertEqual(without_answer_times(windows.replace(b"\r\n", b"\n")),
-                                 without_answer_times(native))
-
+        for form in ("csv", "tsv", "json", "text", "html"):
+            native = without_times(run(checks.CLI, [f"--format={form}"]).stdout)
+            expected = native if form == "csv" else native.replace(b"\n", b"\r\n")
+            with self.subTest(form=form, to="pipe"):
+                self.assertEqual(without_times(run(program, [f"--format={form}"]).stdout), expected)
+            with self.subTest(form=form, to="file"), tempfile.TemporaryFile() as file:
+                run(program, [f"--format={form}"], stdout=file)
+                file.seek(0)
+                self.assertEqual(without_times(file.read()), expected)
 
 if __name__ == "__main__":
     unittest.main()
