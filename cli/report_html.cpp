@@ -78,18 +78,19 @@ const char STYLE[] =
     "main{display:flex;flex-direction:column}#summary{order:1}#results{order:2}"
     "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1em 0 .3em}"
     "table{border-collapse:collapse;width:100%}"
-    "th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top;"
-    "overflow-wrap:anywhere}"
+    "th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}"
+    ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
+    ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
     "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}"
-    ".answer_ms{text-align:right;white-space:nowrap}"
+    ".answer_ms{text-align:right}"
     ".interrupted{border:2px solid #b00;padding:4px;font-weight:bold}"
     "svg text{font-family:sans-serif;font-size:12px}"
     "@media print{body{margin:0;font-size:8pt}}";
 
 // The summary's rows: each result that occurred, under a failing one its
 // findings by kind and question.
-enum { BAR_HEIGHT = 18, LABEL_WIDTH = 360, BAR_WIDTH = 320 };
+enum { BAR_HEIGHT = 18, LABEL_WIDTH = 300, BAR_WIDTH = 320 };
 
 int chartRows() {
     const SummaryCounts& counts = summaryCounts();
