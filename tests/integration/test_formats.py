@@ -310,10 +310,24 @@ class Formats(unittest.TestCase):
                 self.assertEqual(bool(cells["detail"].text), item["finding"] is not None)
                 # Measured in each run: there when JSON has one, with a decimal comma.
                 self.assertRegex(cells["answer_ms"].text or "", r"^[0-9]+,[0-9]$" if item["answer_ms"] else "^$")
+        head = " ".join("".join(tree.find(".//header").itertext()).split())
+        self.assertRegex(head, r"^Quorvex Druckerpr\u00fcfung 17 Adressen, gepr\u00fcft am [0-9.]+ um [0-9:]+ Uhr, "
+                               r"jede Frage mit bis zu 1 Versuch und je 1 s Wartezeit, 1 Community\.$")
         summary = "".join(tree.find(".//section[@id='summary']").itertext())
         suitable = sum(item["code"] == 0 for item in objects)
         self.assertIn(f"{len(objects)} Adressen gepr\u00fcft: \u2713 {suitable} geeignet, "
                       f"\u2717 {len(objects) - suitable} nicht geeignet", summary)
+
+    def test_page_with_only_and_communities(self):
+        """--only as in the other formats; the communities counted, never shown."""
+        page = run(checks.CLI, ["--format=html", "--only", "suitable", "--community", "geheim-7",
+                                "--community", "public"]).stdout.decode("utf-8")
+        tsv = self.tsv_rows()
+        self.assertEqual(page.count('<tr class="ok">'), sum(row[1] == "0" for row in tsv))
+        self.assertNotIn('<tr class="fail">', page)
+        self.assertIn("2 Communitys.", page)
+        self.assertIn("Die Tabelle zeigt nur die geeigneten Drucker", page)
+        self.assertNotIn("geheim", page)
 
     def test_windows_program_writes_the_same_octets_to_a_file_and_a_pipe(self):
         """CR LF ends every line, whether stdout is a file or a pipe; CSV's own
