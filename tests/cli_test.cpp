@@ -179,6 +179,23 @@ TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
                            printer.address() + "\t\t\n");
 }
 
+// A spreadsheet runs a cell that begins with = + - @ TAB or CR: a printer's
+// text is never one; the line begins with the enterprise number.
+TEST(Cli, CsvKeepsPrinterTextsFromReadingAsFormulas) {
+    Objects objects = passingPrinter();
+    objects[printerNameArcs] = octets("=1+1 \\x1B");
+    objects[serialNumberArcs] = octets("\tQX");
+    FakePrinter printer(testAddress(), objects);
+    CliRun run = cli({"--format=csv", printer.address()});
+    EXPECT_EQ(run.status, 0);
+    const std::string fields = ",1347,'=1+1 \\\\x1B,'\\x09QX,00C3BAFCBE87,1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87,,,";
+    EXPECT_NE(run.out.find(printer.address() + "," + printer.address() + ",0,suitable" + fields), std::string::npos)
+        << run.out;
+    CliRun tsv = cli({"--format=tsv", printer.address()});
+    EXPECT_EQ(tsv.out, printer.address() + "\t0\t1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87\t" + printer.address() +
+                           "\t\t\n");
+}
+
 // Texts the check refuses never start a check, not even of the addresses before them.
 const char notAnAddress[] =
     ": give an IPv4 address (192.168.1.10), a host name, a block (192.168.1.0/24, prefix 16 to 32) "
