@@ -11,9 +11,9 @@
 
 namespace {
 
-// The longest text a printer sends (256 octets, each escaped to four
+// The longest text a printer sends (256 octets, each escaped to at most six
 // characters) goes to the console in one write.
-enum { OUTPUT_CAPACITY = 1024 };
+enum { OUTPUT_CAPACITY = 1536 };
 
 // 0x80..0x9F of code page 1252; 0 where the code page leaves a hole.
 const uint16_t cp1252High[32] = {
@@ -113,8 +113,20 @@ void putEscaped(Output& out, uint8_t octet, TextStyle style) {
 
 // A printable character, with what its place in the format asks of it.
 void putCharacter(Output& out, uint32_t codePoint, TextStyle style) {
+    if (style == TEXT_HTML) {
+        const char* reference = codePoint == '&'    ? "&amp;"
+                                : codePoint == '<'  ? "&lt;"
+                                : codePoint == '>'  ? "&gt;"
+                                : codePoint == '"'  ? "&quot;"
+                                : codePoint == '\'' ? "&#39;"
+                                                    : nullptr;
+        if (reference != nullptr) {
+            for (const char* p = reference; *p; ++p) put(out, static_cast<uint8_t>(*p));
+            return;
+        }
+    }
     if (style == TEXT_CSV_QUOTED && codePoint == '"') put(out, '"');
-    if (style == TEXT_JSON && (codePoint == '"' || codePoint == '\\')) put(out, '\\');
+    if ((style == TEXT_JSON && codePoint == '"') || codePoint == '\\') put(out, '\\');
     put(out, codePoint);
 }
 

@@ -1,15 +1,17 @@
 // Texts for a terminal or a file. Every octet that is not a printable character
-// is written as \xHH, so that nothing a printer sends (nor a stray character
-// typed) can steer the terminal or split a TSV line. A Windows console gets the
+// is written as \xHH and a backslash as \\, so that nothing a printer sends
+// (nor a stray character typed) can steer the terminal or split a TSV line, and
+// every \xHH stands for one octet. A Windows console gets the
 // text whole as UTF-16; everything else, and a redirected Windows stream, UTF-8.
 #pragma once
 
 #include <cstdio>
 
 // How a text stands in its format: as it is (text, TSV), inside a CSV field's
-// quotes (a quote doubled), or inside a JSON string (quote and backslash
-// escaped, and what is no printable character as \u00HH instead of \xHH).
-enum TextStyle { TEXT_PLAIN, TEXT_CSV_QUOTED, TEXT_JSON };
+// quotes (a quote doubled), inside a JSON string (quote and backslash escaped,
+// and what is no printable character as \u00HH instead of \xHH), or in HTML
+// (as plain, with & < > " ' as character references).
+enum TextStyle { TEXT_PLAIN, TEXT_CSV_QUOTED, TEXT_JSON, TEXT_HTML };
 
 // Finds out whether stdout and stderr are Windows consoles; call once before writing.
 void prepareConsole();

@@ -44,6 +44,8 @@ const char usage[] =
     "                     answer), community (which --community answered, by its place);\n"
     "                     --separator ';' for a German Excel (or , | TAB)\n"
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
+    "  --format html      one page in German for people: the options, a summary with a\n"
+    "                     chart and a table of every address\n"
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
     "  --jobs N           check up to N printers at the same time, 1 to 65536 (default: as\n"
@@ -88,7 +90,7 @@ const OptionForm optionForms[] = {
     {"-h", OPTION_HELP, nullptr},
     {"--version", OPTION_VERSION, nullptr},
     {"--from", OPTION_FROM, "a file"},
-    {"--format", OPTION_FORMAT, "text, tsv, csv or json"},
+    {"--format", OPTION_FORMAT, "text, tsv, csv, json or html"},
     {"--separator", OPTION_SEPARATOR, "a character"},
     {"--header", OPTION_HEADER, nullptr},
     {"--only", OPTION_ONLY, "suitable or answering"},
@@ -278,8 +280,10 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
                 options.format = FORMAT_CSV;
             } else if (std::strcmp(value, "json") == 0) {
                 options.format = FORMAT_JSON;
+            } else if (std::strcmp(value, "html") == 0) {
+                options.format = FORMAT_HTML;
             } else {
-                return valueError("--format", "text, tsv, csv or json", value);
+                return valueError("--format", "text, tsv, csv, json or html", value);
             }
             return PARSE_RUN;
         case OPTION_SEPARATOR:

@@ -4,7 +4,7 @@
 
 #include "snmp/snmp_client.h"
 
-enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON };
+enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON, FORMAT_HTML };
 // Which results are written; the summary counts every one.
 enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
 

@@ -1,6 +1,7 @@
 // What qvxcheck-cli writes about each address on stdout, and the summary.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "check/printer_check.h"
@@ -25,18 +26,29 @@ struct CheckedAddress {
     int serialLength;
 };
 
-// What stdout begins with: a CSV's byte-order mark and header, TSV's header
-// when asked for.
-void writeReportStart(const ConsoleOptions& options);
-// Writes the result's line (TSV, CSV, JSON) or lines (text) to stdout, unless
-// --only leaves it out: in TSV the address, the code, the identification line,
-// the address asked, the failure message and the finding.
-void writeReport(const ConsoleOptions& options, const CheckedAddress& checked);
+// Every result counted, written or left out by --only: by result (the rows of
+// check/check_results.h), by finding kind and by the question it came at.
+enum { SUMMARY_RESULTS = 16, SUMMARY_KINDS = 16, SUMMARY_QUESTIONS = CHECK_QUESTIONS + 1 };
+struct SummaryCounts {
+    unsigned byResult[SUMMARY_RESULTS];
+    unsigned byFinding[SUMMARY_RESULTS][SUMMARY_KINDS][SUMMARY_QUESTIONS];
+};
+const SummaryCounts& summaryCounts();
+unsigned summaryChecked();
+unsigned summarySuitable();
 
+// What stdout begins with: a CSV's byte-order mark and header, TSV's header
+// when asked for, the page's head.
+void writeReportStart(const ConsoleOptions& options, uint32_t total);
+// Writes the result's line (TSV, CSV, JSON), lines (text) or row (html) to
+// stdout, unless --only leaves it out: in TSV the address, the code, the
+// identification line, the address asked, the failure message and the finding.
+void writeReport(const ConsoleOptions& options, const CheckedAddress& checked);
 // Counts results for the summary.
 void countForSummary(const CheckedAddress& checked);
-// How many were checked, suitable, and not suitable by result and by finding
-// (text format).
-void writeSummary();
+// What ends stdout: with text, for more than one address, how many were
+// checked, suitable, and not suitable by result and by finding, and how many
+// an interruption left out; the page's summary and end.
+void writeReportEnd(const ConsoleOptions& options, uint32_t total, uint32_t leftOut);
 // One line per result code and what it means, and the findings' words, for --help.
 void writeResultMeanings(std::FILE* stream);

@@ -356,9 +356,8 @@ void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
     if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
 
-void writeSummaryIfAny(OutputFormat format) {
-    if (format != FORMAT_TEXT || total < 2) return;
-    writeSummary();
+void endReport(const ConsoleOptions& options, uint32_t leftOut) {
+    writeReportEnd(options, total, leftOut);
     flushResults();
 }
 
@@ -380,7 +379,7 @@ void writeSummaryIfAny(OutputFormat format) {
     std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
                  leftOut, total);
     std::fflush(stderr);
-    writeSummaryIfAny(options.format);
+    endReport(options, leftOut);
     std::_Exit(EXIT_INTERRUPTED);
 }
 
@@ -414,7 +413,7 @@ int runSweep(const ConsoleOptions& options) {
         return EXIT_SOME_FAILED;
     }
 
-    writeReportStart(options);
+    writeReportStart(options, total);
     for (uint32_t index = 0; index < total; ++index) {
         Slot& slot = slots[index];
         lockShared();
@@ -430,6 +429,6 @@ int runSweep(const ConsoleOptions& options) {
     }
     joinWorkers();
     eraseProgress();
-    writeSummaryIfAny(options.format);
+    endReport(options, 0);
     return exitStatus;
 }

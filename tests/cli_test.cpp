@@ -145,10 +145,26 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            "\n"
                            "4 checked: 1 suitable, 3 not suitable\n"
                            "  1 no answer (-1)\n"
-                           "    1 refused\n"
+                           "    refused at question 1 enterprises: 1\n"
                            "  2 host name not resolved (-8)\n"
-                           "    2 unresolved\n");
+                           "    unresolved: 2\n");
     EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
+}
+
+// Under each result, each finding with the question it came at: a printer that
+// lacks the name object is not one that the address or SNMP keeps silent.
+TEST(Cli, SummaryNamesTheQuestionOfEachFinding) {
+    Objects objects = passingPrinter();
+    objects.erase(printerNameArcs);
+    FakePrinter nameless(testAddress(1), objects);
+    CliRun run = cli({nameless.address(), nameless.address(), "127.9.8.1", "--attempts=1", "--timeout=0.1"});
+    EXPECT_EQ(run.status, 1);
+    const std::string summary = "\n3 checked: 0 suitable, 3 not suitable\n"
+                                "  3 no answer (-1)\n"
+                                "    refused at question 1 enterprises: 1\n"
+                                "    error-status at question 4 prtGeneralPrinterName.1: 2\n";
+    ASSERT_GE(run.out.size(), summary.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary);
 }
 
 // What a printer sends must not steer the terminal nor split a TSV line.
@@ -163,6 +179,23 @@ TEST(Cli, ControlCharactersFromThePrinterAreEscaped) {
                            printer.address() + "\t\t\n");
 }
 
+// A spreadsheet runs a cell that begins with = + - @ TAB or CR: a printer's
+// text is never one; the line begins with the enterprise number.
+TEST(Cli, CsvKeepsPrinterTextsFromReadingAsFormulas) {
+    Objects objects = passingPrinter();
+    objects[printerNameArcs] = octets("=1+1 \\x1B");
+    objects[serialNumberArcs] = octets("\tQX");
+    FakePrinter printer(testAddress(), objects);
+    CliRun run = cli({"--format=csv", printer.address()});
+    EXPECT_EQ(run.status, 0);
+    const std::string fields = ",1347,'=1+1 \\\\x1B,'\\x09QX,00C3BAFCBE87,1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87,,,";
+    EXPECT_NE(run.out.find(printer.address() + "," + printer.address() + ",0,suitable" + fields), std::string::npos)
+        << run.out;
+    CliRun tsv = cli({"--format=tsv", printer.address()});
+    EXPECT_EQ(tsv.out, printer.address() + "\t0\t1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87\t" + printer.address() +
+                           "\t\t\n");
+}
+
 // Texts the check refuses never start a check, not even of the addresses before them.
 const char notAnAddress[] =
     ": give an IPv4 address (192.168.1.10), a host name, a block (192.168.1.0/24, prefix 16 to 32) "
@@ -174,10 +207,10 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
         std::string reason;
     } cases[] = {
         {{}, "no address given"},
-        {{"--format=xml", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'xml'"},
+        {{"--format=xml", "127.0.0.1"}, "--format takes text, tsv, csv, json or html, not 'xml'"},
         {{"--format=csv", "--separator", ":", "127.0.0.1"}, "--separator takes one of , ; | or TAB, not ':'"},
         {{"--only", "all", "127.0.0.1"}, "--only takes suitable or answering, not 'all'"},
-        {{"--format=TSV", "127.0.0.1"}, "--format takes text, tsv, csv or json, not 'TSV'"},
+        {{"--format=TSV", "127.0.0.1"}, "--format takes text, tsv, csv, json or html, not 'TSV'"},
         {{"--fromage", "127.0.0.1"}, "unknown option --fromage"},
         {{"127.0.0.1", "--jobs"}, "--jobs needs a number"},
         {{"--jobs", "0", "127.0.0.1"}, "--jobs takes a number from 1 to 65536, not '0'"},
@@ -692,8 +725,8 @@ TEST(Cli, SummaryFromTwoAddressesOn) {
     } cases[] = {
         {{"drucker.invalid"}, ""},
         {{"drucker.invalid", "drucker.invalid"},
-         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
-        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    2 unresolved\n"},
+         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
+        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
     };
     const std::string block = "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                               "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"

@@ -43,7 +43,7 @@ TEST(ConsoleText, EachOctetOfCodePage1252) {
         const char* bytes;
     } cases[] = {
         {0x01, "\\x01"}, {0x09, "\\x09"}, {0x0A, "\\x0A"}, {0x0D, "\\x0D"}, {0x1B, "\\x1B"},
-        {0x1F, "\\x1F"}, {0x20, " "}, {0x5C, "\\"}, {0x7E, "~"}, {0x7F, "\\x7F"},
+        {0x1F, "\\x1F"}, {0x20, " "}, {0x5C, "\\\\"}, {0x7E, "~"}, {0x7F, "\\x7F"},
         {0x80, "\xE2\x82\xAC"}, {0x81, "\\x81"}, {0x82, "\xE2\x80\x9A"}, {0x83, "\xC6\x92"},
         {0x84, "\xE2\x80\x9E"}, {0x85, "\xE2\x80\xA6"}, {0x86, "\xE2\x80\xA0"}, {0x87, "\xE2\x80\xA1"},
         {0x88, "\xCB\x86"}, {0x89, "\xE2\x80\xB0"}, {0x8A, "\xC5\xA0"}, {0x8B, "\xE2\x80\xB9"},
@@ -69,7 +69,7 @@ TEST(ConsoleText, NoOctetReachesTheFileAsAControl) {
         const std::string out = written(writeConsoleText, std::string(1, static_cast<char>(octet)));
         char escape[5];
         std::snprintf(escape, sizeof escape, "\\x%02X", octet);
-        if (out == escape) continue;
+        if (out == escape || (octet == '\\' && out == "\\\\")) continue;
         // One UTF-8 character outside C0, DEL and C1 (C2 80 to C2 9F).
         const unsigned char first = static_cast<unsigned char>(out[0]);
         const unsigned char second = out.size() > 1 ? static_cast<unsigned char>(out[1]) : 0;
@@ -139,7 +139,7 @@ TEST(ConsoleText, CsvAndJsonStyles) {
     } cases[] = {
         {"Tab:Doppel", "Tab:Doppel", "Tab:Doppel"},
         {"say \"hi\"", "say \"\"hi\"\"", "say \\\"hi\\\""},
-        {"a\\b", "a\\b", "a\\\\b"},
+        {"a\\b", "a\\\\b", "a\\\\b"},
         {"A\tB\x1B[2J\nC", "A\\x09B\\x1B[2J\\x0AC", "A\\u0009B\\u001B[2J\\u000AC"},
         {"K\xFC" "che \x81", "K\xC3\xBC" "che \\x81", "K\xC3\xBC" "che \\u0081"},
     };
@@ -147,6 +147,17 @@ TEST(ConsoleText, CsvAndJsonStyles) {
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_CSV_QUOTED), c.csv) << c.text;
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_JSON), c.json) << c.text;
     }
+    // In HTML every character that markup reads is a reference; the escapes as in plain text.
+    const struct {
+        const char* text;
+        const char* html;
+    } pages[] = {
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"\"><img src=x onerror=alert(1)>", "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"},
+        {"Tom's & Jerry's", "Tom&#39;s &amp; Jerry&#39;s"},
+        {"A\\x1BB\x1B\xFC", "A\\\\x1BB\\x1B\xC3\xBC"},
+    };
+    for (const auto& c : pages) EXPECT_EQ(written(writeConsoleText, c.text, TEXT_HTML), c.html) << c.text;
     // What was typed: valid UTF-8 as it is, a stray octet escaped the same way.
     EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_JSON), "dr\xC3\xBC\\\"ck\\u00FF");
     EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_CSV_QUOTED), "dr\xC3\xBC\"\"ck\\xFF");

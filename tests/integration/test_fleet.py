@@ -141,7 +141,7 @@ class Fleet(unittest.TestCase):
         # The silent ones first among the findings, the others after them.
         self.assertIn(f"\n\n{COUNT} checked: {suitable} suitable, {COUNT - suitable} not suitable\n"
                       f"  {no_answer} no answer (-1)\n"
-                      f"    {silent} silent\n", text)
+                      f"    silent at question 1 enterprises: {silent}\n", text)
 
     def test_progress_only_on_a_terminal(self):
         leader, follower = pty.openpty()
@@ -191,6 +191,27 @@ class Fleet(unittest.TestCase):
 
     def test_interrupt_writes_every_result_known(self):
         self.interrupt_when_only_the_silent_are_left(str(checks.CLI))
+
+    def test_interrupted_summary_and_page_say_what_was_left_out(self):
+        """Read in a file later, the output itself tells that it is not whole."""
+        for form, said in (("text", f"\ninterrupted: {len(self.silent)} of {COUNT} addresses left out\n"),
+                           ("html", f"Abgebrochen: {len(self.silent)} von {COUNT} Adressen wurden nicht zu Ende")):
+            with self.subTest(form=form):
+                process = subprocess.Popen([str(checks.CLI), f"--format={form}", SWEEP], stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE)
+                # As the TSV case: from the first result on, the others known within 3 s.
+                first = [process.stdout.readline()]
+                while not first[-1].startswith((b"127.", b"<tr")):
+                    first.append(process.stdout.readline())
+                time.sleep(3)
+                process.send_signal(signal.SIGINT)
+                rest, _ = process.communicate(timeout=10)
+                out = b"".join(first) + rest
+                self.assertEqual(process.returncode, 130)
+                self.assertIn(said, out.decode("utf-8"))
+                if form == "html":
+                    self.assertTrue(out.endswith(b"</html>\n"), out[-40:])
+                    self.assertEqual(out.count(b"<tr class="), COUNT - len(self.silent))
 
     def test_thread_sanitizer_finds_no_race(self):
         program = os.environ.get("QVXCHECK_TSAN_CLI")

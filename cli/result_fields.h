@@ -1,0 +1,46 @@
+// A result taken apart into its fields: one table of their names and kinds,
+// from which TSV, CSV, JSON and the html page are written.
+#pragma once
+
+#include "check/findings.h"
+#include "cli/console_text.h"
+#include "cli/report.h"
+
+enum ResultField {
+    FIELD_ADDRESS, FIELD_ASKED, FIELD_CODE, FIELD_RESULT, FIELD_ENTERPRISE, FIELD_NAME, FIELD_SERIAL,
+    FIELD_MAC, FIELD_LINE, FIELD_MESSAGE, FIELD_FINDING, FIELD_ANSWER_MS, FIELD_COMMUNITY, FIELDS
+};
+
+// Where a field's text comes from, which says how each format writes it.
+enum FieldKind {
+    KIND_TYPED,    // the user's text, echoed as typed
+    KIND_PROGRAM,  // the program's own words, code page 1252
+    KIND_PRINTER,  // the printer's text, code page 1252: never trusted
+    KIND_COUNT,    // a whole number
+    KIND_MEASURE,  // a measured number with a decimal point
+};
+
+struct FieldRow {
+    ResultField field;
+    const char* name;
+    FieldKind kind;
+};
+
+// Every field in the order of CSV and JSON.
+extern const FieldRow resultFields[FIELDS];
+// TSV's columns, in their order; an absent field is an empty column.
+extern const ResultField tsvColumns[];
+extern const int tsvColumnCount;
+
+enum { PART_CAPACITY = REPORT_LINE_CAPACITY };
+
+struct Fields {
+    char code[12], enterprise[12], answer[24], community[12];
+    char name[PART_CAPACITY], serial[PART_CAPACITY], mac[16];
+    char finding[FINDING_TEXT_CAPACITY];
+    const char* text[FIELDS];  // by ResultField; nullptr: absent
+};
+
+void takeApart(const CheckedAddress& checked, Fields& fields);
+// The field's text, as its kind and the style ask (nothing for an absent one).
+void writeField(std::FILE* stream, const Fields& fields, const FieldRow& row, TextStyle style);
