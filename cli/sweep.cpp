@@ -26,7 +26,6 @@ namespace {
 struct Slot {
     CheckedAddress checked;
     bool ready;
-    uint64_t started;  // when its check began
 };
 
 // Results wait here until every one before them is written: a slot for each
@@ -34,6 +33,9 @@ struct Slot {
 // an early printer takes. 65,536 slots of some 300 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
+// When each check began and ended, for the estimate: dense, so that the
+// progress line copies them at once.
+CheckTimes checkTimes[ADDRESS_LIMIT];
 
 // All below under the shared lock.
 bool verbose;
@@ -43,8 +45,6 @@ int entryCursor;          // where nextIndex lies in the list
 uint32_t entryOffset;
 uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
-uint64_t checkTimeSum;    // milliseconds the checks done took
-uint64_t runningStartSum; // when the checks under way started, added up
 bool interrupted;
 
 void formatDotted(uint32_t address, char* dotted) {
@@ -103,8 +103,7 @@ void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, con
     checked.communityUsed = record.communityUsed;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
-    runningStartSum -= slot.started;
-    checkTimeSum += ended - slot.started;
+    checkTimes[index].ended = ended;
     slot.ready = true;
     ++checkedCount;
     if (result == CHECK_OK) ++suitableCount;
@@ -119,10 +118,8 @@ bool takeNextSlot(uint32_t& index) {
     const bool taken = !interrupted && nextIndex < total;
     if (taken) {
         index = nextIndex;
-        Slot& slot = slots[index];
-        takeNext(slot.checked);
-        slot.started = monotonicMilliseconds();
-        runningStartSum += slot.started;
+        takeNext(slots[index].checked);
+        checkTimes[index] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
     }
     unlockShared();
     return taken;
@@ -191,33 +188,30 @@ bool isTerminal(std::FILE* stream) {
 enum { PROGRESS_MILLISECONDS = 250 };
 bool showProgress;
 bool eraseBeforeResults;
-int jobsStarted;
 uint64_t runStarted;
 uint64_t nextDraw;
+// The schedule the estimate replays; its times copied under the lock.
+ProgressSchedule schedule;
+CheckTimes timesNow[ADDRESS_LIMIT];
 
-// With the lock held: the line as things stand.
-void formatProgressNow(uint64_t now, char* line) {
-    const uint32_t running = nextIndex - checkedCount;
-    ProgressCounts counts;
-    counts.total = total;
-    counts.checked = checkedCount;
-    counts.suitable = suitableCount;
-    counts.elapsedMilliseconds = now - runStarted;
-    counts.leftMilliseconds = estimateTimeLeft(checkedCount, checkTimeSum, running,
-                                               running * now - runningStartSum, total - nextIndex,
-                                               jobsStarted);
-    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
-}
-
-// With the lock held, which it lets go while writing.
+// With the lock held, which it lets go while it estimates and writes.
 void drawProgressWhenDue() {
     if (!showProgress) return;
     const uint64_t now = monotonicMilliseconds();
     if (now < nextDraw) return;
     nextDraw = now + PROGRESS_MILLISECONDS;
-    char line[PROGRESS_LINE_CAPACITY];
-    formatProgressNow(now, line);
+    ProgressCounts counts;
+    counts.total = total;
+    counts.checked = checkedCount;
+    counts.suitable = suitableCount;
+    counts.elapsedMilliseconds = now - runStarted;
+    schedule.begun = nextIndex;
+    schedule.waiting = total - nextIndex;
+    std::memcpy(timesNow, checkTimes, sizeof checkTimes[0] * nextIndex);
     unlockShared();
+    counts.leftMilliseconds = estimateTimeLeft(schedule, now);
+    char line[PROGRESS_LINE_CAPACITY];
+    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
     drawProgress(line);
     lockShared();
 }
@@ -303,8 +297,15 @@ int runSweep(const ConsoleOptions& options) {
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
     if (!inTurn) jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
-    engineInFlight = jobsStarted = inTurn ? 1 : jobs;
+    engineInFlight = inTurn ? 1 : jobs;
     engineRate = options.rate;
+    schedule.checks = timesNow;
+    schedule.jobs = engineInFlight;
+    schedule.rate = inTurn ? 0 : engineRate;
+    schedule.attempts = snmpAttempts();
+    schedule.timeoutMilliseconds = snmpTimeoutMilliseconds();
+    schedule.communities = snmpCommunityCount();
+    schedule.probes = schedule.attempts > 1 ? SNMP_PROBE_KINDS : 0;
 
     watchForInterrupt(onInterrupt);
     runStarted = nextDraw = monotonicMilliseconds();
