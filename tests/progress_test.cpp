@@ -2,6 +2,9 @@
 // estimate of what is left.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "cli/progress.h"
@@ -36,6 +39,34 @@ TEST(Progress, LineTellsCountsTimeAndWhatIsLeft) {
         {"checked 1 of 3, 0 suitable, 0:00 elapsed, about 1820 h 25 min left", line(1, 3, 0, 0, 6553500000)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
+// What drawProgress and eraseProgress write to stderr, caught in a file.
+std::string drawn(const char* const* lines, int count) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    std::FILE* caught = std::tmpfile();
+    dup2(fileno(caught), 2);
+    for (int i = 0; i < count; ++i) drawProgress(lines[i]);
+    eraseProgress();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text(4096, 0);
+    std::rewind(caught);
+    text.resize(std::fread(&text[0], 1, text.size(), caught));
+    std::fclose(caught);
+    return text;
+}
+
+TEST(Progress, ShorterLineBlanksWhatTheLongerLeft) {
+    const char* const lines[] = {"checked 9 of 10, 1 suitable", "checked 10", "checked 10 of 10"};
+    EXPECT_EQ(drawn(lines, 3), "\rchecked 9 of 10, 1 suitable"
+                               "\rchecked 10                 "
+                               "\rchecked 10 of 10           "
+                               "\r                           \r");
+    // Nothing drawn, nothing to erase.
+    EXPECT_EQ(drawn(lines, 0), "");
 }
 
 // A sweep as the engine begins it: `begun` checks, one every `spacing`
