@@ -243,7 +243,7 @@ void flushResults() {
     if (reason == nullptr) return;
     eraseProgress();
     reportWriteFailure(reason);
-    std::_Exit(EXIT_WRITE_FAILED);
+    endProcess(EXIT_WRITE_FAILED);
 }
 
 int exitStatus = EXIT_ALL_PASSED;
@@ -281,7 +281,7 @@ void writeSummaryIfAny(OutputFormat format) {
                  leftOut, total);
     std::fflush(stderr);
     writeSummaryIfAny(options.format);
-    std::_Exit(EXIT_INTERRUPTED);
+    endProcess(EXIT_INTERRUPTED);
 }
 
 }  // namespace
