@@ -27,7 +27,7 @@ namespace {
 struct Slot {
     CheckedAddress checked;
     bool ready;
-    uint64_t started;  // when its check began
+    uint32_t begunAs;  // its place in checkTimes, in the order checks began
     uint32_t target;   // the address to ask, once known
 };
 
@@ -36,6 +36,9 @@ struct Slot {
 // an early printer takes. 65,536 slots of some 300 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
+// When each check began and ended, in the order they began, for the estimate:
+// dense, so that the progress line copies them at once.
+CheckTimes checkTimes[ADDRESS_LIMIT];
 
 // Host names are resolved by threads of their own that run ahead of the
 // checks, so that a slow resolver holds up only the names it is asked about,
@@ -57,8 +60,6 @@ uint32_t namesUnresolved; // not yet through a resolver
 uint32_t begunCount;      // checks begun (a name's with its resolving)
 uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
-uint64_t checkTimeSum;    // milliseconds the checks done took
-uint64_t runningStartSum; // when the checks under way started, added up
 bool interrupted;
 
 void formatDotted(uint32_t address, char* dotted) {
@@ -92,9 +93,8 @@ void layOutSlots() {
 // With the lock held: the check of slots[index] begins.
 void beginSlot(uint32_t index) {
     Slot& slot = slots[index];
-    slot.started = monotonicMilliseconds();
-    runningStartSum += slot.started;
-    ++begunCount;
+    slot.begunAs = begunCount++;
+    checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
 }
 
 // Reads and resolves the address, and points the client at it; false when it
@@ -134,8 +134,7 @@ void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, con
     checked.communityUsed = record.communityUsed;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
-    runningStartSum -= slot.started;
-    checkTimeSum += ended - slot.started;
+    checkTimes[slot.begunAs].ended = ended;
     slot.ready = true;
     ++checkedCount;
     if (result == CHECK_OK) ++suitableCount;
@@ -285,33 +284,30 @@ bool isTerminal(std::FILE* stream) {
 enum { PROGRESS_MILLISECONDS = 250 };
 bool showProgress;
 bool eraseBeforeResults;
-int jobsStarted;
 uint64_t runStarted;
 uint64_t nextDraw;
+// The schedule the estimate replays; its times copied under the lock.
+ProgressSchedule schedule;
+CheckTimes timesNow[ADDRESS_LIMIT];
 
-// With the lock held: the line as things stand.
-void formatProgressNow(uint64_t now, char* line) {
-    const uint32_t running = begunCount - checkedCount;
-    ProgressCounts counts;
-    counts.total = total;
-    counts.checked = checkedCount;
-    counts.suitable = suitableCount;
-    counts.elapsedMilliseconds = now - runStarted;
-    counts.leftMilliseconds = estimateTimeLeft(checkedCount, checkTimeSum, running,
-                                               running * now - runningStartSum, total - begunCount,
-                                               jobsStarted);
-    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
-}
-
-// With the lock held, which it lets go while writing.
+// With the lock held, which it lets go while it estimates and writes.
 void drawProgressWhenDue() {
     if (!showProgress) return;
     const uint64_t now = monotonicMilliseconds();
     if (now < nextDraw) return;
     nextDraw = now + PROGRESS_MILLISECONDS;
-    char line[PROGRESS_LINE_CAPACITY];
-    formatProgressNow(now, line);
+    ProgressCounts counts;
+    counts.total = total;
+    counts.checked = checkedCount;
+    counts.suitable = suitableCount;
+    counts.elapsedMilliseconds = now - runStarted;
+    schedule.begun = begunCount;
+    schedule.waiting = total - begunCount;
+    std::memcpy(timesNow, checkTimes, sizeof checkTimes[0] * begunCount);
     unlockShared();
+    counts.leftMilliseconds = estimateTimeLeft(schedule, now);
+    char line[PROGRESS_LINE_CAPACITY];
+    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
     drawProgress(line);
     lockShared();
 }
@@ -343,7 +339,7 @@ void flushResults() {
     if (reason == nullptr) return;
     eraseProgress();
     reportWriteFailure(reason);
-    std::_Exit(EXIT_WRITE_FAILED);
+    endProcess(EXIT_WRITE_FAILED);
 }
 
 int exitStatus = EXIT_ALL_PASSED;
@@ -380,7 +376,7 @@ void endReport(const ConsoleOptions& options, uint32_t leftOut) {
                  leftOut, total);
     std::fflush(stderr);
     endReport(options, leftOut);
-    std::_Exit(EXIT_INTERRUPTED);
+    endProcess(EXIT_INTERRUPTED);
 }
 
 }  // namespace
@@ -396,8 +392,15 @@ int runSweep(const ConsoleOptions& options) {
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
     if (!inTurn) jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
-    engineInFlight = jobsStarted = inTurn ? 1 : jobs;
+    engineInFlight = inTurn ? 1 : jobs;
     engineRate = options.rate;
+    schedule.checks = timesNow;
+    schedule.jobs = engineInFlight;
+    schedule.rate = inTurn ? 0 : engineRate;
+    schedule.attempts = snmpAttempts();
+    schedule.timeoutMilliseconds = snmpTimeoutMilliseconds();
+    schedule.communities = snmpCommunityCount();
+    schedule.probes = schedule.attempts > 1 ? SNMP_PROBE_KINDS : 0;
 
     layOutSlots();
     watchForInterrupt(onInterrupt);

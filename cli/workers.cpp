@@ -39,7 +39,7 @@ DWORD WINAPI runWorker(void* function) {
 
 BOOL WINAPI onConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (InterlockedIncrement(&interrupts) > 1) std::_Exit(130);
+    if (InterlockedIncrement(&interrupts) > 1) endProcess(130);
     interruptFunction();
     return TRUE;
 }
@@ -85,6 +85,15 @@ void watchForInterrupt(void (*onInterrupt)()) {
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
+// Not ExitProcess: it runs every library's exit code while the threads it
+// has just stopped may still be ending, and under Wine they then all wait on
+// each other's locks until the wineserver kills the process (-9, not our
+// status). TerminateProcess runs none.
+void endProcess(int status) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    std::_Exit(status);
+}
+
 #else
 
 pthread_t workers[WORKER_LIMIT];
@@ -111,7 +120,7 @@ void* watchSignals(void*) {
     for (int received = 0;;) {
         int signal;
         if (sigwait(&interruptSignals, &signal) != 0) continue;
-        if (++received > 1) std::_Exit(130);
+        if (++received > 1) endProcess(130);
         interruptFunction();
     }
     return nullptr;
@@ -171,5 +180,7 @@ void watchForInterrupt(void (*onInterrupt)()) {
     pthread_t watcher;
     if (startThread(watcher, watchSignals, nullptr)) pthread_detach(watcher);
 }
+
+void endProcess(int status) { std::_Exit(status); }
 
 #endif

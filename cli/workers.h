@@ -25,3 +25,7 @@ uint64_t monotonicMilliseconds();
 // Calls onInterrupt on a thread of its own when Ctrl-C is pressed; a second
 // Ctrl-C ends the process at once with status 130. Call before startWorkers.
 void watchForInterrupt(void (*onInterrupt)());
+
+// Ends the process at once with `status`, whatever the other threads are
+// doing; what it wrote must be flushed before.
+[[noreturn]] void endProcess(int status);

@@ -123,8 +123,11 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            ": Der Drucker kann f\xC3\xBCr Quorvex verwendet werden!\n"
                            "  1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87\n");
 
+    // The silent printer last: the summary counts the findings in their kinds'
+    // order, silent before refused, whatever order they came in.
+    FakeAgent silent(testAddress(2), [](const Bytes&, int) { return std::vector<AgentDatagram>(); });
     CliRun run = cli({good.address(), "drucker.invalid", "127.9.8.1", "--attempts=1",
-                      "--timeout=0.1", "drucker.invalid"});
+                      "--timeout=0.1", "drucker.invalid", silent.address()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, one.out +
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
@@ -141,10 +144,17 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
                            "  unresolved (the resolver cannot be reached)\n"
-                           "  result -8: the host name does not resolve; nothing was asked\n"
+                           "  result -8: the host name does not resolve; nothing was asked\n" +
+                           silent.address() + ": Der Drucker kann leider nicht verwendet werden!\n"
+                           "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
+                           "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
+                           "  question 1 enterprises: silent (1 attempt of 0.1 s)\n"
+                           "  result -1: no usable answer (silent, undecodable, an error such as "
+                           "noSuchName)\n"
                            "\n"
-                           "4 checked: 1 suitable, 3 not suitable\n"
-                           "  1 no answer (-1)\n"
+                           "5 checked: 1 suitable, 4 not suitable\n"
+                           "  2 no answer (-1)\n"
+                           "    silent at question 1 enterprises: 1\n"
                            "    refused at question 1 enterprises: 1\n"
                            "  2 host name not resolved (-8)\n"
                            "    unresolved: 2\n");
@@ -257,6 +267,11 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
     for (const char* code : {"\n    0  ", "\n   -1  ", "\n   -2  ", "\n   -4  ", "\n   -5  ", "\n   -6  ",
                              "\n   -7  ", "\n   -8  "})
         EXPECT_NE(help.out.find(code), std::string::npos) << "--help tells no result" << code;
+    // The finding words in the order the summary counts them: silent first.
+    EXPECT_NE(help.out.find(":\n  silent, refused, unreachable, error-status, outside, undecodable, empty, "
+                            "enterprise 0, unresolved\n"),
+              std::string::npos)
+        << help.out;
     CliRun version = cli({"127.0.0.1", "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "qvxcheck-cli 4.1.0.17\n");
@@ -593,6 +608,18 @@ TEST(Cli, VerboseTraceTellsEachQuestionButNeverTheCommunity) {
     EXPECT_EQ(traced.err.find("geheim"), std::string::npos) << traced.err;
     EXPECT_EQ(traced.err.find("public"), std::string::npos) << traced.err;
     for (const Request& request : printer.requests()) EXPECT_EQ(request.community, "geheim-4711");
+}
+
+// The option alone counts: the variable is not asked besides it, as a second
+// community would be.
+TEST(Cli, CommunityOptionLeavesTheVariableAside) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    CliRun alone = cli({"--community", "eins", printer.address()}, "QVXCHECK_COMMUNITY=");
+    CliRun both = cli({"--community", "eins", printer.address()}, "QVXCHECK_COMMUNITY=zwei");
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, alone.out);
+    EXPECT_EQ(both.out.find("community"), std::string::npos) << both.out;
+    for (const Request& request : printer.requests()) EXPECT_EQ(request.community, "eins");
 }
 
 // What the user typed comes back byte for byte, in the verdict and in TSV;

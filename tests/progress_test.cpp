@@ -2,6 +2,9 @@
 // estimate of what is left.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "cli/progress.h"
@@ -38,31 +41,134 @@ TEST(Progress, LineTellsCountsTimeAndWhatIsLeft) {
     for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
 }
 
-TEST(Progress, EstimateFromTheChecksDoneAndTheJobs) {
+// What drawProgress and eraseProgress write to stderr, caught in a file.
+std::string drawn(const char* const* lines, int count) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    std::FILE* caught = std::tmpfile();
+    dup2(fileno(caught), 2);
+    for (int i = 0; i < count; ++i) drawProgress(lines[i]);
+    eraseProgress();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text(4096, 0);
+    std::rewind(caught);
+    text.resize(std::fread(&text[0], 1, text.size(), caught));
+    std::fclose(caught);
+    return text;
+}
+
+TEST(Progress, ShorterLineBlanksWhatTheLongerLeft) {
+    const char* const lines[] = {"checked 9 of 10, 1 suitable", "checked 10", "checked 10 of 10"};
+    EXPECT_EQ(drawn(lines, 3), "\rchecked 9 of 10, 1 suitable"
+                               "\rchecked 10                 "
+                               "\rchecked 10 of 10           "
+                               "\r                           \r");
+    // Nothing drawn, nothing to erase.
+    EXPECT_EQ(drawn(lines, 0), "");
+}
+
+// A sweep as the engine begins it: `begun` checks, one every `spacing`
+// microseconds from 0, each in flight or ended after `took` milliseconds.
+struct Sweep {
+    CheckTimes times[65536];
+    ProgressSchedule schedule;
+};
+
+Sweep sweep;
+
+void beginSweep(uint32_t total, int jobs, int rate, int attempts, int timeoutMilliseconds, int communities) {
+    sweep.schedule = {sweep.times, 0, total, jobs, rate, attempts, timeoutMilliseconds, communities,
+                      attempts > 1 ? 2 : 0};
+}
+
+// Checks begun `spacing` microseconds apart from `from` on, ended `took`
+// milliseconds later (CHECK_IN_FLIGHT: not yet).
+void begin(uint32_t count, uint64_t fromMicroseconds, uint64_t spacing, uint64_t took) {
+    for (uint32_t i = 0; i < count; ++i) {
+        CheckTimes& t = sweep.times[sweep.schedule.begun++];
+        t.started = (fromMicroseconds + i * spacing) / 1000;
+        t.ended = took == CHECK_IN_FLIGHT ? CHECK_IN_FLIGHT : t.started + took;
+    }
+    sweep.schedule.waiting -= count;
+}
+
+// A silent /16 at the defaults (3 attempts of 5 s, 20,000 datagrams a second,
+// every check in flight at once): the first questions go every 50 us, until
+// 3.28 s; from 5 s on the second attempts, each with its two probes, wait for
+// their turn: the last goes at 5 + 65,534 * 150 us = 14.83 s, its third attempt
+// 5 s later, and its wait ends at 24.83 s.
+TEST(Progress, EstimateOfASilentBlockFollowsThePace) {
     const struct {
-        const char* what;
-        uint32_t done;
-        uint64_t doneMilliseconds;
-        uint32_t running;
-        uint64_t runningAgeMilliseconds;
-        uint32_t waiting;
-        int jobs;
+        uint64_t now;
+        uint32_t begun;
+        uint32_t done;  // the first ones, each after its 15 s
         int64_t left;
     } cases[] = {
-        {"nothing done yet", 0, 0, 256, 256 * 4000, 1000, 256, -1},
-        // A /16 of silent addresses at 256 jobs, 15 s each: 255 rounds to go
-        // after the first, and the round under way just begun.
-        {"first round done", 256, 256 * 15000, 256, 0, 65534 - 512, 256, 65022LL * 15000 / 256 + 15000},
-        {"running half done", 10, 10 * 1000, 4, 4 * 500, 0, 4, 500},
-        {"running past the mean", 10, 10 * 1000, 2, 2 * 3000, 0, 4, 0},
-        {"one job", 3, 3 * 2000, 1, 0, 7, 1, 7 * 2000 + 2000},
-        {"every check done", 5, 5 * 100, 0, 0, 0, 8, 0},
+        {1000, 20000, 0, 23830},
+        {3000, 60000, 0, 21830},
+        {5000, 65534, 0, 19830},
+        {10000, 65534, 0, 14830},
+        {20000, 65534, 33333, 4830},
+        {24000, 65534, 65000, 830},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(estimateTimeLeft(c.done, c.doneMilliseconds, c.running, c.runningAgeMilliseconds, c.waiting,
-                                   c.jobs),
-                  c.left)
-            << c.what;
+    for (const auto& c : cases) {
+        beginSweep(65534, 65534, 20000, 3, 5000, 1);
+        begin(c.done, 0, 50, 15000 + 50 * 2);
+        begin(c.begun - c.done, c.done * 50, 50, CHECK_IN_FLIGHT);
+        EXPECT_NEAR(estimateTimeLeft(sweep.schedule, c.now), c.left, 10) << c.now;
+    }
+}
+
+TEST(Progress, EstimateOfAPartlyAnsweringBlockCountsOnlyTheSilentShare) {
+    // A /16 where every other address answers in 3 ms: the second attempts
+    // and their probes are half as many, 65,534 / 2 * 150 us = 4.92 s from 5 s
+    // on; the last silent check's ends 10 s after its second attempt.
+    beginSweep(65534, 65534, 20000, 3, 5000, 1);
+    for (uint32_t i = 0; i < 20000; ++i) begin(1, i * 50, 0, i % 2 ? uint64_t(3) : CHECK_IN_FLIGHT);
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 5000 + 32767 * 150 / 1000 + 10000 - 1000, 10);
+    // Every address silent would have been 9.83 s of second attempts.
+    beginSweep(65534, 65534, 20000, 3, 5000, 1);
+    begin(20000, 0, 50, CHECK_IN_FLIGHT);
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 5000 + 65534 * 150 / 1000 + 10000 - 1000, 10);
+}
+
+TEST(Progress, EstimateOfTheTailIsTheLastWaitsEnd) {
+    const struct {
+        const char* what;
+        int jobs, attempts, timeout, communities;
+        uint32_t total, begun;
+        uint64_t now;
+        int64_t left;
+    } cases[] = {
+        // Begun a millisecond apart, no backlog: the last began at 9 ms.
+        {"one attempt", 10, 1, 1000, 1, 10, 10, 500, 509},
+        {"three attempts", 10, 3, 1000, 1, 10, 10, 2500, 509},
+        {"two communities", 10, 3, 1000, 2, 10, 10, 2500, 3509},
+        // Checks of 3 s, four at a time: the last two begin as the first
+        // two of the second round end, at 6.000 and 6.001 s.
+        {"jobs at a time", 4, 3, 1000, 1, 10, 4, 1000, 9001 - 1000},
+        {"one job", 1, 2, 500, 1, 3, 1, 200, 800 + 1000 + 1000},
+    };
+    for (const auto& c : cases) {
+        beginSweep(c.total, c.jobs, 20000, c.attempts, c.timeout, c.communities);
+        begin(c.begun, 0, 1000, CHECK_IN_FLIGHT);
+        EXPECT_EQ(estimateTimeLeft(sweep.schedule, c.now), c.left) << c.what;
+    }
+}
+
+TEST(Progress, EstimateOfQuickChecksToComeIsTheirMeanTime) {
+    // One job, 20 printers that answered in 40 ms each, 80 to come.
+    beginSweep(100, 1, 20000, 3, 5000, 1);
+    begin(20, 0, 40000, 40);
+    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 800), 80 * 40);
+    // Nothing begun yet: no estimate.
+    beginSweep(100, 1, 20000, 3, 5000, 1);
+    EXPECT_LT(estimateTimeLeft(sweep.schedule, 0), 0);
+    // Every check ended: nothing left.
+    begin(100, 0, 40000, 40);
+    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 4000), 0);
 }
 
 }  // namespace

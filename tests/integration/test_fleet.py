@@ -143,10 +143,11 @@ class Fleet(unittest.TestCase):
                       f"  {no_answer} no answer (-1)\n"
                       f"    silent at question 1 enterprises: {silent}\n", text)
 
-    def test_progress_only_on_a_terminal(self):
+    def on_a_terminal(self, addresses):
+        """What a run writes to stderr on a terminal, and its stdout."""
         leader, follower = pty.openpty()
-        process = subprocess.Popen([checks.CLI, "--attempts", "1", "--timeout", "1",
-                                    "127.0.50.1-16"], stdout=subprocess.PIPE, stderr=follower)
+        process = subprocess.Popen([checks.CLI, "--attempts", "1", "--timeout", "1", addresses],
+                                   stdout=subprocess.PIPE, stderr=follower)
         os.close(follower)
         shown = b""
         while True:
@@ -162,11 +163,19 @@ class Fleet(unittest.TestCase):
             shown += chunk
         stdout, _ = process.communicate(timeout=30)
         os.close(leader)
+        return shown, stdout
+
+    def test_progress_only_on_a_terminal(self):
+        shown, stdout = self.on_a_terminal("127.0.50.1-16")
         self.assertIn(b"\rchecked ", shown)
         self.assertIn(b" of 16, ", shown)
         # Erased before each result and at the end: the terminal is left clean.
         self.assertTrue(shown.endswith(b"\r"), shown[-80:])
         self.assertNotIn(b"\r", stdout)
+        # A single address has its result at once: no line to draw.
+        shown, stdout = self.on_a_terminal("127.0.50.4")
+        self.assertEqual(shown, b"")
+        self.assertIn(b"silent (1 attempt of 1 s)", stdout)
 
     def interrupt_when_only_the_silent_are_left(self, program):
         # Address 4 is silent: its result waits 15 s, and the output with it.
