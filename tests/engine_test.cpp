@@ -88,6 +88,24 @@ const TimerCase timerCases[] = {
      CHECK_NO_ANSWER, "question 5 prtGeneralSerialNumber.1: error-status noSuchName (index 1)", 5, 0},
     {"a closed port", "127.14.0.2", nullptr, CHECK_NO_ANSWER,
      "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", -1, 0},
+#ifndef _WIN32
+    // Named as the single check names them (tests/support/loopback-namespace);
+    // Wine gives the Windows program the system's codes only.
+    {"a firewall: communication administratively prohibited", "127.15.251.1", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (ICMP communication administratively prohibited: a filter rejects the "
+     "request)",
+     -1, 0},
+    {"a firewall: host administratively prohibited", "127.15.251.2", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (ICMP host administratively prohibited)", -1, 0},
+    {"a firewall: network administratively prohibited", "127.15.251.3", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (ICMP network administratively prohibited)", -1, 0},
+    {"no route to the network", "127.15.254.8", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (network unreachable: no route to the printer's network)", -1, 0},
+    {"a blackhole route", "127.15.253.8", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (a blackhole route of this computer drops the request)", -1, 0},
+    {"a prohibit route", "127.15.252.8", nullptr, CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (a prohibit route of this computer forbids the request)", -1, 0},
+#endif
 };
 const int CASES = sizeof timerCases / sizeof timerCases[0];
 
