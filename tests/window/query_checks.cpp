@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "check/check_results.h"
-#include "check/findings.h"
 #include "check/texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
@@ -40,37 +39,38 @@ void checkSuccess(Program& program, Trigger trigger) {
            hex(lineInk) + " against " + hex(labelInk));
 }
 
-// What the probes found, by the name after a silent finding's word.
+// The detail line each failure's box shows, written out as the user reads it
+// (code page 1252), by the name tests/window/run gives the failure and its
+// question. "silent/v3" is silent after the dialog's three attempts of 5 s, with
+// an answer to the SNMPv3 probe; Wine's codes follow the unreachable ones.
 const struct {
-    const char* name;
-    ProbeFinding probes;
-} probeNames[] = {{"none", PROBES_UNANSWERED}, {"v2c", PROBES_V2C}, {"v3", PROBES_V3}, {"v2c+v3", PROBES_V2C_AND_V3}};
+    const char* finding;
+    int question;
+    const char* detail;
+} expectedDetails[] = {
+    {"empty", 4, "Einzelheiten: Frage 4 (Druckername): Der Drucker liefert einen leeren Wert."},
+    {"empty", 5, "Einzelheiten: Frage 5 (Seriennummer): Der Drucker liefert einen leeren Wert."},
+    {"empty", 7, "Einzelheiten: Frage 7 (MAC-Adresse der Schnittstelle 2): Der Drucker liefert einen leeren Wert."},
+    {"silent/v3", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort auf 3 Versuche mit je 5 s Wartezeit. Der Drucker "
+     "antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \"public\". Schalten Sie am Drucker SNMPv1 mit "
+     "der Lese-Community \"public\" ein."},
+    {"refused", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 "
+     "ist geschlossen)."},
+    {"unreachable/network", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 10051)."},
+    {"unreachable/host", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 10065)."},
+};
 
-// The detail line a finding of this word at this question gives, from the
-// texts the string table holds; empty for a word no finding has. "silent/v3"
-// is silent after the dialog's three attempts of 5 s, with what the probes found.
+// The detail line written out for this failure; "?" for one the table lacks,
+// which no box shows.
 std::string expectedDetail(const Failure& failure) {
-    const size_t slash = failure.finding.find('/');
-    const std::string word = failure.finding.substr(0, slash);
-    for (int k = 0; k < findingKindCount(); ++k) {
-        if (word != findingWord(findingKindAt(k))) continue;
-        CheckFinding finding{};
-        finding.kind = findingKindAt(k);
-        finding.question = failure.question;
-        if (finding.kind == FINDING_SILENT) {
-            finding.attempts = SNMP_ATTEMPTS;
-            finding.timeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
-            finding.communities = 1;
-        }
-        for (const auto& probe : probeNames) {
-            if (slash != std::string::npos && failure.finding.compare(slash + 1, std::string::npos, probe.name) == 0)
-                finding.probes = probe.probes;
-        }
-        char text[FINDING_TEXT_CAPACITY];
-        formatFindingGerman(finding, nullptr, text, sizeof text);
-        return text;
+    for (const auto& row : expectedDetails) {
+        if (failure.finding == row.finding && failure.question == row.question) return row.detail;
     }
-    return "";
+    return "?";
 }
 
 void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
