@@ -14,7 +14,8 @@ namespace {
 // English after the word, the German in the string table. %1 to %4 are the
 // values. The PROBED rows are what a silent question 1 adds after its own row.
 enum Variant {
-    PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, RESOLVER_UNREACHABLE,
+    PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, PROHIBITED, NET_PROHIBITED,
+    HOST_PROHIBITED, FRAGMENTATION_NEEDED, BLACKHOLE_ROUTE, PROHIBIT_ROUTE, RESOLVER_UNREACHABLE,
     PROBED_UNANSWERED, PROBED_V2C, PROBED_V3, PROBED_V2C_AND_V3,
 };
 struct FindingText {
@@ -42,6 +43,17 @@ const FindingText findingTexts[] = {
      TEXT_FINDING_NET_UNREACHABLE},
     {FINDING_UNREACHABLE, HOST_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_HOST_UNREACHABLE,
      TEXT_FINDING_HOST_UNREACHABLE},
+    {FINDING_UNREACHABLE, PROHIBITED, "unreachable", " (%3)", IDS_FINDING_PROHIBITED, TEXT_FINDING_PROHIBITED},
+    {FINDING_UNREACHABLE, NET_PROHIBITED, "unreachable", " (%3)", IDS_FINDING_NET_PROHIBITED,
+     TEXT_FINDING_NET_PROHIBITED},
+    {FINDING_UNREACHABLE, HOST_PROHIBITED, "unreachable", " (%3)", IDS_FINDING_HOST_PROHIBITED,
+     TEXT_FINDING_HOST_PROHIBITED},
+    {FINDING_UNREACHABLE, FRAGMENTATION_NEEDED, "unreachable", " (%3)", IDS_FINDING_FRAGMENTATION_NEEDED,
+     TEXT_FINDING_FRAGMENTATION_NEEDED},
+    {FINDING_UNREACHABLE, BLACKHOLE_ROUTE, "unreachable", " (%3)", IDS_FINDING_BLACKHOLE_ROUTE,
+     TEXT_FINDING_BLACKHOLE_ROUTE},
+    {FINDING_UNREACHABLE, PROHIBIT_ROUTE, "unreachable", " (%3)", IDS_FINDING_PROHIBIT_ROUTE,
+     TEXT_FINDING_PROHIBIT_ROUTE},
     {FINDING_UNREACHABLE, PLAIN, "unreachable", " (the request cannot be sent: %3)", IDS_FINDING_NOT_SENT,
      TEXT_FINDING_NOT_SENT},
     {FINDING_ERROR_STATUS, NO_SUCH_NAME, "error-status", " noSuchName (index %2)", IDS_FINDING_NO_SUCH_NAME,
@@ -61,6 +73,41 @@ const FindingText findingTexts[] = {
      IDS_FINDING_RESOLVER_UNREACHABLE, TEXT_FINDING_RESOLVER_UNREACHABLE},
 };
 
+// Which row an unreachable printer's failure reads.
+const struct {
+    int failure;
+    Variant variant;
+} unreachableVariants[] = {
+    {UDP_NET_UNREACHABLE, NET_UNREACHABLE},   {UDP_HOST_UNREACHABLE, HOST_UNREACHABLE},
+    {UDP_PROHIBITED, PROHIBITED},             {UDP_NET_PROHIBITED, NET_PROHIBITED},
+    {UDP_HOST_PROHIBITED, HOST_PROHIBITED},   {UDP_FRAGMENTATION_NEEDED, FRAGMENTATION_NEEDED},
+    {UDP_BLACKHOLE_ROUTE, BLACKHOLE_ROUTE},   {UDP_PROHIBIT_ROUTE, PROHIBIT_ROUTE},
+};
+
+// What in a reply did not decode, in German, by the client's result.
+const struct {
+    int result;
+    int stringId;
+    const char* german;
+} replyFaults[] = {
+    {SNMP_BAD_MESSAGE, IDS_REPLY_BAD_MESSAGE, TEXT_REPLY_BAD_MESSAGE},
+    {SNMP_BAD_VERSION, IDS_REPLY_BAD_VERSION, TEXT_REPLY_BAD_VERSION},
+    {SNMP_BAD_COMMUNITY, IDS_REPLY_BAD_COMMUNITY, TEXT_REPLY_BAD_COMMUNITY},
+    {SNMP_NOT_GET_RESPONSE, IDS_REPLY_NOT_GET_RESPONSE, TEXT_REPLY_NOT_GET_RESPONSE},
+    {SNMP_WRONG_REQUEST_ID, IDS_REPLY_WRONG_REQUEST_ID, TEXT_REPLY_WRONG_REQUEST_ID},
+    {SNMP_ERROR_STATUS, IDS_REPLY_ERROR_STATUS, TEXT_REPLY_ERROR_STATUS},
+    {SNMP_ERROR_INDEX, IDS_REPLY_ERROR_INDEX, TEXT_REPLY_ERROR_INDEX},
+    {SNMP_BAD_BINDING_LIST, IDS_REPLY_BAD_BINDING_LIST, TEXT_REPLY_BAD_BINDING_LIST},
+    {SNMP_BAD_BINDING, IDS_REPLY_BAD_BINDING, TEXT_REPLY_BAD_BINDING},
+    {SNMP_BAD_INTEGER, IDS_REPLY_BAD_INTEGER, TEXT_REPLY_BAD_INTEGER},
+    {SNMP_BAD_OID, IDS_REPLY_BAD_OID, TEXT_REPLY_BAD_OID},
+    {SNMP_BAD_UNSIGNED, IDS_REPLY_BAD_UNSIGNED, TEXT_REPLY_BAD_UNSIGNED},
+    {SNMP_BAD_NULL, IDS_REPLY_BAD_NULL, TEXT_REPLY_BAD_NULL},
+    {SNMP_BAD_COUNTER64, IDS_REPLY_BAD_COUNTER64, TEXT_REPLY_BAD_COUNTER64},
+    {SNMP_BAD_TEXT, IDS_REPLY_BAD_TEXT, TEXT_REPLY_BAD_TEXT},
+    {SNMP_UNACCEPTED_KIND, IDS_REPLY_UNACCEPTED_KIND, TEXT_REPLY_UNACCEPTED_KIND},
+};
+
 const FindingKind kindsInOrder[] = {
     FINDING_SILENT,       FINDING_REFUSED,     FINDING_UNREACHABLE, FINDING_ERROR_STATUS,    FINDING_OUTSIDE,
     FINDING_UNDECODABLE,  FINDING_EMPTY,       FINDING_ENTERPRISE_ZERO, FINDING_UNRESOLVED,
@@ -71,9 +118,10 @@ Variant variantOf(const CheckFinding& finding) {
         case FINDING_ERROR_STATUS: return finding.errorStatus == 2 ? NO_SUCH_NAME : PLAIN;
         case FINDING_OUTSIDE: return finding.objectLength == 0 ? NOTHING_NAMED : PLAIN;
         case FINDING_UNREACHABLE:
-            return finding.failure == UDP_NET_UNREACHABLE    ? NET_UNREACHABLE
-                   : finding.failure == UDP_HOST_UNREACHABLE ? HOST_UNREACHABLE
-                                                             : PLAIN;
+            for (const auto& row : unreachableVariants) {
+                if (row.failure == finding.failure) return row.variant;
+            }
+            return PLAIN;
         case FINDING_UNRESOLVED: return finding.resolverUnreachable ? RESOLVER_UNREACHABLE : PLAIN;
         default: return PLAIN;
     }
@@ -130,8 +178,17 @@ void putProbeValues(const CheckFinding& finding, Values& values) {
     }
 }
 
-// What stands for %1 to %4; `english` picks the words that differ by language.
-void fillValues(const CheckFinding& finding, bool english, Values& values) {
+void load(StringLoader loader, int stringId, const char* german, char* buffer, int capacity) {
+    if (loader != nullptr) {
+        loader(stringId, german, buffer, capacity);
+    } else {
+        std::snprintf(buffer, static_cast<size_t>(capacity), "%s", german);
+    }
+}
+
+// What stands for %1 to %4; `english` picks the words that differ by language,
+// the German ones read through `loader`.
+void fillValues(const CheckFinding& finding, bool english, StringLoader loader, Values& values) {
     std::memset(&values, 0, sizeof values);
     switch (finding.kind) {
         case FINDING_SILENT:
@@ -146,7 +203,9 @@ void fillValues(const CheckFinding& finding, bool english, Values& values) {
             break;
         case FINDING_UNREACHABLE:
             std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.systemError);
-            udpDescribeSystemError(finding.systemError, values.text[2], VALUE_CAPACITY);
+            // The system's own words only where the failure has none of its own.
+            std::snprintf(values.text[2], VALUE_CAPACITY, "%s", udpFailureText(finding.failure));
+            if (values.text[2][0] == 0) udpDescribeSystemError(finding.systemError, values.text[2], VALUE_CAPACITY);
             break;
         case FINDING_ERROR_STATUS:
             std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpErrorStatusName(finding.errorStatus));
@@ -155,8 +214,15 @@ void fillValues(const CheckFinding& finding, bool english, Values& values) {
         case FINDING_OUTSIDE:
         case FINDING_ENTERPRISE_ZERO: putOid(values.text[0], finding.object, finding.objectLength); break;
         case FINDING_UNDECODABLE:
-            std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpResultName(finding.snmpResult, true));
-            std::snprintf(values.text[1], VALUE_CAPACITY, "%s", snmpResultMeaning(finding.snmpResult, true));
+            if (english) {
+                std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpResultName(finding.snmpResult, true));
+                std::snprintf(values.text[1], VALUE_CAPACITY, "%s", snmpResultMeaning(finding.snmpResult, true));
+                break;
+            }
+            load(loader, IDS_REPLY_UNKNOWN, TEXT_REPLY_UNKNOWN, values.text[0], VALUE_CAPACITY);
+            for (const auto& row : replyFaults) {
+                if (row.result == finding.snmpResult) load(loader, row.stringId, row.german, values.text[0], VALUE_CAPACITY);
+            }
             break;
         default: break;
     }
@@ -176,14 +242,10 @@ void append(char* text, int capacity, const char* format, const Values& values) 
     text[length] = 0;
 }
 
-void appendLoaded(char* text, int capacity, StringLoader load, int stringId, const char* german,
+void appendLoaded(char* text, int capacity, StringLoader loader, int stringId, const char* german,
                   const Values& values) {
     char format[FINDING_TEXT_CAPACITY];
-    if (load != nullptr) {
-        load(stringId, german, format, sizeof format);
-    } else {
-        std::snprintf(format, sizeof format, "%s", german);
-    }
+    load(loader, stringId, german, format, sizeof format);
     append(text, capacity, format, values);
 }
 
@@ -208,7 +270,7 @@ void formatFinding(const CheckFinding& finding, char* text, int capacity) {
         const CheckQuestion& question = checkQuestion(finding.question);
         std::snprintf(text, static_cast<size_t>(capacity), "question %d %s: ", question.number, question.name);
     }
-    fillValues(finding, true, values);
+    fillValues(finding, true, nullptr, values);
     append(text, capacity, row->word, values);
     append(text, capacity, row->english, values);
     if (const FindingText* probes = findProbeText(finding)) append(text, capacity, probes->english, values);
@@ -219,7 +281,7 @@ void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* t
     const FindingText* row = findText(finding);
     if (row == nullptr) return;
     Values values;
-    fillValues(finding, false, values);
+    fillValues(finding, false, load, values);
     // "Einzelheiten: %1" around the question and what was found there.
     char detail[FINDING_TEXT_CAPACITY];
     detail[0] = 0;

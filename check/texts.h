@@ -62,6 +62,18 @@
 #define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar (Fehler %1)."
 #define IDS_FINDING_NOT_SENT 40084
 #define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden (Fehler %1)."
+#define IDS_FINDING_PROHIBITED 40098
+#define TEXT_FINDING_PROHIBITED "Ein Filter im Netzwerk weist die Anfrage ab (ICMP: Kommunikation administrativ untersagt)."
+#define IDS_FINDING_NET_PROHIBITED 40099
+#define TEXT_FINDING_NET_PROHIBITED "Der Zugang zum Netzwerk des Druckers ist gesperrt (ICMP: Netzwerk administrativ untersagt)."
+#define IDS_FINDING_HOST_PROHIBITED 40100
+#define TEXT_FINDING_HOST_PROHIBITED "Der Zugang zum Drucker ist gesperrt (ICMP: Host administrativ untersagt)."
+#define IDS_FINDING_FRAGMENTATION_NEEDED 40101
+#define TEXT_FINDING_FRAGMENTATION_NEEDED "Die Anfrage ist f\374r eine Verbindung auf dem Weg zu gro\337 (ICMP: Fragmentierung n\366tig)."
+#define IDS_FINDING_BLACKHOLE_ROUTE 40102
+#define TEXT_FINDING_BLACKHOLE_ROUTE "Eine Route dieses Computers verwirft alle Anfragen an diese Adresse (Blackhole-Route)."
+#define IDS_FINDING_PROHIBIT_ROUTE 40103
+#define TEXT_FINDING_PROHIBIT_ROUTE "Eine Route dieses Computers verbietet Anfragen an diese Adresse (Prohibit-Route)."
 #define IDS_FINDING_NO_SUCH_NAME 40085
 #define TEXT_FINDING_NO_SUCH_NAME "Der Drucker kennt dieses Objekt nicht (noSuchName)."
 #define IDS_FINDING_ERROR_STATUS 40086
@@ -72,6 +84,41 @@
 #define TEXT_FINDING_NOTHING_NAMED "Der Drucker hat in diesem Zweig kein Objekt."
 #define IDS_FINDING_UNDECODABLE 40089
 #define TEXT_FINDING_UNDECODABLE "Die Antwort des Druckers ist fehlerhaft (%1)."
+/* What in a reply did not decode, for %1 of the line above. */
+#define IDS_REPLY_BAD_MESSAGE 40110
+#define TEXT_REPLY_BAD_MESSAGE "keine SNMP-Nachricht"
+#define IDS_REPLY_BAD_VERSION 40111
+#define TEXT_REPLY_BAD_VERSION "nicht SNMP Version 1"
+#define IDS_REPLY_BAD_COMMUNITY 40112
+#define TEXT_REPLY_BAD_COMMUNITY "ung\374ltige Community"
+#define IDS_REPLY_NOT_GET_RESPONSE 40113
+#define TEXT_REPLY_NOT_GET_RESPONSE "keine GetResponse-Nachricht"
+#define IDS_REPLY_WRONG_REQUEST_ID 40114
+#define TEXT_REPLY_WRONG_REQUEST_ID "falsche Anfragenummer"
+#define IDS_REPLY_ERROR_STATUS 40115
+#define TEXT_REPLY_ERROR_STATUS "Fehlerstatus nicht 0"
+#define IDS_REPLY_ERROR_INDEX 40116
+#define TEXT_REPLY_ERROR_INDEX "Fehlerindex nicht 0"
+#define IDS_REPLY_BAD_BINDING_LIST 40117
+#define TEXT_REPLY_BAD_BINDING_LIST "ung\374ltige Liste der Werte"
+#define IDS_REPLY_BAD_BINDING 40118
+#define TEXT_REPLY_BAD_BINDING "ung\374ltiger Eintrag in der Liste der Werte"
+#define IDS_REPLY_BAD_INTEGER 40119
+#define TEXT_REPLY_BAD_INTEGER "ung\374ltige Zahl"
+#define IDS_REPLY_BAD_OID 40120
+#define TEXT_REPLY_BAD_OID "ung\374ltige Objektkennung"
+#define IDS_REPLY_BAD_UNSIGNED 40121
+#define TEXT_REPLY_BAD_UNSIGNED "ung\374ltiger Z\344hler- oder Zeitwert"
+#define IDS_REPLY_BAD_NULL 40122
+#define TEXT_REPLY_BAD_NULL "ung\374ltiger leerer Wert"
+#define IDS_REPLY_BAD_COUNTER64 40123
+#define TEXT_REPLY_BAD_COUNTER64 "ung\374ltiger 64-Bit-Z\344hler"
+#define IDS_REPLY_BAD_TEXT 40124
+#define TEXT_REPLY_BAD_TEXT "ung\374ltiger Text"
+#define IDS_REPLY_UNACCEPTED_KIND 40125
+#define TEXT_REPLY_UNACCEPTED_KIND "Wert einer nicht unterst\374tzten Art"
+#define IDS_REPLY_UNKNOWN 40126
+#define TEXT_REPLY_UNKNOWN "unbekannter Fehler"
 #define IDS_FINDING_EMPTY 40090
 #define TEXT_FINDING_EMPTY "Der Drucker liefert einen leeren Wert."
 #define IDS_FINDING_ENTERPRISE_ZERO 40091

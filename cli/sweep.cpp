@@ -10,6 +10,7 @@
 #include "cli/address_list.h"
 #include "cli/console_text.h"
 #include "cli/engine.h"
+#include "cli/neighbour_table.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/trace.h"
@@ -332,6 +333,33 @@ int jobsTheEngineTakes(int jobs, bool asked) {
     return ENGINE_CHECK_LIMIT;
 }
 
+// Where addresses of the run lie on a directly attached network, no more
+// checks in flight than the kernel's neighbour table holds safely; said once
+// on stderr, with the bound's reason.
+int jobsTheNeighboursHold(int jobs) {
+    OnLinkNetworks networks;
+    readOnLinkNetworks(networks);
+    int network = -1;
+    for (int entry = 0; entry < addressEntryCount() && network < 0; ++entry)
+        network = onLinkNetworkOf(networks, addressEntry(entry).first, addressEntry(entry).count);
+    if (network < 0) return jobs;
+    const int read = readNeighbourLimit(NEIGHBOUR_LIMIT_PATH);
+    const int limit = read > 0 ? read : NEIGHBOUR_LIMIT_DEFAULT;
+    const int bounded = onLinkJobs(jobs, limit);
+    if (bounded == jobs) return jobs;
+    char dotted[DOTTED_CAPACITY];
+    formatDotted(networks.network[network], dotted);
+    int prefix = 0;
+    for (uint32_t mask = networks.mask[network]; mask != 0; mask <<= 1) ++prefix;
+    std::fprintf(stderr,
+                 "qvxcheck-cli: %d checks in flight instead of %d: each address on the directly attached network "
+                 "%s/%d takes an entry in the kernel's neighbour table, which holds %d (%s), and half of it is kept "
+                 "for them\n",
+                 bounded, jobs, dotted, prefix, limit,
+                 read > 0 ? "net.ipv4.neigh.default.gc_thresh3" : "the kernel's default; its limit cannot be read here");
+    return bounded;
+}
+
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
 void flushResults() {
@@ -391,7 +419,7 @@ int runSweep(const ConsoleOptions& options) {
     const bool inTurn = verbose || options.jobs == 1;
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
-    if (!inTurn) jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
+    if (!inTurn) jobs = jobsTheNeighboursHold(jobsTheEngineTakes(jobs, options.jobs != 0));
     engineInFlight = inTurn ? 1 : jobs;
     engineRate = options.rate;
     schedule.checks = timesNow;

@@ -189,9 +189,8 @@ void putAttemptFailure(const SnmpTraceEvent& event) {
         case UDP_TIMED_OUT: put("no answer within %g s", event.timeoutMilliseconds / 1000.0); return;
         case UDP_DATAGRAM_TOO_LONG: put("a datagram too long for UDP over IPv4"); return;
         case UDP_REFUSED: put("refused: ICMP port unreachable, no SNMP agent listens there"); return;
-        case UDP_NET_UNREACHABLE:
-        case UDP_HOST_UNREACHABLE: put("unreachable: %s", reason); return;
-        default: break;
+        case UDP_FAILED: break;
+        default: put("unreachable: %s", udpFailureText(event.failure)); return;
     }
     switch (event.stage) {
         case SNMP_STAGE_OPEN: put("no socket could be opened: %s", reason); break;

@@ -213,29 +213,117 @@ UdpFailure udpFailureFor(int systemError) {
         case ENETDOWN: return UDP_NET_UNREACHABLE;
         case EHOSTUNREACH:
         case EHOSTDOWN: return UDP_HOST_UNREACHABLE;
+        case EINVAL: return UDP_BLACKHOLE_ROUTE;
+        case EACCES: return UDP_PROHIBIT_ROUTE;
         default: return UDP_FAILED;
     }
 }
 
 namespace {
 
+// Why sending to `to` failed locally. EINVAL and EACCES are a blackhole or
+// prohibit route only when the route itself says so: another socket, with
+// broadcasts allowed, is connected there, which asks the route and nothing
+// else. Otherwise EINVAL is a neighbour table without room (`noRoom` then) and
+// EACCES a broadcast address.
+int sendFailed(int error, const sockaddr_in& to, int noRoom) {
+    if (error != EINVAL && error != EACCES) return failed(error);
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return failed(error);
+    const int on = 1;
+    setsockopt(probe, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    const bool routed = connect(probe, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    const int routeError = errno;
+    close(probe);
+    if (!routed && (routeError == EINVAL || routeError == EACCES)) return failed(routeError);
+    lastSystemError = error;
+    return error == EINVAL ? noRoom : UDP_FAILED;
+}
+
 // A UDP socket connected to `to`: with send and receive time-outs, or, for the
-// sweep's engine, non-blocking.
+// sweep's engine, non-blocking. IP_RECVERR keeps each ICMP report with its type
+// and code in the error queue, so that it is named as a shared socket names it.
 int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking, int timeoutMilliseconds) {
     int s = socket(AF_INET, SOCK_DGRAM | (nonBlocking ? SOCK_NONBLOCK | SOCK_CLOEXEC : 0), 0);
     if (s < 0) return failed(errno);
     timeval timeout;
     timeout.tv_sec = timeoutMilliseconds / 1000;
     timeout.tv_usec = (timeoutMilliseconds % 1000) * 1000;
-    const bool set = nonBlocking || (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0 &&
-                                     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0);
-    if (!set || connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    const int on = 1;
+    const bool set = setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0 &&
+                     (nonBlocking || (setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0 &&
+                                      setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0));
+    if (!set) {
         const int error = errno;
         close(s);
         return failed(error);
     }
+    if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        const int error = errno;
+        close(s);
+        return sendFailed(error, to, UDP_FAILED);
+    }
     socketOut = s;
     return 0;
+}
+
+// The ICMP reports Linux gives a connected UDP socket without IP_RECVERR: port
+// unreachable and the other "hard" destination-unreachable codes, and parameter
+// problem. Network and host unreachable are soft there, and so left unsaid here.
+bool connectedSocketHears(uint8_t type, uint8_t code) {
+    if (type == 12) return true;
+    if (type != 3) return false;
+    switch (code) {
+        case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15: return true;
+        default: return false;
+    }
+}
+
+// Takes the next report from the socket's error queue, with the printer it
+// concerns in `from`: false when none is there. `failure` is what it means, or
+// 0 for one a connected socket would not hear.
+bool takeReport(int socket, sockaddr_in& from, int& failure) {
+    uint8_t original[64];
+    iovec part = {original, sizeof original};
+    union {
+        cmsghdr header;
+        uint8_t room[256];
+    } control;
+    msghdr message;
+    std::memset(&message, 0, sizeof message);
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control.room;
+    message.msg_controllen = sizeof control.room;
+    if (recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return false;
+    failure = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+        sock_extended_err report;
+        std::memcpy(&report, CMSG_DATA(c), sizeof report);
+        if (report.ee_origin != SO_EE_ORIGIN_ICMP || !connectedSocketHears(report.ee_type, report.ee_code))
+            return true;
+        lastSystemError = static_cast<int>(report.ee_errno);
+        failure = udpFailureFromIcmp(report.ee_type, report.ee_code);
+    }
+    return true;
+}
+
+// A connected socket's reports, all of them: what the last one heard means, or
+// 0; `taken` tells whether there was any.
+int takeReports(int socket, bool& taken) {
+    taken = false;
+    int heard = 0;
+    for (int reports = 0; reports < 16; ++reports) {
+        sockaddr_in from;
+        int failure;
+        if (!takeReport(socket, from, failure)) break;
+        taken = true;
+        if (failure != 0) heard = failure;
+    }
+    return heard;
 }
 
 }  // namespace
@@ -247,9 +335,23 @@ int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds
 void udpClose(UdpSocket socket) { close(socket); }
 
 int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
-    ssize_t sent = send(socket, octets, static_cast<size_t>(length), 0);
-    if (sent < 0) return failed(errno);
-    return sent == length ? 1 : failed(EMSGSIZE);
+    // A report pending on the socket fails the send once; one that a connected
+    // socket would not hear is not this send's failure.
+    for (int tries = 0; tries < 2; ++tries) {
+        const ssize_t sent = send(socket, octets, static_cast<size_t>(length), 0);
+        if (sent >= 0) return sent == length ? 1 : failed(EMSGSIZE);
+        const int error = errno;
+        bool taken;
+        const int heard = takeReports(socket, taken);
+        if (heard != 0) return heard;
+        if (taken) continue;
+        sockaddr_in to;
+        std::memset(&to, 0, sizeof to);
+        socklen_t toLength = sizeof to;
+        getpeername(socket, reinterpret_cast<sockaddr*>(&to), &toLength);
+        return sendFailed(error, to, UDP_FAILED);
+    }
+    return failed(EAGAIN);
 }
 
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
@@ -276,9 +378,16 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     // an ICMP report pending on the socket comes back as this receive's error.
     ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? UDP_TIMED_OUT : failed(errno);
-    if (received > capacity) return failed(EMSGSIZE);
-    return static_cast<int>(received);
+    if (received >= 0) return received > capacity ? failed(EMSGSIZE) : static_cast<int>(received);
+    const int error = errno;
+    // The report itself waits in the error queue; one a connected socket would
+    // not hear lets the wait go on. The queue is emptied even when nothing
+    // failed, or the wait would wake for it again and again.
+    bool taken;
+    const int heard = takeReports(socket, taken);
+    if (heard != 0) return heard;
+    if (taken || error == EAGAIN || error == EWOULDBLOCK) return UDP_TIMED_OUT;
+    return failed(error);
 }
 
 int udpOpenShared(UdpSocket& socketOut) {
@@ -310,54 +419,10 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return UDP_TIMED_OUT;
     }
-    if (sent < 0) return failed(errno);
+    // No room for it in the neighbour table: sent again later, as with ENOBUFS.
+    if (sent < 0) return sendFailed(errno, to, UDP_TIMED_OUT);
     return sent == length ? 1 : failed(EMSGSIZE);
 }
-
-namespace {
-
-// The ICMP reports Linux gives a connected UDP socket without IP_RECVERR: port
-// unreachable and the other "hard" destination-unreachable codes, and parameter
-// problem. Network and host unreachable are soft there, and so left unsaid here.
-bool connectedSocketHears(uint8_t type, uint8_t code) {
-    if (type == 12) return true;
-    if (type != 3) return false;
-    switch (code) {
-        case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 13: case 14: case 15: return true;
-        default: return false;
-    }
-}
-
-// The next report in the socket's error queue: its code with the printer it
-// concerns in `from`, -1 for one a connected socket would not hear, 0 when none is there.
-int takeReport(int socket, sockaddr_in& from) {
-    uint8_t original[64];
-    iovec part = {original, sizeof original};
-    union {
-        cmsghdr header;
-        uint8_t room[256];
-    } control;
-    msghdr message;
-    std::memset(&message, 0, sizeof message);
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control.room;
-    message.msg_controllen = sizeof control.room;
-    if (recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
-        sock_extended_err report;
-        std::memcpy(&report, CMSG_DATA(c), sizeof report);
-        if (report.ee_origin != SO_EE_ORIGIN_ICMP || !connectedSocketHears(report.ee_type, report.ee_code))
-            return -1;
-        return static_cast<int>(report.ee_errno);
-    }
-    return -1;
-}
-
-}  // namespace
 
 int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported) {
     for (int tries = 0; tries < 4; ++tries) {
@@ -371,9 +436,10 @@ int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
         // A report pending fails the receive once; the report itself, with the
         // printer it concerns, waits in the error queue.
         std::memset(&from, 0, sizeof from);
-        const int reported = takeReport(socket, from);
-        if (reported > 0) return failed(reported);
-        if (reported == 0 && nothing) return UDP_TIMED_OUT;
+        int failure;
+        const bool taken = takeReport(socket, from, failure);
+        if (taken && failure != 0) return failure;
+        if (!taken && nothing) return UDP_TIMED_OUT;
     }
     return UDP_TIMED_OUT;
 }

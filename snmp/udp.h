@@ -25,6 +25,12 @@ enum UdpFailure {
     UDP_NET_UNREACHABLE = -4,    // no route to the network, or ICMP network unreachable
     UDP_HOST_UNREACHABLE = -5,   // ICMP host unreachable, or no route to the host
     UDP_FAILED = -6,             // any other error
+    UDP_PROHIBITED = -7,         // ICMP communication administratively prohibited: a filter
+    UDP_NET_PROHIBITED = -8,     // ICMP network administratively prohibited
+    UDP_HOST_PROHIBITED = -9,    // ICMP host administratively prohibited
+    UDP_FRAGMENTATION_NEEDED = -10,  // ICMP fragmentation needed
+    UDP_BLACKHOLE_ROUTE = -11,   // a route of this computer drops what goes there
+    UDP_PROHIBIT_ROUTE = -12,    // a route of this computer forbids sending there
 };
 
 // Opens a UDP socket over IPv4 connected to `to`, with send and receive
@@ -61,8 +67,16 @@ int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
 int udpSystemError();
 // Which failure a system code means; exposed so that the mapping can be tested
-// on each platform without a network that produces every code.
+// on each platform without a network that produces every code. Under Linux a
+// local EINVAL or EACCES is taken for a blackhole or prohibit route only after
+// the route itself has been asked (a full neighbour table and a broadcast
+// address give the same codes).
 UdpFailure udpFailureFor(int systemError);
+// Which failure an ICMP report of this type and code means (Linux's error queue).
+UdpFailure udpFailureFromIcmp(int type, int code);
+// What a failure that makes a printer unreachable is, in a few English words
+// ("ICMP host administratively prohibited"); "" for the others.
+const char* udpFailureText(int failure);
 // A steady clock for waits and answer times.
 int64_t udpNowMicroseconds();
 // The system's own words for its code, for support staff (English where the

@@ -148,6 +148,43 @@ void runCases(int first, int count) {
     sleepMilliseconds(WAIT * 2);
 }
 
+#ifndef _WIN32
+// What stops a request, named as the single check names it: a firewall's ICMP
+// reports and this host's routes (tests/support/loopback-namespace). Wine gives
+// the Windows program the system's codes only.
+TEST(Engine, NamesWhatStopsARequestAsASingleCheck) {
+    const struct {
+        const char* address;
+        const char* finding;
+    } cases[] = {
+        {"127.15.251.1",
+         "question 1 enterprises: unreachable (ICMP communication administratively prohibited: a filter rejects the "
+         "request)"},
+        {"127.15.251.2", "question 1 enterprises: unreachable (ICMP host administratively prohibited)"},
+        {"127.15.251.3", "question 1 enterprises: unreachable (ICMP network administratively prohibited)"},
+        {"127.15.254.8", "question 1 enterprises: unreachable (network unreachable: no route to the printer's network)"},
+        {"127.15.253.8", "question 1 enterprises: unreachable (a blackhole route of this computer drops the request)"},
+        {"127.15.252.8", "question 1 enterprises: unreachable (a prohibit route of this computer forbids the request)"},
+    };
+    const int count = sizeof cases / sizeof cases[0];
+    static_assert(sizeof cases / sizeof cases[0] <= CASES, "outcomes has room for each");
+    addresses.clear();
+    for (const auto& c : cases) addresses.push_back(c.address);
+    runCases(0, count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].address);
+        ASSERT_TRUE(outcomes[i].ended);
+        EXPECT_EQ(outcomes[i].result, CHECK_NO_ANSWER);
+        EXPECT_EQ(outcomes[i].finding, cases[i].finding);
+        // At once: no wait of 0.2 s ran out.
+        EXPECT_LT(outcomes[i].seconds, 0.15);
+    }
+    // The other tests of this program find the cases' tables as they began.
+    addresses.clear();
+    for (Outcome& outcome : outcomes) outcome = Outcome{};
+}
+#endif
+
 TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
     std::vector<std::unique_ptr<FakeAgent>> agents;
 #ifdef _WIN32

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -110,8 +111,38 @@ std::vector<Behaviour> behaviours() {
         {"closed port", "127.14.0.1", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
          "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", true,
          -1, 0, 0, 1},
-        {"no route", "127.15.255.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
-         "question 1 enterprises: unreachable (", false, -1, 0, 0, 1},
+        // This host's routes (tests/support/loopback-namespace): at once, whatever the wait.
+        {"no route to the host", "127.15.255.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (host unreachable: no route to the printer)", true, -1, 0, 0, 1},
+        {"no route to the network", "127.15.254.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (network unreachable: no route to the printer's network)", true, -1,
+         0, 0, 1},
+#ifndef _WIN32
+        // Wine gives the Windows program the system's codes only.
+        {"a blackhole route", "127.15.253.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (a blackhole route of this computer drops the request)", true, -1, 0,
+         0, 1},
+        {"a prohibit route", "127.15.252.9", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (a prohibit route of this computer forbids the request)", true, -1, 0,
+         0, 1},
+        {"a broadcast address", "127.255.255.255", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (the request cannot be sent: ", false, -1, 0, 0, 1},
+        // A firewall's ICMP reports: named at once; host and network unreachable
+        // are left unsaid, as Linux leaves them unsaid to a connected socket.
+        {"a firewall: communication administratively prohibited", "127.15.251.1", {}, plain, nullptr, 5000,
+         CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (ICMP communication administratively prohibited: a filter rejects "
+         "the request)",
+         true, -1, 0, 0, 1},
+        {"a firewall: host administratively prohibited", "127.15.251.2", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (ICMP host administratively prohibited)", true, -1, 0, 0, 1},
+        {"a firewall: network administratively prohibited", "127.15.251.3", {}, plain, nullptr, 5000,
+         CHECK_NO_ANSWER, "question 1 enterprises: unreachable (ICMP network administratively prohibited)", true,
+         -1, 0, 0, 1},
+        {"a firewall: host unreachable", "127.15.251.4", {}, plain, nullptr, 200, CHECK_NO_ANSWER,
+         "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either", true, -1, 0,
+         0.59, 1},
+#endif
         {"noSuchName at question 4", nullptr, passingPrinter(),
          [](const Request& request, int, Reply& normal) {
              if (request.requestId == 4) normal.errorStatus = 2, normal.errorIndex = 1;
@@ -286,6 +317,41 @@ TEST(Findings, GermanDetailLine) {
          "1.3.6.1.2.1.44.1.0)."},
         {[](CheckFinding& f) { f.kind = FINDING_UNRESOLVED, f.resolverUnreachable = true; },
          "Einzelheiten: Der DNS-Server ist nicht erreichbar."},
+        // What the network or this host's routes said, each in its own words.
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_UNREACHABLE, f.systemError = 101; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 101)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_UNREACHABLE, f.systemError = 113; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 113)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROHIBITED; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Ein Filter im Netzwerk weist die Anfrage ab (ICMP: Kommunikation "
+         "administrativ untersagt)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_PROHIBITED; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Zugang zum Netzwerk des Druckers ist gesperrt (ICMP: "
+         "Netzwerk administrativ untersagt)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_PROHIBITED; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Zugang zum Drucker ist gesperrt (ICMP: Host administrativ "
+         "untersagt)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 2, f.failure = UDP_FRAGMENTATION_NEEDED; },
+         "Einzelheiten: Frage 2 (Host-MIB): Die Anfrage ist f\374r eine Verbindung auf dem Weg zu gro\337 (ICMP: "
+         "Fragmentierung n\366tig)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_BLACKHOLE_ROUTE; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Eine Route dieses Computers verwirft alle Anfragen an diese "
+         "Adresse (Blackhole-Route)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROHIBIT_ROUTE; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Eine Route dieses Computers verbietet Anfragen an diese Adresse "
+         "(Prohibit-Route)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_FAILED, f.systemError = 13; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Die Anfrage kann nicht gesendet werden (Fehler 13)."},
+        // A reply that did not decode, in German words.
+        {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 2, f.snmpResult = SNMP_WRONG_REQUEST_ID; },
+         "Einzelheiten: Frage 2 (Host-MIB): Die Antwort des Druckers ist fehlerhaft (falsche Anfragenummer)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 1, f.snmpResult = SNMP_BAD_VERSION; },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Die Antwort des Druckers ist fehlerhaft (nicht SNMP Version 1)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 3, f.snmpResult = SNMP_UNACCEPTED_KIND; },
+         "Einzelheiten: Frage 3 (Printer-MIB): Die Antwort des Druckers ist fehlerhaft (Wert einer nicht "
+         "unterst\374tzten Art)."},
+        {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 3, f.snmpResult = -99; },
+         "Einzelheiten: Frage 3 (Printer-MIB): Die Antwort des Druckers ist fehlerhaft (unbekannter Fehler)."},
         {[](CheckFinding&) {}, ""},
     };
     for (const auto& c : cases) {
@@ -294,6 +360,24 @@ TEST(Findings, GermanDetailLine) {
         char text[FINDING_TEXT_CAPACITY];
         formatFindingGerman(finding, nullptr, text, sizeof text);
         EXPECT_STREQ(text, c.german);
+    }
+}
+
+// The German line holds no word of the client's English: every reply that did
+// not decode has German words of its own, distinct from the others'.
+TEST(Findings, GermanUndecodableWordsAreGermanAndDistinct) {
+    std::set<std::string> seen;
+    for (int result = SNMP_BAD_VERSION; result >= SNMP_UNACCEPTED_KIND; --result) {
+        CheckFinding finding{};
+        finding.kind = FINDING_UNDECODABLE;
+        finding.question = 1;
+        finding.snmpResult = result;
+        char text[FINDING_TEXT_CAPACITY];
+        formatFindingGerman(finding, nullptr, text, sizeof text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(std::string(text).find(snmpResultName(result, true)), std::string::npos);
+        EXPECT_EQ(std::string(text).find("unbekannt"), std::string::npos);
+        EXPECT_TRUE(seen.insert(text).second);
     }
 }
 

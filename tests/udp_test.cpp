@@ -55,21 +55,62 @@ TEST(Udp, ConnectedSocketLearnsWhatTheNetworkSays) {
     EXPECT_EQ(askOnce(agent.address(), buffer, 200, opened), 100);
     // Nothing listens: ICMP port unreachable ends the wait at once.
     EXPECT_EQ(askOnce("127.14.0.2", buffer, 200, opened), UDP_REFUSED);
-    // No route (tests/support/loopback-namespace): the socket cannot even be
-    // connected, or the send fails.
-    const int unrouted = askOnce("127.15.255.2", buffer, 200, opened);
-    EXPECT_TRUE(unrouted == UDP_HOST_UNREACHABLE || unrouted == UDP_NET_UNREACHABLE) << unrouted;
+}
+
+// This host's own routes (tests/support/loopback-namespace) stop a request
+// before it leaves: a connected socket cannot even be connected, a shared
+// one's send fails, and both name the route alike. A broadcast address fails
+// with the prohibit route's code, and is not taken for one.
+TEST(Udp, LocalRoutesAreNamedForWhatTheyAre) {
+    const struct {
+        const char* address;
+        int failure;
+        int systemError;
+    } cases[] = {
+#ifdef _WIN32
+        // Wine gives the system's codes, without the route's kind.
+        {"127.15.255.2", UDP_HOST_UNREACHABLE, WSAEHOSTUNREACH},
+        {"127.15.254.2", UDP_NET_UNREACHABLE, WSAENETUNREACH},
+        {"127.15.253.2", UDP_FAILED, WSAEINVAL},
+        {"127.15.252.2", UDP_FAILED, WSAEACCES},
+        {"127.255.255.255", UDP_FAILED, WSAEACCES},
+#else
+        {"127.15.255.2", UDP_HOST_UNREACHABLE, EHOSTUNREACH},
+        {"127.15.254.2", UDP_NET_UNREACHABLE, ENETUNREACH},
+        {"127.15.253.2", UDP_BLACKHOLE_ROUTE, EINVAL},
+        {"127.15.252.2", UDP_PROHIBIT_ROUTE, EACCES},
+        {"127.255.255.255", UDP_FAILED, EACCES},
+#endif
+    };
+#ifdef _WIN32
+    WSADATA data;
+    WSAStartup(0x0202, &data);
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        uint8_t buffer[200];
+        int opened;
+        EXPECT_EQ(askOnce(c.address, buffer, sizeof buffer, opened), c.failure);
+        EXPECT_EQ(opened, c.failure);
+        EXPECT_EQ(udpSystemError(), c.systemError);
+        UdpSocket shared;
+        ASSERT_EQ(udpOpenShared(shared), 0);
+        const uint8_t probe[1] = {0x30};
+        EXPECT_EQ(udpSendTo(shared, at(c.address), probe, 1), c.failure);
+        EXPECT_EQ(udpSystemError(), c.systemError);
+        udpClose(shared);
+    }
     char reason[160];
-    udpDescribeSystemError(udpSystemError(), reason, sizeof reason);
+    udpDescribeSystemError(EHOSTUNREACH, reason, sizeof reason);
     EXPECT_GT(std::strlen(reason), 5u) << reason;
 }
 
 // What came to a shared socket within a second, by sender: each datagram's
 // length or failure in the order they came.
-std::map<std::string, std::vector<int>> collect(UdpSocket s, int capacity) {
+std::map<std::string, std::vector<int>> collect(UdpSocket s, int capacity, int milliseconds = 1000) {
     std::map<std::string, std::vector<int>> got;
     uint8_t buffer[200];
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
@@ -98,8 +139,7 @@ TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
     EXPECT_EQ(udpSendTo(s, at(agent.address()), probe, 1), 1);
     EXPECT_EQ(udpSendTo(s, at(closed[1]), probe, 1), 1);
     // No route: the send fails at once, and nothing comes of it later.
-    const int unrouted = udpSendTo(s, at("127.15.255.3"), probe, 1);
-    EXPECT_TRUE(unrouted == UDP_HOST_UNREACHABLE || unrouted == UDP_NET_UNREACHABLE) << unrouted;
+    EXPECT_EQ(udpSendTo(s, at("127.15.255.3"), probe, 1), UDP_HOST_UNREACHABLE);
     EXPECT_EQ(udpSendTo(s, at(closed[2]), probe, 1), 1);
     EXPECT_EQ(udpSendTo(s, at(agent.address()), probe, 1), 1);
     std::map<std::string, std::vector<int>> got = collect(s, 50);
@@ -118,13 +158,13 @@ TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
 }
 
 #ifndef _WIN32
-// An ICMP destination-unreachable report of the given code about a datagram
-// from `port` on this host to `to`, as a router would send it; needs a raw
-// socket (the test namespace runs as root).
-bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t code) {
+// An ICMP error report of the given type and code about a datagram from
+// `port` on this host to `to`, as a router would send it; needs a raw socket
+// (the test namespace runs as root).
+bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t type, uint8_t code) {
     const int raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     if (raw < 0) return false;
-    uint8_t packet[8 + 20 + 8] = {3, code};
+    uint8_t packet[8 + 20 + 8] = {type, code};
     uint8_t* original = packet + 8;  // the datagram's IP header and first 8 octets
     original[0] = 0x45;
     original[3] = 28;
@@ -157,22 +197,32 @@ uint16_t localPort(UdpSocket s) {
     return ntohs(bound.sin_port);
 }
 
-// A shared socket hears the reports a connected one hears and no others, so
-// that a sweep finds what a single check finds: host unreachable (code 1) is
-// left unsaid, as Linux leaves it unsaid to a connected socket; communication
-// prohibited by filtering (code 13) is heard by both.
+// A shared socket hears the reports a connected one hears and no others, and
+// both name each alike, so that a sweep finds what a single check finds: host
+// and network unreachable (codes 0 and 1) and time exceeded are left unsaid,
+// as Linux leaves them unsaid to a connected socket; the "hard" codes are
+// heard by both, each for what it is.
 TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
     const struct {
-        uint8_t code;
+        uint8_t type, code;
         const char* address;
         int heard;  // by either socket; 0 for nothing
     } cases[] = {
-        {1, "127.14.0.21", 0},
-        {13, "127.14.0.22", UDP_HOST_UNREACHABLE},
-        {3, "127.14.0.23", UDP_REFUSED},
+        {3, 0, "127.14.0.20", 0},
+        {3, 1, "127.14.0.21", 0},
+        {3, 13, "127.14.0.22", UDP_PROHIBITED},
+        {3, 3, "127.14.0.23", UDP_REFUSED},
+        {3, 9, "127.14.0.24", UDP_NET_PROHIBITED},
+        {3, 10, "127.14.0.25", UDP_HOST_PROHIBITED},
+        {3, 4, "127.14.0.26", UDP_FRAGMENTATION_NEEDED},
+        {3, 6, "127.14.0.27", UDP_NET_UNREACHABLE},
+        {3, 7, "127.14.0.28", UDP_HOST_UNREACHABLE},
+        {3, 2, "127.14.0.29", UDP_FAILED},
+        {11, 0, "127.14.0.30", 0},
+        {12, 0, "127.14.0.31", UDP_FAILED},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.code));
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.code));
         UdpSocket shared, connected;
         ASSERT_EQ(udpOpenShared(shared), 0);
         ASSERT_EQ(udpOpenNonBlocking(connected, at(c.address)), 0);
@@ -180,19 +230,22 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
         // A silent address: nothing but the forged report answers.
         const sockaddr_in silent = at("127.12.0.21");
         ASSERT_EQ(udpSendTo(shared, silent, probe, 1), 1);
-        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.code)) << "no raw socket";
-        std::map<std::string, std::vector<int>> got = collect(shared, 200);
+        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.type, c.code)) << "no raw socket";
+        std::map<std::string, std::vector<int>> got = collect(shared, 200, 200);
         if (c.heard == 0) {
             EXPECT_TRUE(got.empty());
         } else {
             EXPECT_EQ(got, (std::map<std::string, std::vector<int>>{{"127.12.0.21:161", {c.heard}}}));
         }
         // The connected socket, about its own printer.
-        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.code));
+        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.type, c.code));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         uint8_t buffer[200];
         sockaddr_in from;
         EXPECT_EQ(udpReceiveNow(connected, buffer, sizeof buffer, from), c.heard == 0 ? UDP_TIMED_OUT : c.heard);
+        // A report left unsaid leaves nothing behind for the send that follows.
+        const uint8_t again[1] = {0x30};
+        EXPECT_EQ(udpSend(connected, again, 1), 1);
         udpClose(shared);
         udpClose(connected);
     }
@@ -215,7 +268,8 @@ TEST(Udp, SystemCodesMeanTheirFailure) {
         {EMSGSIZE, UDP_DATAGRAM_TOO_LONG},   {ECONNREFUSED, UDP_REFUSED},
         {ENETUNREACH, UDP_NET_UNREACHABLE},  {ENETDOWN, UDP_NET_UNREACHABLE},
         {EHOSTUNREACH, UDP_HOST_UNREACHABLE}, {EHOSTDOWN, UDP_HOST_UNREACHABLE},
-        {EACCES, UDP_FAILED},                {ENOBUFS, UDP_FAILED},
+        {EINVAL, UDP_BLACKHOLE_ROUTE},       {EACCES, UDP_PROHIBIT_ROUTE},
+        {ENOBUFS, UDP_FAILED},
 #endif
     };
     for (const auto& c : cases) EXPECT_EQ(udpFailureFor(c.code), c.failure) << c.code;

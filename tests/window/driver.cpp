@@ -1,9 +1,8 @@
 // Works qvxcheck.exe like a user under Wine and checks what the user sees.
 // usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE
 //        [--failure ADDRESS RESULT FINDING QUESTION]... [--screenshots DIR]
-// FINDING is the word of the finding the box's detail line tells (with spaces
-// as "_"), silent/none, silent/v2c, silent/v3 or silent/v2c+v3 for a silent
-// question 1 and what the probes found, or - for any.
+// FINDING names the detail line the box shows, written out in query_checks.cpp
+// by FINDING and QUESTION (with spaces as "_"), or is - for any.
 #include <windows.h>
 
 #include <cstdio>

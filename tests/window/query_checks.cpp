@@ -41,6 +41,42 @@ void checkSuccess(Program& program, Trigger trigger) {
            hex(lineInk) + " against " + hex(labelInk));
 }
 
+// The detail line each failure's box shows, written out as the user reads it
+// (code page 1252), by the name tests/window/run gives the failure and its
+// question. "silent/v3" is silent after the dialog's three attempts of 5 s, with
+// an answer to the SNMPv3 probe; Wine's codes follow the unreachable ones.
+const struct {
+    const char* finding;
+    int question;
+    const char* detail;
+} expectedDetails[] = {
+    {"empty", 4, "Einzelheiten: Frage 4 (Druckername): Der Drucker liefert einen leeren Wert."},
+    {"empty", 5, "Einzelheiten: Frage 5 (Seriennummer): Der Drucker liefert einen leeren Wert."},
+    {"empty", 7, "Einzelheiten: Frage 7 (MAC-Adresse der Schnittstelle 2): Der Drucker liefert einen leeren Wert."},
+    {"silent/v3", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Der Drucker "
+     "antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \"public\". Schalten Sie am Drucker SNMPv1 mit "
+     "der Lese-Community \"public\" ein."},
+    {"error-status", 4,
+     "Einzelheiten: Frage 4 (Druckername): Der Drucker kennt dieses Objekt nicht (noSuchName)."},
+    {"refused", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 "
+     "ist geschlossen)."},
+    {"unreachable/network", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 10051)."},
+    {"unreachable/host", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 10065)."},
+};
+
+// The detail line written out for this failure; "?" for one the table lacks,
+// which no box shows.
+std::string expectedDetail(const Failure& failure) {
+    for (const auto& row : expectedDetails) {
+        if (failure.finding == row.finding && failure.question == row.question) return row.detail;
+    }
+    return "?";
+}
+
 // What the probes found, by the name after a silent finding's word.
 const struct {
     const char* name;
@@ -48,9 +84,9 @@ const struct {
 } probeNames[] = {{"none", PROBES_UNANSWERED}, {"v2c", PROBES_V2C}, {"v3", PROBES_V3}, {"v2c+v3", PROBES_V2C_AND_V3}};
 
 // The finding of this word at this question, as the dialog's recordings give
-// it; false for a word no finding has. "silent/v3" is silent after the
-// dialog's three attempts of 5 s, with what the probes found; error-status is
-// noSuchName for the first object asked.
+// it, for the advice it gets; false for a word no finding has. "silent/v3" is
+// silent after the dialog's three attempts of 5 s, with what the probes found;
+// error-status is noSuchName for the first object asked.
 bool expectedFinding(const Failure& failure, CheckFinding& finding) {
     const size_t slash = failure.finding.find('/');
     const std::string word = failure.finding.substr(0, slash);
@@ -77,14 +113,12 @@ bool expectedFinding(const Failure& failure, CheckFinding& finding) {
     return false;
 }
 
-// The detail line and the advice after it, from the texts the string table holds.
-std::string expectedDetailAndAdvice(const Failure& failure) {
+// The advice the box ends with, from the table the dialog reads.
+std::string expectedAdvice(const Failure& failure) {
     CheckFinding finding;
-    if (!expectedFinding(failure, finding)) return "";
-    char text[FINDING_TEXT_CAPACITY];
-    formatFindingGerman(finding, nullptr, text, sizeof text);
+    if (!expectedFinding(failure, finding)) return "?";
     const FindingAdvice* advice = findAdvice(finding);
-    return std::string(text) + "\r\n\r\n" + (advice ? advice->german : "?");
+    return advice ? advice->german : "?";
 }
 
 void checkFailure(const Program& program, const Failure& failure, Trigger trigger, const char* screenshot) {
@@ -116,7 +150,7 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
     expect(boxText.compare(0, detailStart.size(), detailStart) == 0 && boxText.size() > detailStart.size() + 10,
            when + ": box text is the message, then the detail line", quoted(boxText));
     if (failure.finding != "-")
-        expect(boxText == message + "\r\n\r\n" + expectedDetailAndAdvice(failure),
+        expect(boxText == message + "\r\n\r\n" + expectedDetail(failure) + "\r\n\r\n" + expectedAdvice(failure),
                when + ": the detail line tells " + failure.finding + " at question " + std::to_string(failure.question) +
                    ", the advice what to do",
                quoted(boxText));

@@ -1,0 +1,67 @@
+#include "cli/neighbour_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#endif
+
+const char* const NEIGHBOUR_LIMIT_PATH = "/proc/sys/net/ipv4/neigh/default/gc_thresh3";
+
+#ifdef _WIN32
+
+// Windows sets no such small limit that a program can read: no bound there.
+void readOnLinkNetworks(OnLinkNetworks& networks) { networks.count = 0; }
+
+#else
+
+void readOnLinkNetworks(OnLinkNetworks& networks) {
+    networks.count = 0;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return;
+    for (const ifaddrs* i = interfaces; i != nullptr && networks.count < ON_LINK_NETWORK_CAPACITY; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_netmask == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & (IFF_LOOPBACK | IFF_NOARP)) != 0) continue;
+        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        const uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr);
+        networks.network[networks.count] = address & mask;
+        networks.mask[networks.count] = mask;
+        ++networks.count;
+    }
+    freeifaddrs(interfaces);
+}
+
+#endif
+
+int onLinkNetworkOf(const OnLinkNetworks& networks, uint32_t first, uint32_t count) {
+    if (count == 0) return -1;
+    const uint64_t last = static_cast<uint64_t>(first) + count - 1;
+    for (int n = 0; n < networks.count; ++n) {
+        const uint64_t low = networks.network[n];
+        const uint64_t high = low + ~networks.mask[n];
+        if (first <= high && last >= low) return n;
+    }
+    return -1;
+}
+
+int readNeighbourLimit(const char* path) {
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return 0;
+    char text[32];
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    if (!read) return 0;
+    char* end;
+    const long limit = std::strtol(text, &end, 10);
+    if (end == text || (*end != '\n' && *end != 0) || limit <= 0 || limit > 1 << 30) return 0;
+    return static_cast<int>(limit);
+}
+
+int onLinkJobs(int jobs, int neighbourLimit) {
+    const int share = neighbourLimit / 2 > 0 ? neighbourLimit / 2 : 1;
+    return jobs < share ? jobs : share;
+}
