@@ -8,7 +8,7 @@
 #include "check/printer_check.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
-#include "cli/engine.h"
+#include "engine/engine.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/trace.h"

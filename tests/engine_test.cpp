@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "check/check_steps.h"
-#include "cli/engine.h"
+#include "engine/engine.h"
 #include "snmp/snmp_client.h"
 #include "support/fake_printer.h"
 
