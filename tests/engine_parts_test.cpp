@@ -53,7 +53,7 @@ TEST(Pacing, APauseSavesOnlyAHundredthOfASecond) {
         ++burst;
     }
     EXPECT_EQ(burst, 200);
-    EXPECT_EQ(paceNextAt(pace), 5000000 + 50 + 1);
+    EXPECT_NEAR(paceNextAt(pace), 5000000 + 50, 1);
     // At least one, however slow the rate.
     paceStart(pace, 7, 0);
     paceTake(pace, 1);

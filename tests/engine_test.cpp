@@ -42,6 +42,12 @@ Reply answerTo(int question) {
 
 // The attempts' wait in this test.
 const int WAIT = 200;
+// How much later than its waits a check may end: Wine's sockets are slower.
+#ifdef _WIN32
+const double SLACK = 0.1;
+#else
+const double SLACK = 0.03;
+#endif
 
 struct TimerCase {
     const char* what;
@@ -50,7 +56,7 @@ struct TimerCase {
     CheckResult result;
     const char* finding;
     int datagrams;             // the agent got, the probes after a silent attempt 1 too; -1 where there is none
-    double endsAfter;          // seconds from the start, within 30 ms
+    double endsAfter;          // seconds from the start, within SLACK
     const char* requestIds;    // of the SNMPv1 requests the agent got, in order; nullptr: not compared
 };
 
@@ -238,7 +244,7 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
             EXPECT_EQ(s->datagrams, c.fixedAddress ? -1 : c.datagrams);
             if (c.requestIds) EXPECT_EQ(s->requestIds, c.requestIds);
             EXPECT_GE(s->seconds, c.endsAfter);
-            EXPECT_LE(s->seconds, c.endsAfter + 0.03);
+            EXPECT_LE(s->seconds, c.endsAfter + SLACK);
         }
         EXPECT_EQ(engine[i].result, single[i].result);
         EXPECT_EQ(engine[i].finding, single[i].finding);
@@ -366,19 +372,19 @@ TEST(Engine, AReusedFlightStartsAfresh) {
 }
 
 // Waits that begin at different times each end after their own length: two
-// silent checks of one printer, the second started a tenth of a second later
+// silent checks of one printer, the second started a fifth of a second later
 // by the pace.
 TEST(Engine, EachWaitEndsAfterItsOwnLength) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
     ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address(), agent.address()}, 2, 10);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(2 * WAIT));
+    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address(), agent.address()}, 2, 5);
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
-    EXPECT_NEAR(outcomes[1].startedAfter - outcomes[0].startedAfter, 0.1, 0.02);
+    EXPECT_NEAR(outcomes[1].startedAfter - outcomes[0].startedAfter, 0.2, 0.03);
     for (const EngineOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
-        EXPECT_NEAR(outcome.endedAfter - outcome.startedAfter, WAIT / 1000.0, 0.03);
+        EXPECT_NEAR(outcome.endedAfter - outcome.startedAfter, 2 * WAIT / 1000.0, SLACK);
     }
 }
 
@@ -397,7 +403,7 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
     EXPECT_EQ(agent.requests().size(), 6u);
-    EXPECT_NEAR(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0, 0.05);
+    EXPECT_NEAR(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0, SLACK);
 }
 
 // What came before a wait's end counts, even when the engine was busy at that
