@@ -75,11 +75,12 @@ const TimerCase timerCases[] = {
      },
      CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); answers SNMPv2c with this community",
      5, 3 * WAIT / 1000.0, nullptr},
-    // The agent sleeps before it answers attempt 1, and sees attempt 2 only then.
+    // The agent sleeps before it answers attempt 1, sees attempt 2 only then,
+    // and answers only attempt 1 of question 1.
     {"a late answer to attempt 1 during attempt 2", nullptr,
-     [](const Request&, int index, Reply& normal) {
+     [](const Request& request, int index, Reply& normal) {
          if (index == 0) sleepMilliseconds(WAIT * 3 / 2);
-         return index == 1 ? std::vector<AgentDatagram>{} : as(normal);
+         return request.requestId == 1 && index != 0 ? std::vector<AgentDatagram>{} : as(normal);
      },
      CHECK_OK, "", 9, WAIT * 3 / 2 / 1000.0, nullptr},
     {"an answer after the last attempt ended", nullptr,

@@ -121,10 +121,10 @@ TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
 // An ICMP destination-unreachable report of the given code about a datagram
 // from `port` on this host to `to`, as a router would send it; needs a raw
 // socket (the test namespace runs as root).
-bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t code) {
+bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t code, uint8_t type = 3) {
     const int raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     if (raw < 0) return false;
-    uint8_t packet[8 + 20 + 8] = {3, code};
+    uint8_t packet[8 + 20 + 8] = {type, code};
     uint8_t* original = packet + 8;  // the datagram's IP header and first 8 octets
     original[0] = 0x45;
     original[3] = 28;
@@ -160,19 +160,23 @@ uint16_t localPort(UdpSocket s) {
 // A shared socket hears the reports a connected one hears and no others, so
 // that a sweep finds what a single check finds: host unreachable (code 1) is
 // left unsaid, as Linux leaves it unsaid to a connected socket; communication
-// prohibited by filtering (code 13) is heard by both.
+// prohibited by filtering (code 13) is heard by both, and so is a parameter
+// problem (type 12).
 TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
     const struct {
         uint8_t code;
         const char* address;
         int heard;  // by either socket; 0 for nothing
+        uint8_t type;
     } cases[] = {
-        {1, "127.14.0.21", 0},
-        {13, "127.14.0.22", UDP_HOST_UNREACHABLE},
-        {3, "127.14.0.23", UDP_REFUSED},
+        {1, "127.14.0.21", 0, 3},
+        {13, "127.14.0.22", UDP_HOST_UNREACHABLE, 3},
+        {3, "127.14.0.23", UDP_REFUSED, 3},
+        {0, "127.14.0.24", udpFailureFor(EPROTO), 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
+        SCOPED_TRACE(static_cast<int>(c.type));
         UdpSocket shared, connected;
         ASSERT_EQ(udpOpenShared(shared), 0);
         ASSERT_EQ(udpOpenNonBlocking(connected, at(c.address)), 0);
@@ -180,7 +184,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
         // A silent address: nothing but the forged report answers.
         const sockaddr_in silent = at("127.12.0.21");
         ASSERT_EQ(udpSendTo(shared, silent, probe, 1), 1);
-        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.code)) << "no raw socket";
+        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.code, c.type)) << "no raw socket";
         std::map<std::string, std::vector<int>> got = collect(shared, 200);
         if (c.heard == 0) {
             EXPECT_TRUE(got.empty());
@@ -188,7 +192,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
             EXPECT_EQ(got, (std::map<std::string, std::vector<int>>{{"127.12.0.21:161", {c.heard}}}));
         }
         // The connected socket, about its own printer.
-        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.code));
+        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.code, c.type));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         uint8_t buffer[200];
         sockaddr_in from;
