@@ -284,6 +284,14 @@ TEST(Findings, GermanDetailLine) {
          },
          "Einzelheiten: Frage 3 (Printer-MIB): Der Drucker hat in diesem Zweig kein Objekt (das n\344chste ist "
          "1.3.6.1.2.1.44.1.0)."},
+        {[](CheckFinding& f) {
+             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_UNREACHABLE, f.systemError = 101;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 101)."},
+        {[](CheckFinding& f) {
+             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_UNREACHABLE, f.systemError = 113;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 113)."},
         {[](CheckFinding& f) { f.kind = FINDING_UNRESOLVED, f.resolverUnreachable = true; },
          "Einzelheiten: Der DNS-Server ist nicht erreichbar."},
         {[](CheckFinding&) {}, ""},
