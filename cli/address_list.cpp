@@ -113,7 +113,6 @@ AddressProblem addAddressArgument(const char* text, bool copy) {
     return ADDRESS_FINE;
 }
 
-int addressEntryCount() { return entryCount; }
 
 const AddressEntry& addressEntry(int index) { return entries[index]; }
 

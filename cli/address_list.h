@@ -33,6 +33,5 @@ enum AddressProblem {
 // The text is kept by reference, or copied when `copy` is set (a line of a file).
 AddressProblem addAddressArgument(const char* text, bool copy);
 
-int addressEntryCount();
 const AddressEntry& addressEntry(int index);
 uint32_t addressTotal();

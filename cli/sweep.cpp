@@ -31,7 +31,7 @@ struct Slot {
 
 // Results wait here until every one before them is written: a slot for each
 // address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of some 300 octets; only the pages of the
+// an early printer takes. 65,536 slots of 560 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 

@@ -1,4 +1,4 @@
-// The thread that runs the checks beside the one that writes their results,
+// The threads that run the checks beside the one that writes their results,
 // the lock they share and the signal that wakes the writer, a clock, and
 // Ctrl-C; over POSIX threads or Windows threads.
 #pragma once

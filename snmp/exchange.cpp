@@ -60,7 +60,7 @@ int judge(const SnmpExchange& x, int exchanged) {
 
 SnmpExchangeStep end(SnmpExchange& x, int result) {
     x.step = SNMP_EXCHANGE_END;
-    x.result = result;
+    x.result = static_cast<int8_t>(result);
     x.probeWaiting[SNMP_PROBE_V2C] = x.probeWaiting[SNMP_PROBE_V3] = false;
     SnmpTraceEvent event = traceEvent(SNMP_TRACE_RESULT);
     event.result = result;
@@ -128,7 +128,7 @@ sockaddr_in snmpAgentAddress(uint32_t networkAddress) {
 SnmpExchangeStep snmpExchangeBegin(SnmpExchange& x, const SnmpQuestion& question) {
     std::memset(&x, 0, sizeof x);
     x.oid = question.oid;
-    x.count = question.count;
+    x.count = static_cast<int8_t>(question.count);
     x.pduType = question.pduType;
     x.requestId = static_cast<uint16_t>(question.requestId);
     x.earliestRequestId = static_cast<uint16_t>(question.earliestRequestId);
@@ -143,7 +143,7 @@ SnmpExchangeStep snmpExchangeBegin(SnmpExchange& x, const SnmpQuestion& question
         SnmpTraceEvent event = traceEvent(built ? SNMP_TRACE_QUESTION : SNMP_TRACE_NOT_BUILT);
         event.pduType = x.pduType;
         event.oid = x.oid;
-        event.oidCount = x.count;
+        event.oidCount = question.count;
         event.requestId = x.requestId;
         snmpTrace(event);
     }

@@ -40,17 +40,17 @@ struct SnmpExchange {
     int64_t deadline;           // when the wait under way ends
     uint32_t agent;
     int32_t systemError;        // the system's code for the last attempt's failure
-    int32_t count;
     uint16_t requestId;
     uint16_t earliestRequestId;
+    int8_t count;
     int8_t failure;             // the UdpFailure of the last attempt that failed, else UDP_TIMED_OUT
+    int8_t result;              // at the end: what the question gave (a GetNext judged on its prefix)
     uint8_t pduType;
     uint8_t community;
     uint8_t attempt;            // attempts begun
     SnmpExchangeStep step;
     bool probes;
     bool probeWaiting[SNMP_PROBE_KINDS];  // sent, and not answered yet
-    int result;                 // at the end: what the question gave (a GetNext judged on its prefix)
     SnmpProbeNote probeNote;
 };
 

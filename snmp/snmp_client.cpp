@@ -208,8 +208,6 @@ int snmpSetCommunities(const char* const* texts, int count) {
     return 1;
 }
 
-int snmpSetCommunity(const char* text) { return snmpSetCommunities(&text, 1); }
-
 int snmpCommunityCount() { return communityCount; }
 
 void snmpUseCommunity(int index) {

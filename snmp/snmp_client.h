@@ -118,9 +118,8 @@ enum : uint8_t {
 
 // The communities a check may ask with, for every thread; "public" alone unless
 // set. Returns 0, changing nothing, when count is not 1 to 16 or a text is longer
-// than 32 octets. snmpSetCommunity sets one.
+// than 32 octets.
 int snmpSetCommunities(const char* const* communities, int count);
-int snmpSetCommunity(const char* community);
 int snmpCommunityCount();
 // The community (0-based) this thread's requests and probes carry; the first
 // unless chosen. Traced when there are several.
