@@ -32,8 +32,8 @@ struct CheckSteps {
     uint8_t mac[6];
 };
 
-// Starts the questions of a check whose printer the client is pointed at; the
-// record's `asked` and `askedAddress` stay as they are.
+// Starts the questions of a check, request-ids from 1; the record's `asked`
+// and `askedAddress` stay as they are.
 void beginCheckSteps(CheckSteps& steps, char* line);
 // The request of the question the steps name, to the agent (its IPv4 address
 // in network order): its object, request-id, community and whether the probes

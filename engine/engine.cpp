@@ -17,7 +17,6 @@ struct Flight {
     CheckSteps steps;
     SnmpExchange exchange;
     uint32_t id;
-    uint32_t address;         // the printer's, in network order
     // Its place in the list of waits while it waits, in the order they end, or
     // in the queue of attempts while it waits for its turn to send.
     int32_t previous;
@@ -110,9 +109,10 @@ void leaveLists(Shard& e, int32_t index) {
     flight.state = FLIGHT_ASKING;
 }
 
-void beginQuestion(Flight& flight) {
+// The check's next question, to the printer at `agent` (in network order).
+void beginQuestion(Flight& flight, uint32_t agent) {
     SnmpQuestion question;
-    checkNextRequest(flight.steps, flight.address, question);
+    checkNextRequest(flight.steps, agent, question);
     snmpExchangeBegin(flight.exchange, question);
 }
 
@@ -124,7 +124,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     SnmpExchange& x = flight.exchange;
     flight.state = FLIGHT_ASKING;
-    const sockaddr_in agent = snmpAgentAddress(flight.address);
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
     if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
         for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
             uint8_t probe[SNMP_PROBE_SIZE];
@@ -164,7 +164,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
     engineQuestionEnded(e.thread, index);
     takeAnswer(flight.steps, flight.exchange.result, snmpSession.lastExchange, snmpSession.responseStore);
     if (flight.steps.question != 0) {
-        beginQuestion(flight);
+        beginQuestion(flight, flight.exchange.agent);
         return follow(e, index, now);
     }
     e.feed->ended(flight.id, flight.steps);
@@ -215,13 +215,12 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now
     ++e.inFlightCount;
     Flight& flight = flights[index];
     flight.id = id;
-    flight.address = networkAddress;
     flight.group = static_cast<uint8_t>(group);
     placementAdd(e.places, index, networkAddress, group);
     beginCheckSteps(flight.steps, line);
     flight.steps.record.asked = true;
     flight.steps.record.askedAddress = address;
-    beginQuestion(flight);
+    beginQuestion(flight, networkAddress);
     sendAttempt(e, index, now);
     return true;
 }

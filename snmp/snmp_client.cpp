@@ -233,15 +233,7 @@ int snmpSetTimeoutMilliseconds(int milliseconds) {
 
 void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
 
-void snmpPointAt(uint32_t address) {
-    sockaddr_in& agent = snmpSession.agentAddress;
-    std::memset(&agent, 0, sizeof agent);
-    agent.sin_family = AF_INET;
-    agent.sin_port = htons(161);
-    agent.sin_addr.s_addr = htonl(address);
-}
-
-void snmpRestartRequestIds() { snmpSession.requestId = 1; }
+void snmpPointAt(uint32_t address) { snmpSession.agentAddress = snmpAgentAddress(htonl(address)); }
 
 const char* snmpResultName(int result, bool replied) {
     const ResultName* row = findResultName(result, replied);

@@ -92,8 +92,7 @@ enum {
 
 // Everything the client keeps between questions, one record per thread, so that
 // checks on several threads do not meet. The check points it at a printer
-// (snmpPointAt) and restarts the request-ids (snmpRestartRequestIds); the rest
-// only the client writes.
+// (snmpPointAt); the rest only the client writes.
 struct SnmpSession {
     sockaddr_in agentAddress;         // where requests go; the only sender accepted
     int32_t requestId;                // id of the next request, 0 to 65535
@@ -107,8 +106,6 @@ extern thread_local SnmpSession snmpSession;
 
 // The agent at the IPv4 address (first number in the highest octet), port 161.
 void snmpPointAt(uint32_t address);
-// The next request carries request-id 1.
-void snmpRestartRequestIds();
 
 enum : uint8_t {
     SNMP_GET_REQUEST = 0xA0,
