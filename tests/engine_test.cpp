@@ -243,7 +243,9 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
             EXPECT_EQ(s->finding, c.finding);
             EXPECT_EQ(s->line, c.result == CHECK_OK ? "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87" : "");
             EXPECT_EQ(s->datagrams, c.fixedAddress ? -1 : c.datagrams);
-            if (c.requestIds) EXPECT_EQ(s->requestIds, c.requestIds);
+            if (c.requestIds) {
+                EXPECT_EQ(s->requestIds, c.requestIds);
+            }
             EXPECT_GE(s->seconds, c.endsAfter);
             EXPECT_LE(s->seconds, c.endsAfter + SLACK);
         }
