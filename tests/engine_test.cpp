@@ -42,8 +42,9 @@ Reply answerTo(int question) {
 
 // The attempts' wait in this test.
 const int WAIT = 200;
-// How much later than its waits a check may end: Wine's sockets are slower.
-#ifdef _WIN32
+// How much later than its waits a check may end: Wine's sockets are slower,
+// and so is everything under AddressSanitizer, run beside the other suites.
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
 const double SLACK = 0.1;
 #else
 const double SLACK = 0.03;
