@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 
 namespace {
-
-enum { ASK_ENTERPRISES = 1, ASK_HOST, ASK_PRINTER_MIB, ASK_NAME, ASK_SERIAL, ASK_INTERFACE_1, ASK_INTERFACE_2 };
 
 // The arc right below enterprises in the first object there: the enterprise number.
 enum { ENTERPRISE_ARC = 6 };
@@ -22,9 +19,10 @@ enum { TEXT_CAPACITY = CHECK_LINE_CAPACITY / 2, MAC_OCTETS = 6, MAC_DIGITS = 12 
 char* heldName(CheckSteps& steps) { return steps.line; }
 char* heldSerial(CheckSteps& steps) { return steps.line + TEXT_CAPACITY; }
 
-// Takes the last reply's text, up to its first zero octet and at most 127 octets.
-void takeText(char* destination) {
-    const char* text = reinterpret_cast<const char*>(snmpSession.responseStore.lastText);
+// Takes the reply's text, up to its first zero octet and at most 127 octets;
+// a reply without one gives an empty text, never an earlier reply's.
+void takeText(const SnmpExchangeNote& note, const ResponseStore& store, char* destination) {
+    const char* text = note.textInReply ? reinterpret_cast<const char*>(store.lastText) : "";
     size_t length = strnlen(text, TEXT_CAPACITY - 1);
     std::memcpy(destination, text, length);
     destination[length] = 0;
@@ -32,9 +30,8 @@ void takeText(char* destination) {
 
 // Real interfaces often begin with 00 (Brother, Kyocera, Ricoh, ...): an address
 // is six or more octets that are not all zero.
-bool takeMacAddress(uint8_t* mac) {
-    const ResponseStore& responseStore = snmpSession.responseStore;
-    if (responseStore.lastTextLength < MAC_OCTETS) return false;
+bool takeMacAddress(const SnmpExchangeNote& note, const ResponseStore& responseStore, uint8_t* mac) {
+    if (!note.textInReply || responseStore.lastTextLength < MAC_OCTETS) return false;
     uint8_t any = 0;
     for (int i = 0; i < MAC_OCTETS; ++i) any |= responseStore.lastText[i];
     if (any == 0) return false;
@@ -64,8 +61,7 @@ void buildLine(CheckSteps& steps) {
                   mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
 }
 
-void noteAnswerTime(CheckRecord& record) {
-    const SnmpExchangeNote& note = snmpSession.lastExchange;
+void noteAnswerTime(CheckRecord& record, const SnmpExchangeNote& note) {
     record.answered = record.answered || note.replied;
     if (note.replied && note.answerMicroseconds > record.slowestAnswerMicroseconds)
         record.slowestAnswerMicroseconds = note.answerMicroseconds;
@@ -107,9 +103,8 @@ void dropProbes(CheckFinding& finding) {
 }
 
 // The question failed: what its exchange met decides the finding.
-void failedAt(CheckSteps& steps, CheckResult result) {
-    noteAnswerTime(steps.record);
-    const SnmpExchangeNote& note = snmpSession.lastExchange;
+void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& note, const ResponseStore& store) {
+    noteAnswerTime(steps.record, note);
     CheckFinding& finding = steps.record.finding;
     finding.question = steps.question;
     // Only an object found outside names one; the first object under enterprises
@@ -133,7 +128,6 @@ void failedAt(CheckSteps& steps, CheckResult result) {
         finding.snmpResult = note.result;
     } else {
         // Decoded, but the object named lies elsewhere, or is none at all.
-        const ResponseStore& store = snmpSession.responseStore;
         finding.kind = FINDING_OUTSIDE;
         finding.objectLength = store.lastNameLength;
         std::memcpy(finding.object, store.lastName, sizeof finding.object);
@@ -148,13 +142,14 @@ void failedAt(CheckSteps& steps, CheckResult result) {
 
 // Question 1 with each community in turn until the printer answers anything,
 // or the network says that nothing will. True when it is to be asked again.
-bool askAgainWithNextCommunity(CheckSteps& steps) {
-    const SnmpExchangeNote& note = snmpSession.lastExchange;
+bool askAgainWithNextCommunity(CheckSteps& steps, const SnmpExchangeNote& note) {
     CheckRecord& record = steps.record;
     gatherProbes(note.probes, steps.community + 1, record.finding);
     if (note.replied) record.communityUsed = steps.community + 1;
     if (!endedSilent(note) || steps.community + 1 >= snmpCommunityCount()) return false;
     ++steps.community;
+    // Asked again as if it were the only community.
+    steps.nextRequestId = 1;
     return true;
 }
 
@@ -184,6 +179,7 @@ void judge(CheckSteps& steps) {
 void beginCheckSteps(CheckSteps& steps, char* line) {
     steps.question = ASK_ENTERPRISES;
     steps.community = 0;
+    steps.nextRequestId = 1;
     steps.result = CHECK_OK;
     steps.line = line;
     line[0] = 0;
@@ -200,22 +196,27 @@ void beginCheckSteps(CheckSteps& steps, char* line) {
     steps.haveMac = false;
 }
 
-bool questionIsGetNext(int number) { return number <= ASK_PRINTER_MIB; }
-
-void prepareStoreForReply(const CheckSteps& steps) {
-    if (questionIsGetNext(steps.question)) return;
-    snmpSession.responseStore.lastText[0] = 0;
-    snmpSession.responseStore.lastTextLength = 0;
+void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question) {
+    const CheckQuestion& asked = checkQuestion(steps.question);
+    question.pduType = asked.getNext ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST;
+    question.oid = asked.oid;
+    question.count = asked.count;
+    question.requestId = steps.nextRequestId;
+    question.earliestRequestId = 1;
+    question.community = steps.community;
+    question.probes = asked.number == ASK_ENTERPRISES;
+    question.agent = agent;
+    steps.nextRequestId = (steps.nextRequestId + 1) % 65536;
 }
 
-void takeAnswer(CheckSteps& steps, int asked) {
+void takeAnswer(CheckSteps& steps, int asked, const SnmpExchangeNote& note, const ResponseStore& store) {
     const int question = steps.question;
-    if (question == ASK_ENTERPRISES && askAgainWithNextCommunity(steps)) return;
-    if (questionIsGetNext(question) ? asked != SNMP_OK : asked < 0)
-        return failedAt(steps, question <= ASK_ENTERPRISES || question >= ASK_NAME ? CHECK_NO_ANSWER
-                                                                                    : CHECK_MIBS_MISSING);
-    noteAnswerTime(steps.record);
-    const ResponseStore& store = snmpSession.responseStore;
+    if (question == ASK_ENTERPRISES && askAgainWithNextCommunity(steps, note)) return;
+    if (checkQuestion(question).getNext ? asked != SNMP_OK : asked < 0)
+        return failedAt(steps,
+                        question <= ASK_ENTERPRISES || question >= ASK_NAME ? CHECK_NO_ANSWER : CHECK_MIBS_MISSING,
+                        note, store);
+    noteAnswerTime(steps.record, note);
     switch (question) {
         case ASK_ENTERPRISES:
             dropProbes(steps.record.finding);
@@ -226,12 +227,12 @@ void takeAnswer(CheckSteps& steps, int asked) {
                 std::memcpy(steps.record.finding.object, store.lastName, sizeof steps.record.finding.object);
             }
             break;
-        case ASK_NAME: takeText(heldName(steps)); break;
-        case ASK_SERIAL: takeText(heldSerial(steps)); break;
+        case ASK_NAME: takeText(note, store, heldName(steps)); break;
+        case ASK_SERIAL: takeText(note, store, heldSerial(steps)); break;
         case ASK_INTERFACE_1:
         case ASK_INTERFACE_2:
             steps.interfaceAsked = question;
-            steps.haveMac = takeMacAddress(steps.mac);
+            steps.haveMac = takeMacAddress(note, store, steps.mac);
             if (steps.haveMac || question == ASK_INTERFACE_2) return judge(steps);
             break;
     }

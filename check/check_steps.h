@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "check/printer_check.h"
+#include "snmp/exchange.h"
 
 enum { CHECK_LINE_CAPACITY = 256 };
 
@@ -18,6 +19,7 @@ struct CheckSteps {
     // next, and the later questions with; question 1 is asked again, with request-
     // ids from 1, while the printer stays silent and communities remain.
     int community;
+    int32_t nextRequestId;  // of the next question; 1 for question 1 with each community
     CheckResult result;    // when question is 0
     CheckRecord record;
     // CHECK_LINE_CAPACITY octets of the driver's: the identification line after a
@@ -30,15 +32,13 @@ struct CheckSteps {
     uint8_t mac[6];
 };
 
-// Starts the questions of a check whose printer the client is pointed at; the
-// record's `asked` and `askedAddress` stay as they are.
+// Starts the questions of a check, request-ids from 1; the record's `asked`
+// and `askedAddress` stay as they are.
 void beginCheckSteps(CheckSteps& steps, char* line);
-// Whether the question is a GetNext on its object's subtree (else a Get).
-bool questionIsGetNext(int number);
-// Before the reply to the question is decoded into the client's store: a Get
-// whose reply holds no text value must read as empty, never as another reply's.
-void prepareStoreForReply(const CheckSteps& steps);
-// What the question gave: snmpGetNextInSubtree's (question 1:
-// snmpGetNextInSubtreeOrProbe's) or snmpGet's result, with the reply still in
-// snmpSession's store and note, the probes' outcome too.
-void takeAnswer(CheckSteps& steps, int asked);
+// The request of the question the steps name, to the agent (its IPv4 address
+// in network order): its object, request-id, community and whether the probes
+// go with it.
+void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question);
+// What the question gave (the exchange's result), with what the exchange met
+// and the reply's values.
+void takeAnswer(CheckSteps& steps, int asked, const SnmpExchangeNote& note, const ResponseStore& store);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "check/findings.h"
+#include "check/questions.h"
 
 enum CheckResult : int32_t {
     CHECK_OK = 0,
@@ -53,15 +54,3 @@ struct CheckRecord {
     int serialLength;
 };
 const CheckRecord& getCheckRecord();
-
-// The questions, numbered 1 to 7 in the order asked.
-struct CheckQuestion {
-    int number;
-    const uint32_t* oid;
-    int32_t count;
-    const char* name;         // the object's standard name, for the console
-    int stringId;             // the dialog's words for it
-    const char* germanLabel;  // the same text, code page 1252
-};
-enum { CHECK_QUESTIONS = 7 };
-const CheckQuestion& checkQuestion(int number);

@@ -8,7 +8,8 @@ enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON, FORMAT_HTM
 // Which results are written; the summary counts every one.
 enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
 
-// --jobs 0 (the default): as many as the list and the open files allow.
+// --jobs 0 (the default): as many as the list holds, up to what the engine keeps
+// in flight at once (engine/sockets.h).
 enum { MAX_JOBS = 65536, DEFAULT_RATE = 20000, MAX_RATE = 1000000 };
 
 struct ConsoleOptions {

@@ -9,13 +9,13 @@
 #include "check/printer_check.h"
 #include "cli/address_list.h"
 #include "cli/console_text.h"
-#include "cli/engine.h"
 #include "cli/neighbour_table.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/trace.h"
 #include "cli/workers.h"
 #include "cli/write_failure.h"
+#include "engine/engine.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,7 +34,7 @@ struct Slot {
 
 // Results wait here until every one before them is written: a slot for each
 // address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of some 300 octets; only the pages of the
+// an early printer takes. 65,536 slots of 560 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 // When each check began and ended, in the order they began, for the estimate:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "snmp/ber.h"
+#include "snmp/exchange.h"
 
 thread_local SnmpSession snmpSession;
 
@@ -15,7 +16,6 @@ struct Community {
 Community communities[SNMP_COMMUNITIES] = {{{'p', 'u', 'b', 'l', 'i', 'c'}, 6}};
 int communityCount = 1;
 
-const Community& currentCommunity() { return communities[snmpSession.communityIndex]; }
 
 int attemptsPerQuestion = SNMP_ATTEMPTS;
 int attemptTimeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
@@ -94,37 +94,6 @@ void traceField(SnmpEnvelopeField field, int64_t value) {
     traceHook(event);
 }
 
-void traceAttempt(SnmpTraceStep step, int attempt, SnmpAttemptStage stage, int failure) {
-    if (traceHook == nullptr) return;
-    SnmpTraceEvent event = traceEvent(step);
-    event.attempt = attempt;
-    event.attempts = attemptsPerQuestion;
-    event.timeoutMilliseconds = attemptTimeoutMilliseconds;
-    event.stage = stage;
-    event.failure = failure;
-    event.systemError = failure == UDP_TIMED_OUT ? 0 : udpSystemError();
-    traceHook(event);
-}
-
-void traceQuestion(uint8_t pduType, const uint32_t* oid, int32_t count, bool built) {
-    if (traceHook == nullptr) return;
-    SnmpTraceEvent event = traceEvent(built ? SNMP_TRACE_QUESTION : SNMP_TRACE_NOT_BUILT);
-    event.pduType = pduType;
-    event.oid = oid;
-    event.oidCount = count;
-    event.requestId = snmpSession.lastBuiltRequestId;
-    traceHook(event);
-}
-
-// The question's end, for the trace; the note keeps what the exchange gave.
-int endQuestion(int result) {
-    SnmpTraceEvent event = traceEvent(SNMP_TRACE_RESULT);
-    event.result = result;
-    event.replied = snmpSession.lastExchange.replied;
-    trace(event);
-    return result;
-}
-
 // Writes one octet that the builder owns itself, counted like an encoder's.
 uint8_t* putOctet(uint8_t* position, int32_t& counter, uint8_t octet) {
     if (position == nullptr || counter < 1) return nullptr;
@@ -135,12 +104,6 @@ uint8_t* putOctet(uint8_t* position, int32_t& counter, uint8_t octet) {
 
 void fillLength(uint8_t* lengthOctet, const uint8_t* end) {
     *lengthOctet = static_cast<uint8_t>(end - (lengthOctet + 1));
-}
-
-bool sameSender(const sockaddr_in& from) {
-    const sockaddr_in& agent = snmpSession.agentAddress;
-    return from.sin_family == AF_INET && from.sin_port == agent.sin_port &&
-           from.sin_addr.s_addr == agent.sin_addr.s_addr;
 }
 
 // Decodes the element at `position` as its kind says and stores it. `available`
@@ -182,6 +145,7 @@ const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* positio
             std::memcpy(responseStore.lastText, contents, static_cast<size_t>(kept));
             responseStore.lastText[kept] = 0;
             responseStore.lastTextLength = kept;
+            snmpSession.lastExchange.textInReply = true;
             after = contents + length;
             available -= static_cast<int32_t>(after - position);
             event.octets = contents;
@@ -244,8 +208,6 @@ int snmpSetCommunities(const char* const* texts, int count) {
     return 1;
 }
 
-int snmpSetCommunity(const char* text) { return snmpSetCommunities(&text, 1); }
-
 int snmpCommunityCount() { return communityCount; }
 
 void snmpUseCommunity(int index) {
@@ -271,15 +233,7 @@ int snmpSetTimeoutMilliseconds(int milliseconds) {
 
 void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
 
-void snmpPointAt(uint32_t address) {
-    sockaddr_in& agent = snmpSession.agentAddress;
-    std::memset(&agent, 0, sizeof agent);
-    agent.sin_family = AF_INET;
-    agent.sin_port = htons(161);
-    agent.sin_addr.s_addr = htonl(address);
-}
-
-void snmpRestartRequestIds() { snmpSession.requestId = 1; }
+void snmpPointAt(uint32_t address) { snmpSession.agentAddress = snmpAgentAddress(htonl(address)); }
 
 const char* snmpResultName(int result, bool replied) {
     const ResultName* row = findResultName(result, replied);
@@ -313,22 +267,27 @@ const char* snmpResultMeaning(int result, bool replied) {
 //           06 k object        the object asked for
 //           05 00              its value: NULL
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count) {
+    const int32_t id = snmpSession.requestId;
+    snmpSession.lastBuiltRequestId = id;
+    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u);
+    return snmpBuildRequestWith(buffer, pduType, snmpSession.communityIndex, id, oid, count);
+}
+
+int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int communityIndex, int32_t id, const uint32_t* oid,
+                             int32_t count) {
     int32_t counter = SNMP_REQUEST_SIZE;
     const int32_t zero = 0;
-    const int32_t id = snmpSession.requestId;
 
     uint8_t* p = putOctet(buffer, counter, 0x30);
     uint8_t* messageLength = p;
     p = putOctet(p, counter, 0);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
-    const Community& community = currentCommunity();
+    const Community& community = communities[communityIndex];
     if (p) p = berEncodeOctetString(p, counter, 0x04, community.octets, community.length);
     p = putOctet(p, counter, pduType);
     uint8_t* pduLength = p;
     p = putOctet(p, counter, 0);
     if (p) p = berEncodeInteger(p, counter, 0x02, id, 4);
-    snmpSession.lastBuiltRequestId = id;
-    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
     p = putOctet(p, counter, 0x30);
@@ -350,192 +309,6 @@ int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, 
     return static_cast<int32_t>(p - buffer);
 }
 
-namespace {
-
-// The time left until `deadline`, in whole milliseconds rounded up.
-int millisecondsUntil(int64_t deadline) {
-    const int64_t left = deadline - udpNowMicroseconds();
-    return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
-}
-
-// One attempt on the question's socket: sends, then waits for a datagram from
-// the agent. Returns its length, or the UdpFailure that ended the attempt.
-int attemptOnce(UdpSocket s, const uint8_t* request, int32_t length, int attempt, int64_t& firstSent) {
-    const int sent = udpSend(s, request, length);
-    if (sent != 1) {
-        traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_SEND, sent);
-        return sent;
-    }
-    const int64_t now = udpNowMicroseconds();
-    if (firstSent == 0) firstSent = now;
-    const int64_t deadline = now + static_cast<int64_t>(attemptTimeoutMilliseconds) * 1000;
-    for (;;) {
-        const int wait = millisecondsUntil(deadline);
-        sockaddr_in from;
-        std::memset(&from, 0, sizeof from);
-        const int received = wait == 0 ? UDP_TIMED_OUT
-                                       : udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, wait);
-        // A wait that ended early goes on for what is left of it.
-        if (received == UDP_TIMED_OUT && millisecondsUntil(deadline) > 0) continue;
-        if (received < 0) {
-            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_RECEIVE, received);
-            return received;
-        }
-        if (sameSender(from)) return received;
-        trace(traceEvent(SNMP_TRACE_DROPPED));
-    }
-}
-
-// The probes beside one question, each on a socket of its own connected to the
-// agent, so that their answers can never reach the question's socket.
-enum { PROBE_V2C = SNMP_PROBE_V2C, PROBE_V3 = SNMP_PROBE_V3, PROBE_KINDS = SNMP_PROBE_KINDS };
-struct Probes {
-    const uint32_t* oid;  // the question's object, which the SNMPv2c probe asks for too
-    int32_t count;
-    int32_t id;           // the SNMPv2c request-id, the SNMPv3 msgID and request-id
-    UdpSocket sockets[PROBE_KINDS];
-    bool open[PROBE_KINDS];
-};
-const int32_t probeVersions[PROBE_KINDS] = {1, 3};
-
-void traceProbe(SnmpTraceStep step, int which, const Probes& probes, const uint8_t* octets, int32_t count) {
-    if (traceHook == nullptr) return;
-    SnmpTraceEvent event = traceEvent(step);
-    event.integer = probeVersions[which];
-    event.requestId = probes.id;
-    if (which == PROBE_V2C) {
-        event.oid = probes.oid;
-        event.oidCount = probes.count;
-    }
-    event.octets = octets;
-    event.octetCount = count;
-    traceHook(event);
-}
-
-void sendProbes(Probes& probes, SnmpProbeNote& note) {
-    probes.id = SNMP_PROBE_ID_OFFSET + snmpSession.lastBuiltRequestId;
-    for (int which = 0; which < PROBE_KINDS; ++which) {
-        uint8_t probe[SNMP_PROBE_SIZE];
-        const int32_t length = snmpBuildProbe(probe, which, probes.id, probes.oid, probes.count);
-        UdpSocket& s = probes.sockets[which];
-        if (length == 0 || udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds) != 0) continue;
-        if (udpSend(s, probe, length) != 1) {
-            udpClose(s);
-            continue;
-        }
-        probes.open[which] = true;
-        note.sent = true;
-        traceProbe(SNMP_TRACE_PROBE_SENT, which, probes, nullptr, 0);
-    }
-}
-
-// Takes what has come to the probes' sockets, without waiting: a few datagrams
-// each, whatever they hold, and notes the first answer of each.
-void collectProbes(Probes& probes, SnmpProbeNote& note) {
-    for (int which = 0; which < PROBE_KINDS; ++which) {
-        if (!probes.open[which]) continue;
-        for (int read = 0; read < SNMP_PROBE_READS; ++read) {
-            sockaddr_in from;
-            std::memset(&from, 0, sizeof from);
-            uint8_t* const datagram = snmpSession.receiveBuffer;
-            const int received = udpReceive(probes.sockets[which], datagram, SNMP_RECEIVE_SIZE, from, 0);
-            if (received < 0) break;
-            if (!sameSender(from) || !snmpTakeProbeAnswer(which, datagram, received, probes.id, note)) continue;
-            if (which == PROBE_V2C) traceProbe(SNMP_TRACE_PROBE_ANSWER, which, probes, nullptr, 0);
-            if (which == PROBE_V3)
-                traceProbe(SNMP_TRACE_PROBE_ANSWER, which, probes, note.engineId, note.engineIdLength);
-        }
-    }
-}
-
-void closeProbes(Probes& probes) {
-    for (int which = 0; which < PROBE_KINDS; ++which) {
-        if (probes.open[which]) udpClose(probes.sockets[which]);
-        probes.open[which] = false;
-    }
-}
-
-}  // namespace
-
-int32_t snmpBuildProbe(uint8_t* buffer, int which, int32_t id, const uint32_t* oid, int32_t count) {
-    const Community& community = currentCommunity();
-    if (which == SNMP_PROBE_V2C) return snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count);
-    return snmpBuildV3Discovery(buffer, id, id);
-}
-
-bool snmpTakeProbeAnswer(int which, const uint8_t* datagram, int32_t length, int32_t id, SnmpProbeNote& note) {
-    if (which == SNMP_PROBE_V2C) {
-        if (note.answeredV2c || snmpReadV2cAnswer(datagram, length, id) != SNMP_PROBE_ANSWER) return false;
-        note.answeredV2c = true;
-        return true;
-    }
-    if (note.answeredV3 ||
-        snmpReadV3Answer(datagram, length, id, note.engineId, note.engineIdLength) != SNMP_PROBE_ANSWER)
-        return false;
-    note.answeredV3 = true;
-    return true;
-}
-
-namespace {
-
-// A question's attempts on one socket; `probes` (or nullptr) go out once attempt
-// 1 is silent and are read whenever a later attempt ends.
-int exchange(const uint8_t* request, int32_t length, Probes* probes) {
-    SnmpExchangeNote& note = snmpSession.lastExchange;
-    std::memset(&note, 0, sizeof note);
-    note.result = SNMP_NO_REPLY;
-    note.timeoutMilliseconds = attemptTimeoutMilliseconds;
-    note.failure = UDP_TIMED_OUT;
-    int64_t firstSent = 0;
-    // One socket for the question, opened again only when opening failed.
-    UdpSocket s;
-    bool open = false;
-    for (int attempt = 1; attempt <= attemptsPerQuestion; ++attempt) {
-        traceAttempt(SNMP_TRACE_ATTEMPT, attempt, SNMP_STAGE_OPEN, 0);
-        note.attemptsMade = attempt;
-        int received = open ? 0 : udpOpen(s, snmpSession.agentAddress, attemptTimeoutMilliseconds);
-        if (received != 0) {
-            traceAttempt(SNMP_TRACE_ATTEMPT_FAILED, attempt, SNMP_STAGE_OPEN, received);
-        } else {
-            open = true;
-            received = attemptOnce(s, request, length, attempt, firstSent);
-        }
-        if (received < 0) {
-            note.failure = received;
-            note.systemError = received == UDP_TIMED_OUT ? 0 : udpSystemError();
-            if (probes == nullptr) continue;
-            if (attempt == 1 && received == UDP_TIMED_OUT && attemptsPerQuestion > 1) {
-                sendProbes(*probes, note.probes);
-            } else {
-                collectProbes(*probes, note.probes);
-            }
-            continue;
-        }
-        udpClose(s);
-        if (probes != nullptr) {
-            closeProbes(*probes);
-            std::memset(&note.probes, 0, sizeof note.probes);
-        }
-        note.replied = true;
-        note.answerMicroseconds = udpNowMicroseconds() - firstSent;
-        if (traceHook) {
-            SnmpTraceEvent event = traceEvent(SNMP_TRACE_REPLY);
-            event.attempt = attempt;
-            event.replyLength = received;
-            traceHook(event);
-        }
-        note.result = snmpParseResponse(snmpSession.receiveBuffer, received);
-        return note.result;
-    }
-    if (open) udpClose(s);
-    if (probes != nullptr) closeProbes(*probes);
-    return SNMP_NO_REPLY;
-}
-
-}  // namespace
-
-int snmpExchange(const uint8_t* request, int32_t length) { return exchange(request, length, nullptr); }
-
 // A reply is accepted in this form (any definite length form):
 //   30 message: 02 version 0, 04 community (at most 32 octets, not compared),
 //   A2 GetResponse: 02 request-id (the one built last), 02 error-status 0,
@@ -552,6 +325,7 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     SnmpExchangeNote& note = snmpSession.lastExchange;
     note.errorStatus = 0;
     note.errorIndex = 0;
+    note.textInReply = false;
     int32_t messageRemaining = length;
     uint8_t tag;
     int32_t value;
@@ -621,72 +395,155 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     return SNMP_OK;
 }
 
-// A question that is not asked leaves a note that says so.
-int notAsked() {
-    std::memset(&snmpSession.lastExchange, 0, sizeof snmpSession.lastExchange);
-    snmpSession.lastExchange.result = SNMP_NO_REPLY;
-    return endQuestion(SNMP_NO_REPLY);
+int32_t snmpBuildV2cProbe(uint8_t* buffer, int communityIndex, int32_t id, const uint32_t* oid, int32_t count) {
+    const Community& community = communities[communityIndex];
+    return snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count);
 }
 
-int snmpGet(const uint32_t* oid, int32_t count) {
-    if (count < 0 || count > SNMP_REQUEST_OID_CAPACITY) return notAsked();
-    std::memcpy(snmpSession.requestWorkOid, oid, sizeof(uint32_t) * static_cast<size_t>(count));
-    uint8_t request[SNMP_REQUEST_SIZE];
-    int32_t length = snmpBuildRequest(request, SNMP_GET_REQUEST, snmpSession.requestWorkOid, count);
-    traceQuestion(SNMP_GET_REQUEST, oid, count, length != 0);
-    if (length == 0) return notAsked();
-    return endQuestion(snmpExchange(request, length));
-}
+bool snmpTracing() { return traceHook != nullptr; }
 
-namespace {
-
-int getNextInSubtree(const uint32_t* prefix, int32_t count, bool probe) {
-    uint8_t request[SNMP_REQUEST_SIZE];
-    int32_t length = snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, prefix, count);
-    traceQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, length != 0);
-    if (length == 0) return notAsked();
-    Probes probes;
-    std::memset(&probes, 0, sizeof probes);
-    probes.oid = prefix;
-    probes.count = count;
-    return endQuestion(snmpJudgeGetNext(exchange(request, length, probe ? &probes : nullptr), prefix, count));
-}
-
-}  // namespace
-
-int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count) {
-    if (exchanged <= 0) return SNMP_NO_REPLY;
-    // The agent named the prefix itself, something shorter, or nothing at all.
-    if (snmpSession.responseStore.lastNameLength <= count) return SNMP_NO_REPLY;
-    return oidHasPrefix(count, prefix) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE;
+void snmpTrace(const SnmpTraceEvent& event) {
+    if (traceHook != nullptr) traceHook(event);
 }
 
 int snmpAttempts() { return attemptsPerQuestion; }
 
 int snmpTimeoutMilliseconds() { return attemptTimeoutMilliseconds; }
 
-int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t length) {
-    SnmpExchangeNote& note = snmpSession.lastExchange;
-    std::memset(&note, 0, sizeof note);
-    note.result = SNMP_NO_REPLY;
-    note.timeoutMilliseconds = attemptTimeoutMilliseconds;
-    note.attemptsMade = met.attemptsMade;
-    note.failure = met.failure;
-    note.systemError = met.systemError;
-    if (reply == nullptr) {
-        note.probes = met.probes;
-        return SNMP_NO_REPLY;
-    }
-    note.replied = true;
-    note.answerMicroseconds = met.answerMicroseconds;
-    note.result = snmpParseResponse(reply, length);
-    return note.result;
+namespace {
+
+// The time left until `deadline`, in whole milliseconds rounded up.
+int millisecondsUntil(int64_t deadline) {
+    const int64_t left = deadline - udpNowMicroseconds();
+    return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
 }
 
-int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) { return getNextInSubtree(prefix, count, false); }
+// The probes' sockets, each connected to the agent, so that their answers can
+// never reach the question's socket.
+struct ProbeSockets {
+    UdpSocket sockets[SNMP_PROBE_KINDS];
+    bool open[SNMP_PROBE_KINDS];
+};
+
+void sendProbes(SnmpExchange& x, ProbeSockets& probes, const sockaddr_in& agent) {
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        uint8_t probe[SNMP_PROBE_SIZE];
+        const int32_t length = snmpExchangeProbe(x, which, probe);
+        UdpSocket& s = probes.sockets[which];
+        if (length == 0 || udpOpen(s, agent, attemptTimeoutMilliseconds) != 0) continue;
+        if (udpSend(s, probe, length) != 1) {
+            udpClose(s);
+            continue;
+        }
+        probes.open[which] = true;
+        snmpExchangeProbeSent(x, which);
+    }
+}
+
+// Takes what has come to the probes' sockets, without waiting: a few datagrams
+// each, whatever they hold.
+void collectProbes(SnmpExchange& x, ProbeSockets& probes) {
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if (!probes.open[which]) continue;
+        for (int read = 0; read < SNMP_PROBE_READS; ++read) {
+            sockaddr_in from;
+            std::memset(&from, 0, sizeof from);
+            uint8_t* const datagram = snmpSession.receiveBuffer;
+            const int received = udpReceive(probes.sockets[which], datagram, SNMP_RECEIVE_SIZE, from, 0);
+            if (received < 0) break;
+            snmpExchangeProbeDatagram(x, which, from, datagram, received);
+        }
+    }
+}
+
+}  // namespace
+
+// One exchange at a time on this thread: one socket for all attempts (opened
+// again only when opening failed), so that a late reply to an earlier attempt
+// is the answer; the probes each on a socket of their own.
+int snmpAsk(const SnmpQuestion& question) {
+    SnmpExchange x;
+    SnmpExchangeStep step = snmpExchangeBegin(x, question);
+    const sockaddr_in agent = snmpAgentAddress(question.agent);
+    UdpSocket s;
+    bool open = false;
+    ProbeSockets probes;
+    std::memset(&probes, 0, sizeof probes);
+    while (step != SNMP_EXCHANGE_END) {
+        if (step == SNMP_EXCHANGE_SEND_PROBES) {
+            sendProbes(x, probes, agent);
+            step = snmpExchangeProbesSent(x);
+        } else if (step == SNMP_EXCHANGE_SEND) {
+            const int opened = open ? 0 : udpOpen(s, agent, attemptTimeoutMilliseconds);
+            if (opened != 0) {
+                collectProbes(x, probes);
+                step = snmpExchangeFailed(x, SNMP_STAGE_OPEN, opened, udpSystemError());
+                continue;
+            }
+            open = true;
+            uint8_t request[SNMP_REQUEST_SIZE];
+            const int sent = udpSend(s, request, snmpExchangeRequest(x, request));
+            if (sent == 1) {
+                step = snmpExchangeSent(x, udpNowMicroseconds());
+            } else {
+                collectProbes(x, probes);
+                step = snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
+            }
+        } else {
+            const int wait = millisecondsUntil(x.deadline);
+            sockaddr_in from;
+            std::memset(&from, 0, sizeof from);
+            const int received =
+                wait == 0 ? UDP_TIMED_OUT : udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, wait);
+            // A wait that ended early goes on for what is left of it.
+            if (received == UDP_TIMED_OUT && millisecondsUntil(x.deadline) > 0) continue;
+            if (received >= 0) {
+                step = snmpExchangeDatagram(x, from, snmpSession.receiveBuffer, received, udpNowMicroseconds());
+            } else {
+                collectProbes(x, probes);
+                step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, received,
+                                          received == UDP_TIMED_OUT ? 0 : udpSystemError());
+            }
+        }
+    }
+    if (open) udpClose(s);
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which)
+        if (probes.open[which]) udpClose(probes.sockets[which]);
+    return x.result;
+}
+
+namespace {
+
+// A question of the calling thread's: its next request-id and community.
+SnmpQuestion sessionQuestion(uint8_t pduType, const uint32_t* oid, int32_t count, bool probes) {
+    SnmpQuestion question;
+    question.pduType = pduType;
+    question.oid = oid;
+    question.count = count;
+    question.requestId = snmpSession.requestId;
+    question.earliestRequestId = snmpSession.requestId;
+    question.community = snmpSession.communityIndex;
+    question.probes = probes;
+    question.agent = snmpSession.agentAddress.sin_addr.s_addr;
+    // An object too long to ask for builds no request and takes no id.
+    if (count < 0 || count > SNMP_REQUEST_OID_CAPACITY) return question;
+    snmpSession.lastBuiltRequestId = snmpSession.requestId;
+    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(snmpSession.requestId) + 1u) % 65536u);
+    return question;
+}
+
+}  // namespace
+
+int snmpGet(const uint32_t* oid, int32_t count) {
+    return snmpAsk(sessionQuestion(SNMP_GET_REQUEST, oid, count, false));
+}
+
+int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
+    return snmpAsk(sessionQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, false));
+}
 
 int snmpGetNextInSubtreeOrProbe(const uint32_t* prefix, int32_t count) {
-    return getNextInSubtree(prefix, count, true);
+    return snmpAsk(sessionQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, true));
 }
 
 int oidHasPrefix(int32_t count, const uint32_t* prefix) {

@@ -72,6 +72,7 @@ struct SnmpExchangeNote {
     int systemError;                  // the system's code for that failure
     int32_t errorStatus;              // the reply's, as far as it was read
     int32_t errorIndex;
+    bool textInReply;                 // the reply held a text value, which lastText keeps
     int64_t answerMicroseconds;       // from the first send to the reply accepted
     SnmpProbeNote probes;
 };
@@ -91,8 +92,7 @@ enum {
 
 // Everything the client keeps between questions, one record per thread, so that
 // checks on several threads do not meet. The check points it at a printer
-// (snmpPointAt) and restarts the request-ids (snmpRestartRequestIds); the rest
-// only the client writes.
+// (snmpPointAt); the rest only the client writes.
 struct SnmpSession {
     sockaddr_in agentAddress;         // where requests go; the only sender accepted
     int32_t requestId;                // id of the next request, 0 to 65535
@@ -100,15 +100,12 @@ struct SnmpSession {
     int communityIndex;               // which community the requests carry
     ResponseStore responseStore;      // values of the replies decoded, never cleared
     SnmpExchangeNote lastExchange;
-    uint32_t requestWorkOid[SNMP_REQUEST_OID_CAPACITY];
     uint8_t receiveBuffer[SNMP_RECEIVE_SIZE];  // one datagram; too large for a thread's stack
 };
 extern thread_local SnmpSession snmpSession;
 
 // The agent at the IPv4 address (first number in the highest octet), port 161.
 void snmpPointAt(uint32_t address);
-// The next request carries request-id 1.
-void snmpRestartRequestIds();
 
 enum : uint8_t {
     SNMP_GET_REQUEST = 0xA0,
@@ -118,9 +115,8 @@ enum : uint8_t {
 
 // The communities a check may ask with, for every thread; "public" alone unless
 // set. Returns 0, changing nothing, when count is not 1 to 16 or a text is longer
-// than 32 octets. snmpSetCommunity sets one.
+// than 32 octets.
 int snmpSetCommunities(const char* const* communities, int count);
-int snmpSetCommunity(const char* community);
 int snmpCommunityCount();
 // The community (0-based) this thread's requests and probes carry; the first
 // unless chosen. Traced when there are several.
@@ -134,40 +130,23 @@ int snmpSetTimeoutMilliseconds(int milliseconds);
 // Writes the request for one object into a buffer of SNMP_REQUEST_SIZE octets
 // and advances requestId; returns its length, or 0 when it would not fit.
 int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count);
-// Sends the request to the agent until a datagram from there is accepted, on
-// one socket for all attempts (a late reply to an earlier attempt is the
-// answer); returns what snmpParseResponse made of it, or SNMP_NO_REPLY. What
-// happened is left in snmpSession.lastExchange.
-int snmpExchange(const uint8_t* request, int32_t length);
-// The same exchange for a driver that sends and waits itself, many questions
-// in flight at once: it makes snmpAttempts() attempts of
-// snmpTimeoutMilliseconds() each and tells what they met. snmpEndExchange
-// leaves snmpSession.lastExchange as snmpExchange would, decodes the reply
-// (nullptr: none accepted) and returns what snmpExchange would.
+// The same with a community (0-based) and request-id of the caller's.
+int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int community, int32_t requestId,
+                             const uint32_t* oid, int32_t count);
+// The SNMPv2c probe: the GetNext on the object with the community, into
+// SNMP_PROBE_SIZE octets; its length, or 0.
+int32_t snmpBuildV2cProbe(uint8_t* buffer, int community, int32_t requestId, const uint32_t* oid, int32_t count);
+// The attempts of each question and the wait of each attempt, as set.
 int snmpAttempts();
 int snmpTimeoutMilliseconds();
-struct SnmpAttemptsMet {
-    int attemptsMade;
-    int failure;                  // the UdpFailure of the last attempt that failed, else UDP_TIMED_OUT
-    int systemError;              // and the system's code for it
-    int64_t answerMicroseconds;   // with a reply: from the first send to the reply accepted
-    SnmpProbeNote probes;         // without one: what the probes beside it found
-};
-int snmpEndExchange(const SnmpAttemptsMet& met, const uint8_t* reply, int32_t length);
-// What snmpGetNextInSubtree makes of its exchange's result.
-int snmpJudgeGetNext(int exchanged, const uint32_t* prefix, int32_t count);
-// The probes as snmpGetNextInSubtreeOrProbe sends them, for such a driver: the
-// SNMPv2c GetNext on the object with this thread's community, or the SNMPv3
-// discovery, with `id` (the question's request-id plus SNMP_PROBE_ID_OFFSET)
-// into SNMP_PROBE_SIZE octets; the length, or 0. snmpTakeProbeAnswer notes in
-// `note` a datagram from the agent that first answers the probe of its kind;
-// false for any other. Each probe's socket is read at most SNMP_PROBE_READS
+// The probes' kinds. A probe's socket is read at most SNMP_PROBE_READS
 // datagrams at a time.
 enum { SNMP_PROBE_V2C, SNMP_PROBE_V3, SNMP_PROBE_KINDS, SNMP_PROBE_READS = 4 };
-int32_t snmpBuildProbe(uint8_t* buffer, int which, int32_t id, const uint32_t* oid, int32_t count);
-bool snmpTakeProbeAnswer(int which, const uint8_t* datagram, int32_t length, int32_t id, SnmpProbeNote& note);
-// Decodes one reply into the ResponseStore; SNMP_OK or the first failure.
+// Decodes one reply into the ResponseStore; SNMP_OK or the first failure. The
+// request-id it must carry is snmpSession.lastBuiltRequestId.
 int snmpParseResponse(const uint8_t* datagram, int32_t length);
+// The questions of the blocking client (snmpAsk in snmp/exchange.h), asked of
+// the agent snmpPointAt named with this thread's next request-id and community.
 // A GetRequest for the object (at most 64 sub-identifiers): SNMP_OK when a reply
 // was decoded, a negative result otherwise.
 int snmpGet(const uint32_t* oid, int32_t count);
@@ -270,3 +249,6 @@ struct SnmpTraceEvent {
 typedef void (*SnmpTraceHook)(const SnmpTraceEvent& event);
 // For every thread; nullptr ends the trace.
 void snmpSetTraceHook(SnmpTraceHook hook);
+// Whether a hook is set, and an event to it, for the exchange.
+bool snmpTracing();
+void snmpTrace(const SnmpTraceEvent& event);

@@ -16,6 +16,8 @@ int failed(int systemError) {
 
 int udpSystemError() { return lastSystemError; }
 
+const int udpRefusalLookMilliseconds[UDP_REFUSAL_LOOKS] = {2, 10, 50, 250};
+
 #ifdef _WIN32
 
 UdpFailure udpFailureFor(int systemError) {
@@ -84,13 +86,10 @@ int pendingError(SOCKET socket) {
 }  // namespace
 
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
-    // Windows ends the wait with WSAECONNRESET when ICMP port unreachable comes;
-    // Wine only keeps it as the socket's error. So the wait looks for it early
-    // and a few times, when a refusal would have come from a near printer.
-    static const int looks[] = {2, 10, 50, 250};
+    const int* const looks = udpRefusalLookMilliseconds;
     int waited = 0;
     for (int look = 0;; ++look) {
-        const int until = look < 4 && looks[look] < milliseconds ? looks[look] : milliseconds;
+        const int until = look < UDP_REFUSAL_LOOKS && looks[look] < milliseconds ? looks[look] : milliseconds;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket, &readable);

@@ -33,6 +33,13 @@ enum UdpFailure {
     UDP_PROHIBIT_ROUTE = -12,    // a route of this computer forbids sending there
 };
 
+// Windows ends a wait with an error when ICMP port unreachable comes; Wine only
+// keeps the report as the socket's error, without waking the wait. So a wait
+// looks at the socket's error this long after the send, when a refusal would
+// have come from a near printer, and then at its end.
+enum { UDP_REFUSAL_LOOKS = 4 };
+extern const int udpRefusalLookMilliseconds[UDP_REFUSAL_LOOKS];
+
 // Opens a UDP socket over IPv4 connected to `to`, with send and receive
 // time-outs; returns 0 or a UdpFailure (nothing open then). A socket whose
 // time-outs cannot be set is refused: a receive could wait for ever.

@@ -1,8 +1,10 @@
 // The sweep engine's waits and what it accepts, many checks in flight at once:
-// each row is one agent's behaviour, all run in one engine together, each
-// with the result, finding, datagrams and end time that a single check gives.
+// each row is one agent's behaviour, all run in one engine together and each
+// through a single check, with the result, finding, datagrams and end time
+// that both give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -12,20 +14,43 @@
 #include <vector>
 
 #include "check/check_steps.h"
-#include "cli/engine.h"
+#include "engine/engine.h"
 #include "snmp/snmp_client.h"
+#include "support/engine_run.h"
 #include "support/fake_printer.h"
 
 namespace {
 
-typedef std::vector<AgentDatagram> (*Twist)(int question, int index, Reply& normal);
+// What the agent does with a request (its request-id numbers the question;
+// the probes' lie above SNMP_PROBE_ID_OFFSET), the how-many-th datagram it got,
+// and the answer a plain agent gives.
+typedef std::vector<AgentDatagram> (*Twist)(const Request& request, int index, Reply& normal);
 
 std::vector<AgentDatagram> as(const Reply& reply) { return {AgentDatagram{encode(reply), "", 161}}; }
 
 void sleepMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+// The answer a passing printer gives to question n of a check.
+Reply answerTo(int question) {
+    static const Arcs* const objects[] = {&enterprisesArcs, &hostArcs, &printerMibArcs, &printerNameArcs};
+    Request request;
+    request.pduType = question <= 3 ? 0xA1 : 0xA0;
+    request.requestId = question;
+    request.name = *objects[question - 1];
+    return answerFromObjects(passingPrinter(), request);
+}
+
 // The attempts' wait in this test.
 const int WAIT = 200;
+// How much later than its waits a check may end: Wine's sockets are slower,
+// and so is everything under AddressSanitizer, run beside the other suites.
+#if defined(__SANITIZE_ADDRESS__)
+const double SLACK = 0.25;
+#elif defined(_WIN32)
+const double SLACK = 0.1;
+#else
+const double SLACK = 0.03;
+#endif
 
 struct TimerCase {
     const char* what;
@@ -34,119 +59,165 @@ struct TimerCase {
     CheckResult result;
     const char* finding;
     int datagrams;             // the agent got, the probes after a silent attempt 1 too; -1 where there is none
-    double endsAfter;          // seconds from the start, within 30 ms
+    double endsAfter;          // seconds from the start, within SLACK
+    const char* requestIds;    // of the SNMPv1 requests the agent got, in order; nullptr: not compared
 };
 
 const TimerCase timerCases[] = {
-    {"silent: three waits", nullptr, [](int, int, Reply&) { return std::vector<AgentDatagram>{}; },
+    {"silent: three waits", nullptr, [](const Request&, int, Reply&) { return std::vector<AgentDatagram>{}; },
      CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
-     5, 3 * WAIT / 1000.0},
+     5, 3 * WAIT / 1000.0, "1 1 1"},
     {"the first datagram lost: the second attempt's answer", nullptr,
-     [](int, int index, Reply& normal) { return index == 0 ? std::vector<AgentDatagram>{} : as(normal); },
-     CHECK_OK, "", 9, WAIT / 1000.0},
+     [](const Request&, int index, Reply& normal) { return index == 0 ? std::vector<AgentDatagram>{} : as(normal); },
+     CHECK_OK, "", 9, WAIT / 1000.0, "1 1 2 3 4 5 6"},
     {"SNMPv1 off: only the SNMPv2c probe answered", nullptr,
-     [](int question, int, Reply& normal) {
-         if (question != SNMP_PROBE_ID_OFFSET + 1) return std::vector<AgentDatagram>{};
+     [](const Request& request, int, Reply& normal) {
+         if (request.requestId != SNMP_PROBE_ID_OFFSET + 1) return std::vector<AgentDatagram>{};
          normal.version = 1;
          return as(normal);
      },
      CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); answers SNMPv2c with this community",
-     5, 3 * WAIT / 1000.0},
-    // The agent sleeps before it answers attempt 1, and sees attempt 2 only then.
+     5, 3 * WAIT / 1000.0, nullptr},
+    // The agent sleeps before it answers attempt 1, sees attempt 2 only then,
+    // and answers only attempt 1 of question 1.
     {"a late answer to attempt 1 during attempt 2", nullptr,
-     [](int, int index, Reply& normal) {
+     [](const Request& request, int index, Reply& normal) {
          if (index == 0) sleepMilliseconds(WAIT * 3 / 2);
-         return index == 1 ? std::vector<AgentDatagram>{} : as(normal);
+         return request.requestId == 1 && index != 0 ? std::vector<AgentDatagram>{} : as(normal);
      },
-     CHECK_OK, "", 9, WAIT * 3 / 2 / 1000.0},
+     CHECK_OK, "", 9, WAIT * 3 / 2 / 1000.0, nullptr},
     {"an answer after the last attempt ended", nullptr,
-     [](int, int index, Reply& normal) {
+     [](const Request&, int index, Reply& normal) {
          if (index == 0) sleepMilliseconds(WAIT * 3 + WAIT / 2);
          return index == 0 ? as(normal) : std::vector<AgentDatagram>{};
      },
      CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
-     5, 3 * WAIT / 1000.0},
+     5, 3 * WAIT / 1000.0, nullptr},
     {"one datagram from another port, then the answer", nullptr,
-     [](int, int, Reply& normal) {
+     [](const Request&, int, Reply& normal) {
          Reply foreign = normal;
          foreign.bindings = {binding(printerNameArcs, octets("foreign"))};
          return std::vector<AgentDatagram>{AgentDatagram{encode(foreign), "", 0}, AgentDatagram{encode(normal), "", 161}};
      },
-     CHECK_OK, "", 6, 0},
+     CHECK_OK, "", 6, 0, nullptr},
     {"an answer with another request-id", nullptr,
-     [](int question, int, Reply& normal) {
-         if (question == 2) normal.requestId = 7;
+     [](const Request& request, int, Reply& normal) {
+         if (request.requestId == 2) normal.requestId = 7;
          return as(normal);
      },
      CHECK_MIBS_MISSING,
-     "question 2 host: undecodable (wrong-request-id: the request-id is not the one asked with)", 2, 0},
+     "question 2 host: undecodable (wrong-request-id: the request-id is not the one asked with)", 2, 0, nullptr},
     {"noSuchName at question 5", nullptr,
-     [](int question, int, Reply& normal) {
-         if (question == 5) normal.errorStatus = 2, normal.errorIndex = 1;
+     [](const Request& request, int, Reply& normal) {
+         if (request.requestId == 5) normal.errorStatus = 2, normal.errorIndex = 1;
          return as(normal);
      },
-     CHECK_NO_ANSWER, "question 5 prtGeneralSerialNumber.1: error-status noSuchName (index 1)", 5, 0},
+     CHECK_NO_ANSWER, "question 5 prtGeneralSerialNumber.1: error-status noSuchName (index 1)", 5, 0, nullptr},
     {"a closed port", "127.14.0.2", nullptr, CHECK_NO_ANSWER,
-     "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", -1, 0},
+     "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)", -1, 0,
+     nullptr},
+    // The network or the agent sends an answer twice: the second comes while a
+    // later question is under way, and is not its answer.
+    {"question 1's and question 2's answers again before question 3's and 4's", nullptr,
+     [](const Request& request, int, Reply& normal) {
+         if (request.requestId == 3 || request.requestId == 4) {
+             return std::vector<AgentDatagram>{AgentDatagram{encode(answerTo(request.requestId - 2)), "", 161},
+                                               AgentDatagram{encode(normal), "", 161}};
+         }
+         return as(normal);
+     },
+     CHECK_OK, "", 6, 0, "1 2 3 4 5 6"},
+    // Silent to "public", answers "geheim": question 1 again with request-id 1.
+    {"two communities: the second answers", nullptr,
+     [](const Request& request, int, Reply& normal) {
+         return request.community == "geheim" ? as(normal) : std::vector<AgentDatagram>{};
+     },
+     CHECK_OK, "", 11, 3 * WAIT / 1000.0, "1 1 1 1 2 3 4 5 6"},
 };
 const int CASES = sizeof timerCases / sizeof timerCases[0];
+const char* const twoCommunities[] = {"public", "geheim"};
 
-struct Outcome {
-    bool ended;
+bool usesTwoCommunities(const TimerCase& c) { return std::strstr(c.what, "two communities") != nullptr; }
+
+std::unique_ptr<FakeAgent> agentFor(const TimerCase& c, const std::string& address) {
+    if (c.fixedAddress) return nullptr;
+    const Twist twist = c.twist;
+    return std::unique_ptr<FakeAgent>(new FakeAgent(address, [twist](const Bytes& datagram, int index) {
+        Request request;
+        if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        Reply normal = answerFromObjects(passingPrinter(), request);
+        normal.version = request.version;
+        return twist(request, index, normal);
+    }));
+}
+
+struct Seen {
     CheckResult result;
     std::string finding;
     std::string line;
     double seconds;
+    int datagrams;
+    std::string requestIds;
 };
 
-std::vector<std::string> addresses;
-uint32_t nextCase, lastCase;
-char lines[CASES][CHECK_LINE_CAPACITY];
-Outcome outcomes[CASES];
-std::chrono::steady_clock::time_point started;
-
-bool next(uint32_t& id, uint32_t& address, char*& line) {
-    if (nextCase == lastCase) return false;
-    id = nextCase++;
-    address = ntohl(inet_addr(addresses[id].c_str()));
-    line = lines[id];
-    return true;
-}
-
-void ended(uint32_t id, const CheckSteps& steps) {
-    Outcome& outcome = outcomes[id];
-    outcome.ended = true;
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    outcome.result = steps.result;
-    char text[FINDING_TEXT_CAPACITY];
-    formatFinding(steps.record.finding, text, sizeof text);
-    outcome.finding = text;
-    outcome.line = steps.line;
-}
-
-std::unique_ptr<FakeAgent> agentFor(int i) {
-    const TimerCase& c = timerCases[i];
-    addresses.push_back(c.fixedAddress ? c.fixedAddress : testAddress(i));
-    if (c.fixedAddress) return nullptr;
-    const Twist twist = c.twist;
-    return std::unique_ptr<FakeAgent>(new FakeAgent(addresses.back(), [twist](const Bytes& datagram, int index) {
+Seen seenBy(FakeAgent* agent) {
+    Seen seen{};
+    seen.datagrams = -1;
+    if (agent == nullptr) return seen;
+    const std::vector<Bytes> requests = agent->requests();
+    seen.datagrams = static_cast<int>(requests.size());
+    for (const Bytes& datagram : requests) {
         Request request;
-        if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
-        Reply normal = answerFromObjects(passingPrinter(), request);
-        return twist(request.requestId, index, normal);
-    }));
+        if (!parseRequest(datagram, request) || request.version != 0) continue;
+        if (!seen.requestIds.empty()) seen.requestIds += ' ';
+        seen.requestIds += std::to_string(request.requestId);
+    }
+    return seen;
 }
 
-void runCases(int first, int count) {
-    nextCase = static_cast<uint32_t>(first);
-    lastCase = static_cast<uint32_t>(first + count);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    started = std::chrono::steady_clock::now();
-    runEngine(0, 1, count, 1000, EngineFeed{next, ended});
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+// The cases through the engine, the ones with the same communities at once
+// (one after another under Wine, where every agent has the same address).
+void throughEngine(const std::vector<int>& cases, std::vector<Seen>& seen) {
+    std::vector<std::string> addresses;
+    std::vector<std::unique_ptr<FakeAgent>> agents;
+    for (int i : cases) {
+        addresses.push_back(timerCases[i].fixedAddress ? timerCases[i].fixedAddress : testAddress(i));
+        agents.push_back(agentFor(timerCases[i], addresses.back()));
+    }
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
     // The agent that answers too late sees attempts 2 and 3 only after its sleep.
     sleepMilliseconds(WAIT * 2);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        Seen& s = seen[cases[k]];
+        s = seenBy(agents[k].get());
+        EXPECT_TRUE(outcomes[k].ended) << timerCases[cases[k]].what;
+        s.result = outcomes[k].result;
+        s.finding = outcomes[k].finding;
+        s.line = outcomes[k].line;
+        s.seconds = outcomes[k].endedAfter;
+    }
 }
+
+Seen throughSingleCheck(int i) {
+    const std::string address = timerCases[i].fixedAddress ? timerCases[i].fixedAddress : testAddress(i);
+    std::unique_ptr<FakeAgent> agent = agentFor(timerCases[i], address);
+    const auto start = std::chrono::steady_clock::now();
+    const CheckResult result = runPrinterCheck(address.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char finding[FINDING_TEXT_CAPACITY];
+    formatFinding(getCheckRecord().finding, finding, sizeof finding);
+    const std::string line = getIdentificationLine();
+    sleepMilliseconds(WAIT * 2);
+    Seen seen = seenBy(agent.get());
+    seen.result = result;
+    seen.finding = finding;
+    seen.line = result == CHECK_OK ? line : "";
+    seen.seconds = seconds;
+    return seen;
+}
+
+void setCommunities(bool two) { ASSERT_EQ(snmpSetCommunities(twoCommunities, two ? 2 : 1), 1); }
 
 #ifndef _WIN32
 // What stops a request, named as the single check names it: a firewall's ICMP
@@ -166,55 +237,58 @@ TEST(Engine, NamesWhatStopsARequestAsASingleCheck) {
         {"127.15.253.8", "question 1 enterprises: unreachable (a blackhole route of this computer drops the request)"},
         {"127.15.252.8", "question 1 enterprises: unreachable (a prohibit route of this computer forbids the request)"},
     };
-    const int count = sizeof cases / sizeof cases[0];
-    static_assert(sizeof cases / sizeof cases[0] <= CASES, "outcomes has room for each");
-    addresses.clear();
+    std::vector<std::string> addresses;
     for (const auto& c : cases) addresses.push_back(c.address);
-    runCases(0, count);
-    for (int i = 0; i < count; ++i) {
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    const std::vector<EngineOutcome> outcomes = runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    for (size_t i = 0; i < addresses.size(); ++i) {
         SCOPED_TRACE(cases[i].address);
         ASSERT_TRUE(outcomes[i].ended);
         EXPECT_EQ(outcomes[i].result, CHECK_NO_ANSWER);
         EXPECT_EQ(outcomes[i].finding, cases[i].finding);
         // At once: no wait of 0.2 s ran out.
-        EXPECT_LT(outcomes[i].seconds, 0.15);
+        EXPECT_LT(outcomes[i].endedAfter, 0.15);
     }
-    // The other tests of this program find the cases' tables as they began.
-    addresses.clear();
-    for (Outcome& outcome : outcomes) outcome = Outcome{};
 }
 #endif
 
 TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
-    std::vector<std::unique_ptr<FakeAgent>> agents;
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    std::vector<Seen> engine(CASES), single(CASES);
+    for (bool two : {false, true}) {
+        setCommunities(two);
+        std::vector<int> cases;
+        for (int i = 0; i < CASES; ++i)
+            if (usesTwoCommunities(timerCases[i]) == two) cases.push_back(i);
 #ifdef _WIN32
-    // Wine has one agent address: one case after another.
-    std::vector<size_t> requests;
-    for (int i = 0; i < CASES; ++i) {
-        std::unique_ptr<FakeAgent> agent = agentFor(i);
-        runCases(i, 1);
-        requests.push_back(agent ? agent->requests().size() : 0);
-    }
+        for (int i : cases) throughEngine({i}, engine);
 #else
-    for (int i = 0; i < CASES; ++i) agents.push_back(agentFor(i));
-    runCases(0, CASES);
-    std::vector<size_t> requests;
-    for (const auto& agent : agents) requests.push_back(agent ? agent->requests().size() : 0);
+        throughEngine(cases, engine);
 #endif
+        for (int i : cases) single[i] = throughSingleCheck(i);
+    }
+    setCommunities(false);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
 
     for (int i = 0; i < CASES; ++i) {
         const TimerCase& c = timerCases[i];
-        const Outcome& outcome = outcomes[i];
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(outcome.ended);
-        EXPECT_EQ(outcome.result, c.result);
-        EXPECT_EQ(outcome.finding, c.finding);
-        EXPECT_EQ(outcome.line, c.result == CHECK_OK ? "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87" : "");
-        if (!c.fixedAddress) {
-            EXPECT_EQ(static_cast<int>(requests[i]), c.datagrams);
+        for (const Seen* s : {&engine[i], &single[i]}) {
+            SCOPED_TRACE(s == &engine[i] ? "engine" : "single check");
+            EXPECT_EQ(s->result, c.result);
+            EXPECT_EQ(s->finding, c.finding);
+            EXPECT_EQ(s->line, c.result == CHECK_OK ? "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87" : "");
+            EXPECT_EQ(s->datagrams, c.fixedAddress ? -1 : c.datagrams);
+            if (c.requestIds) {
+                EXPECT_EQ(s->requestIds, c.requestIds);
+            }
+            EXPECT_GE(s->seconds, c.endsAfter);
+            EXPECT_LE(s->seconds, c.endsAfter + SLACK);
         }
-        EXPECT_GE(outcome.seconds, c.endsAfter);
-        EXPECT_LE(outcome.seconds, c.endsAfter + 0.03);
+        EXPECT_EQ(engine[i].result, single[i].result);
+        EXPECT_EQ(engine[i].finding, single[i].finding);
+        EXPECT_EQ(engine[i].requestIds, single[i].requestIds);
     }
 }
 
@@ -226,6 +300,12 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
 const int SAME_PRINTER = 80;
 const int CLOSED = 2 * SAME_PRINTER;
 char sharedLines[SAME_PRINTER + CLOSED][CHECK_LINE_CAPACITY];
+struct Outcome {
+    bool ended;
+    CheckResult result;
+    std::string finding;
+    std::string line;
+};
 Outcome sharedOutcomes[SAME_PRINTER + CLOSED];
 uint32_t sharedNext;
 uint32_t printerAddress;
@@ -287,6 +367,106 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     EXPECT_EQ(printers, SAME_PRINTER);
     // Six questions each, none asked twice.
     EXPECT_EQ(printer.requests().size(), static_cast<size_t>(SAME_PRINTER * 6));
+}
+
+// The first questions of new checks go at the rate, all threads together,
+// never in a burst: the n-th goes no sooner than n over the rate allows. Here
+// to closed ports, one attempt each.
+TEST(Engine, FirstQuestionsGoAtTheRate) {
+    const struct {
+        int threads;
+        int rate;
+        int checks;
+    } cases[] = {{1, 100, 30}, {4, 800, 400}};
+    ASSERT_TRUE(snmpSetAttempts(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threads);
+        std::vector<std::string> addresses;
+        for (int i = 0; i < c.checks; ++i) addresses.push_back("127.14.4." + std::to_string(1 + i % 250));
+        ASSERT_EQ(engineThreads(c.checks, c.rate), c.threads);
+        const std::vector<EngineOutcome> outcomes = runThroughEngine(addresses, c.checks, c.rate, c.threads);
+        std::vector<double> starts;
+        for (const EngineOutcome& outcome : outcomes) starts.push_back(outcome.startedAfter);
+        std::sort(starts.begin(), starts.end());
+        // Each thread may send one at once.
+        for (int n = c.threads; n < c.checks; ++n)
+            EXPECT_GE(starts[n], (n - c.threads) / static_cast<double>(c.rate)) << "check " << n;
+        EXPECT_LE(starts.back(), c.checks / static_cast<double>(c.rate) + 0.1);
+    }
+    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+}
+
+// A flight that a check leaves is taken by the next with nothing of the one
+// before: a refused printer after one that answered has no answer time.
+TEST(Engine, AReusedFlightStartsAfresh) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    const std::vector<EngineOutcome> outcomes = runThroughEngine({printer.address(), "127.14.0.3"}, 1, 1000);
+    ASSERT_EQ(outcomes[0].result, CHECK_OK);
+    EXPECT_TRUE(outcomes[0].record.answered);
+    EXPECT_GT(outcomes[0].record.slowestAnswerMicroseconds, 0);
+    EXPECT_EQ(outcomes[1].result, CHECK_NO_ANSWER);
+    EXPECT_FALSE(outcomes[1].record.answered);
+    EXPECT_EQ(outcomes[1].record.slowestAnswerMicroseconds, 0);
+    EXPECT_EQ(outcomes[1].record.communityUsed, 0);
+    EXPECT_EQ(outcomes[1].line, "");
+}
+
+// Waits that begin at different times each end after their own length: two
+// silent checks of one printer, the second started a fifth of a second later
+// by the pace.
+TEST(Engine, EachWaitEndsAfterItsOwnLength) {
+    FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
+    ASSERT_TRUE(snmpSetAttempts(1));
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(2 * WAIT));
+    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address(), agent.address()}, 2, 5);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    EXPECT_NEAR(outcomes[1].startedAfter - outcomes[0].startedAfter, 0.2, 0.03);
+    for (const EngineOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+        EXPECT_NEAR(outcome.endedAfter - outcome.startedAfter, 2 * WAIT / 1000.0, SLACK);
+    }
+}
+
+// An answer to attempt 1 that comes while attempt 2 waits for its turn to
+// send (here a slow pace) is the answer: attempt 2 never goes.
+TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int index) {
+        Request request;
+        if (!parseRequest(datagram, request) || request.version != 0) return std::vector<AgentDatagram>{};
+        if (index == 0) sleepMilliseconds(WAIT * 3 / 2);
+        if (request.requestId == 1 && index != 0) return std::vector<AgentDatagram>{};
+        return as(answerFromObjects(passingPrinter(), request));
+    });
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address()}, 1, 2);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
+    EXPECT_EQ(agent.requests().size(), 6u);
+    EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
+}
+
+// What came before a wait's end counts, even when the engine was busy at that
+// moment: here a check's end keeps its thread for 0.3 s, while another
+// check's answer comes and its wait runs out.
+TEST(Engine, WhatCameBeforeAWaitEndedCounts) {
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int) {
+        Request request;
+        if (!parseRequest(datagram, request) || request.version != 0) return std::vector<AgentDatagram>{};
+        if (request.requestId == 1) sleepMilliseconds(WAIT * 3 / 4);
+        return as(answerFromObjects(passingPrinter(), request));
+    });
+    ASSERT_TRUE(snmpSetAttempts(1));
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine({agent.address(), "127.14.0.4"}, 2, 1000, 1, [](size_t index) {
+            if (index == 1) sleepMilliseconds(WAIT * 3 / 2);
+        });
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    EXPECT_EQ(outcomes[1].result, CHECK_NO_ANSWER);
+    EXPECT_LT(outcomes[1].endedAfter, WAIT / 2000.0);
+    EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
 }
 
 }  // namespace

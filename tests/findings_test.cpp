@@ -3,6 +3,7 @@
 // the check took.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "check/printer_check.h"
 #include "check/texts.h"
 #include "snmp/snmp_client.h"
+#include "support/engine_run.h"
 #include "support/fake_printer.h"
 
 namespace {
@@ -206,50 +208,117 @@ std::string englishFinding() {
     return text;
 }
 
+std::unique_ptr<FakeAgent> agentFor(const Behaviour& b, const std::string& address) {
+    if (b.fixedAddress != nullptr) return nullptr;
+    const Objects objects = b.objects;
+    const Twist twist = b.twist;
+    const V3Twist v3 = b.v3;
+    return std::unique_ptr<FakeAgent>(new FakeAgent(address, [objects, twist, v3](const Bytes& datagram, int index) {
+        Request request;
+        int32_t msgId, requestId;
+        if (parseDiscovery(datagram, msgId, requestId))
+            return v3 ? v3(msgId, requestId) : std::vector<AgentDatagram>{};
+        if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        Reply normal = answerFromObjects(objects, request);
+        normal.version = request.version;
+        return twist(request, index, normal);
+    }));
+}
+
+// What a driver made of a row, and what its agent got.
+struct Told {
+    CheckResult result;
+    std::string finding;
+    bool findingKindNone;
+    double seconds;
+    std::vector<Bytes> requests;
+};
+
+void expectAsBehaved(const Behaviour& b, const Told& told, bool withAgent) {
+    EXPECT_EQ(told.result, b.result);
+    if (b.findingWhole) {
+        EXPECT_EQ(told.finding, b.finding);
+    } else {
+        EXPECT_EQ(told.finding.rfind(b.finding, 0), 0u) << told.finding;
+        EXPECT_GT(told.finding.size(), b.finding.size() + 1) << "the system's reason is missing";
+    }
+    EXPECT_EQ(told.findingKindNone, told.result == CHECK_OK);
+    if (withAgent) {
+        // The probes go only after a silent attempt 1, before attempt 2.
+        EXPECT_EQ(static_cast<int>(told.requests.size()), b.datagrams);
+        for (size_t i = 0; i < told.requests.size(); ++i)
+            EXPECT_EQ(isProbe(told.requests[i]), i >= 1 && i <= static_cast<size_t>(b.probes)) << "datagram " << i;
+    }
+    EXPECT_GE(told.seconds, b.atLeast);
+    EXPECT_LE(told.seconds, b.atMost);
+}
+
+// Each row through a single check, then through the engine: the rows with the
+// same wait all at once (one after another under Wine, where every agent has
+// the same address); both tell it alike.
 TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
-    for (const Behaviour& b : behaviours()) {
-        SCOPED_TRACE(b.what);
+    const std::vector<Behaviour> rows = behaviours();
+    std::vector<Told> single(rows.size()), engine(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Behaviour& b = rows[i];
         const std::string address = b.fixedAddress ? b.fixedAddress : testAddress();
-        std::unique_ptr<FakeAgent> agent;
-        if (b.fixedAddress == nullptr) {
-            const Objects objects = b.objects;
-            const Twist twist = b.twist;
-            const V3Twist v3 = b.v3;
-            agent.reset(new FakeAgent(address, [objects, twist, v3](const Bytes& datagram, int index) {
-                Request request;
-                int32_t msgId, requestId;
-                if (parseDiscovery(datagram, msgId, requestId))
-                    return v3 ? v3(msgId, requestId) : std::vector<AgentDatagram>{};
-                if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
-                Reply normal = answerFromObjects(objects, request);
-                normal.version = request.version;
-                return twist(request, index, normal);
-            }));
-        }
+        std::unique_ptr<FakeAgent> agent = agentFor(b, address);
         ASSERT_TRUE(snmpSetTimeoutMilliseconds(b.timeoutMilliseconds));
         const auto start = std::chrono::steady_clock::now();
-        const CheckResult result = runPrinterCheck(address.c_str());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        single[i].result = runPrinterCheck(address.c_str());
+        single[i].seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-
-        EXPECT_EQ(result, b.result);
-        const std::string finding = englishFinding();
-        if (b.findingWhole) {
-            EXPECT_EQ(finding, b.finding);
-        } else {
-            EXPECT_EQ(finding.rfind(b.finding, 0), 0u) << finding;
-            EXPECT_GT(finding.size(), b.finding.size() + 1) << "the system's reason is missing";
+        single[i].finding = englishFinding();
+        single[i].findingKindNone = getCheckRecord().finding.kind == FINDING_NONE;
+        if (agent) single[i].requests = agent->requests();
+    }
+    std::vector<int> timeouts;
+    for (const Behaviour& b : rows)
+        if (std::find(timeouts.begin(), timeouts.end(), b.timeoutMilliseconds) == timeouts.end())
+            timeouts.push_back(b.timeoutMilliseconds);
+    for (int timeout : timeouts) {
+        std::vector<size_t> group;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].timeoutMilliseconds == timeout) group.push_back(i);
+#ifdef _WIN32
+        std::vector<std::vector<size_t>> runs;
+        for (size_t i : group) runs.push_back({i});
+#else
+        std::vector<std::vector<size_t>> runs = {group};
+#endif
+        ASSERT_TRUE(snmpSetTimeoutMilliseconds(timeout));
+        for (const std::vector<size_t>& run : runs) {
+            std::vector<std::string> addresses;
+            std::vector<std::unique_ptr<FakeAgent>> agents;
+            for (size_t i : run) {
+                addresses.push_back(rows[i].fixedAddress ? rows[i].fixedAddress : testAddress(static_cast<int>(i)));
+                agents.push_back(agentFor(rows[i], addresses.back()));
+            }
+            const std::vector<EngineOutcome> outcomes =
+                runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
+            for (size_t k = 0; k < run.size(); ++k) {
+                Told& told = engine[run[k]];
+                told.result = outcomes[k].result;
+                told.finding = outcomes[k].finding;
+                told.findingKindNone = outcomes[k].record.finding.kind == FINDING_NONE;
+                told.seconds = outcomes[k].endedAfter;
+                if (agents[k]) told.requests = agents[k]->requests();
+            }
         }
-        EXPECT_EQ(getCheckRecord().finding.kind == FINDING_NONE, result == CHECK_OK);
-        if (agent) {
-            // The probes go only after a silent attempt 1, before attempt 2.
-            const std::vector<Bytes> requests = agent->requests();
-            EXPECT_EQ(static_cast<int>(requests.size()), b.datagrams);
-            for (size_t i = 0; i < requests.size(); ++i)
-                EXPECT_EQ(isProbe(requests[i]), i >= 1 && i <= static_cast<size_t>(b.probes)) << "datagram " << i;
+        ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Behaviour& b = rows[i];
+        SCOPED_TRACE(b.what);
+        {
+            SCOPED_TRACE("single check");
+            expectAsBehaved(b, single[i], b.fixedAddress == nullptr);
         }
-        EXPECT_GE(seconds, b.atLeast);
-        EXPECT_LE(seconds, b.atMost);
+        {
+            SCOPED_TRACE("engine");
+            expectAsBehaved(b, engine[i], b.fixedAddress == nullptr);
+        }
+        EXPECT_EQ(engine[i].finding, single[i].finding);
     }
 }
 
@@ -315,6 +384,14 @@ TEST(Findings, GermanDetailLine) {
          },
          "Einzelheiten: Frage 3 (Printer-MIB): Der Drucker hat in diesem Zweig kein Objekt (das n\344chste ist "
          "1.3.6.1.2.1.44.1.0)."},
+        {[](CheckFinding& f) {
+             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_UNREACHABLE, f.systemError = 101;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 101)."},
+        {[](CheckFinding& f) {
+             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_UNREACHABLE, f.systemError = 113;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 113)."},
         {[](CheckFinding& f) { f.kind = FINDING_UNRESOLVED, f.resolverUnreachable = true; },
          "Einzelheiten: Der DNS-Server ist nicht erreichbar."},
         // What the network or this host's routes said, each in its own words.

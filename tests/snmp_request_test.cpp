@@ -79,15 +79,16 @@ TEST(SnmpBuildRequest, RefusesWhatSingleOctetLengthsCannotCarry) {
 // with "public" again, even after a failed assertion.
 class SnmpSetCommunity : public ::testing::Test {
 protected:
-    void TearDown() override { ASSERT_EQ(snmpSetCommunity("public"), 1); }
+    void TearDown() override { ASSERT_EQ(setCommunity("public"), 1); }
+    static int setCommunity(const char* text) { return snmpSetCommunities(&text, 1); }
 };
 
 TEST_F(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
-    ASSERT_EQ(snmpSetCommunity("geheim"), 1);
+    ASSERT_EQ(setCommunity("geheim"), 1);
     snmpSession.requestId = 1;
     std::string request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
     EXPECT_EQ(request.substr(5 * 3, 8 * 3 - 1), "04 06 67 65 68 65 69 6D");
-    EXPECT_EQ(snmpSetCommunity("123456789012345678901234567890123"), 0);
+    EXPECT_EQ(setCommunity("123456789012345678901234567890123"), 0);
     request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
     EXPECT_EQ(request.substr(5 * 3, 8 * 3 - 1), "04 06 67 65 68 65 69 6D");
 }
@@ -95,7 +96,7 @@ TEST_F(SnmpSetCommunity, ChangesRequestsAndRefusesOverlongOnes) {
 TEST_F(SnmpSetCommunity, ThirtyTwoOctetsAreTheMost) {
     const std::string longest = "0123456789abcdefghijklmnopqrstuv";
     ASSERT_EQ(longest.size(), 32u);
-    ASSERT_EQ(snmpSetCommunity(longest.c_str()), 1);
+    ASSERT_EQ(setCommunity(longest.c_str()), 1);
     snmpSession.requestId = 1;
     std::string request = build(SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6);
     EXPECT_EQ(request.substr(5 * 3, 2 * 3 + 32 * 3 - 1),

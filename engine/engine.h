@@ -1,23 +1,17 @@
 // Many checks in flight at once on a few threads. Each thread keeps its checks'
-// steps (check/check_steps.h), asks their questions from a few sockets they
-// share (on Windows each check's question has a connected socket of its own),
-// waits once for all of them, ends the attempts' waits from one list in the
-// order they end, and paces its sending to its share of a rate. Each check
-// asks what the single check asks (the same requests, request-ids, attempts
-// and waits) and accepts a reply by the same rules.
+// steps (check/check_steps.h) and the exchange of each one's question
+// (snmp/exchange.h), the same that the single check runs one at a time: the
+// same requests, request-ids, attempts and waits, and a reply accepted by the
+// same rules. It sends from the platform's sockets (engine/sockets.h), waits
+// once for all of them, ends the attempts' waits from one list in the order
+// they end, and paces its sending to its share of a rate (engine/pacing.h).
 #pragma once
 
 #include <cstdint>
 
 #include "check/check_steps.h"
 
-#ifdef _WIN32
-// Each check in flight has a socket of its own there, and WSAPoll looks at every
-// socket of its set each time: a bounded set.
-enum { ENGINE_CHECK_LIMIT = 16384 };
-#else
-enum { ENGINE_CHECK_LIMIT = 65536 };
-#endif
+#include "engine/sockets.h"
 
 // Where the checks come from and where they go.
 struct EngineFeed {
@@ -31,9 +25,9 @@ struct EngineFeed {
 
 // The checks in flight are shared out among up to ENGINE_THREAD_LIMIT threads,
 // each with its own sockets and wait: how many a run of `inFlight` at `rate`
-// takes (a power of two).
-enum { ENGINE_THREAD_LIMIT = 4 };
+// takes (a power of two), and how many of them thread `thread` keeps at once.
 int engineThreads(int inFlight, int rate);
+int engineShare(int thread, int threads, int inFlight);
 
 // Runs thread `thread` (0 to threads - 1) of the engine: it takes checks from
 // the feed until none is left, its share of `inFlight` (1 to

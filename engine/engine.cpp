@@ -1,0 +1,356 @@
+#include "engine/engine.h"
+
+#include <cstring>
+
+#include "engine/pacing.h"
+#include "engine/placement.h"
+#include "engine/sockets.h"
+#include "snmp/exchange.h"
+
+namespace {
+
+enum FlightState : uint8_t { FLIGHT_FREE, FLIGHT_ASKING, FLIGHT_QUEUED, FLIGHT_WAITING };
+
+// One check in flight: its steps and the exchange of its question under way.
+// A /16 has every check in flight at once, so each octet here counts 64 KiB.
+struct Flight {
+    CheckSteps steps;
+    SnmpExchange exchange;
+    uint32_t id;
+    // Its place in the list of waits while it waits, in the order they end, or
+    // in the queue of attempts while it waits for its turn to send.
+    int32_t previous;
+    int32_t next;
+    FlightState state;
+    uint8_t group;
+};
+
+Flight flights[ENGINE_CHECK_LIMIT];
+int32_t freeFlights[ENGINE_CHECK_LIMIT];
+// Each thread has its own part of the placement's slots, at most half full.
+enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT };
+int32_t placeSlots[PLACE_SLOTS];
+
+struct FlightList {
+    int32_t first;
+    int32_t last;
+};
+
+// What one engine thread has: its part of the flights and of the placement,
+// its groups, its lists and its pace.
+struct Shard {
+    const EngineFeed* feed;
+    int thread;
+    int32_t* freeFlights;
+    int freeCount;
+    int inFlightCount;
+    int groupCount;
+    int nextGroup;            // where the search for a group begins, in turn
+    int openFailure;          // why not even one group opened (then every check fails with it)
+    int openSystemError;
+    Placement places;
+    // Every wait has the same length, so the order they end in is the order
+    // they began: a list, appended at its end, is sorted by deadline.
+    FlightList waits;
+    FlightList queue;         // attempts waiting for their turn to send
+    Pace pace;
+    // The system had no room for a datagram: nothing more goes until then.
+    int64_t sendingResumes;
+};
+
+Shard shards[ENGINE_THREAD_LIMIT];
+
+enum { SEND_PAUSE_MICROSECONDS = 1000 };
+
+// A list of flights through their links, a flight in at most one at a time.
+void appendFlight(FlightList& list, int32_t index) {
+    Flight& flight = flights[index];
+    flight.previous = list.last;
+    flight.next = -1;
+    if (list.last >= 0) {
+        flights[list.last].next = index;
+    } else {
+        list.first = index;
+    }
+    list.last = index;
+}
+
+void prependFlight(FlightList& list, int32_t index) {
+    Flight& flight = flights[index];
+    flight.previous = -1;
+    flight.next = list.first;
+    if (list.first >= 0) {
+        flights[list.first].previous = index;
+    } else {
+        list.last = index;
+    }
+    list.first = index;
+}
+
+void removeFlight(FlightList& list, int32_t index) {
+    Flight& flight = flights[index];
+    if (flight.previous >= 0) {
+        flights[flight.previous].next = flight.next;
+    } else {
+        list.first = flight.next;
+    }
+    if (flight.next >= 0) {
+        flights[flight.next].previous = flight.previous;
+    } else {
+        list.last = flight.previous;
+    }
+}
+
+// Out of the list it is in, if any.
+void leaveLists(Shard& e, int32_t index) {
+    Flight& flight = flights[index];
+    if (flight.state == FLIGHT_WAITING) removeFlight(e.waits, index);
+    if (flight.state == FLIGHT_QUEUED) removeFlight(e.queue, index);
+    flight.state = FLIGHT_ASKING;
+}
+
+// The check's next question, to the printer at `agent` (in network order).
+void beginQuestion(Flight& flight, uint32_t agent) {
+    SnmpQuestion question;
+    checkNextRequest(flight.steps, agent, question);
+    snmpExchangeBegin(flight.exchange, question);
+}
+
+void follow(Shard& e, int32_t index, int64_t now);
+
+// One attempt, the probes before it when they are due: each datagram that
+// goes has been paced by the caller, the probes here.
+void sendAttempt(Shard& e, int32_t index, int64_t now) {
+    Flight& flight = flights[index];
+    SnmpExchange& x = flight.exchange;
+    flight.state = FLIGHT_ASKING;
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
+    if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
+        for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+            uint8_t probe[SNMP_PROBE_SIZE];
+            const int32_t length = snmpExchangeProbe(x, which, probe);
+            if (length == 0 || engineSendProbe(e.thread, flight.group, which, agent, probe, length) != 1) continue;
+            snmpExchangeProbeSent(x, which);
+            paceTake(e.pace, 1);
+        }
+        snmpExchangeProbesSent(x);
+    }
+    if (e.openFailure != 0) {
+        snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
+        return follow(e, index, now);
+    }
+    uint8_t request[SNMP_REQUEST_SIZE];
+    const int32_t length = snmpExchangeRequest(x, request);
+    const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
+    if (sent == UDP_TIMED_OUT) {
+        // No room for it now: the same attempt goes first when there is.
+        flight.state = FLIGHT_QUEUED;
+        prependFlight(e.queue, index);
+        e.sendingResumes = now + SEND_PAUSE_MICROSECONDS;
+        return;
+    }
+    if (sent != 1) {
+        snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
+    } else {
+        snmpExchangeSent(x, udpNowMicroseconds());
+    }
+    follow(e, index, now);
+}
+
+// The question has ended: the steps take what it gave, and the check asks its
+// next question or ends.
+void endQuestion(Shard& e, int32_t index, int64_t now) {
+    Flight& flight = flights[index];
+    engineQuestionEnded(e.thread, index);
+    takeAnswer(flight.steps, flight.exchange.result, snmpSession.lastExchange, snmpSession.responseStore);
+    if (flight.steps.question != 0) {
+        beginQuestion(flight, flight.exchange.agent);
+        return follow(e, index, now);
+    }
+    e.feed->ended(flight.id, flight.steps);
+    placementRemove(e.places, index);
+    flight.state = FLIGHT_FREE;
+    e.freeFlights[e.freeCount++] = index;
+    --e.inFlightCount;
+}
+
+// Does what the exchange says next. A question that follows an answer goes at
+// once; first questions (question 1 with the next community too), repeated
+// attempts and the probes wait for their turn to send.
+void follow(Shard& e, int32_t index, int64_t now) {
+    Flight& flight = flights[index];
+    const SnmpExchange& x = flight.exchange;
+    switch (x.step) {
+        case SNMP_EXCHANGE_SEND:
+            if (x.attempt == 1 && flight.steps.question != ASK_ENTERPRISES) return sendAttempt(e, index, now);
+            flight.state = FLIGHT_QUEUED;
+            appendFlight(e.queue, index);
+            return;
+        case SNMP_EXCHANGE_SEND_PROBES:
+            flight.state = FLIGHT_QUEUED;
+            appendFlight(e.queue, index);
+            return;
+        case SNMP_EXCHANGE_WAIT:
+            flight.state = FLIGHT_WAITING;
+            appendFlight(e.waits, index);
+            return;
+        case SNMP_EXCHANGE_END: return endQuestion(e, index, now);
+    }
+}
+
+// Starts a check in a group where its printer has none in flight; false when
+// it has one in every group.
+bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now) {
+    const uint32_t networkAddress = htonl(address);
+    // Without a group open every check fails at once, in the one it would have.
+    const int groups = e.groupCount > 0 ? e.groupCount : 1;
+    int group = -1;
+    for (int tried = 0; tried < groups && group < 0; ++tried) {
+        const int candidate = (e.nextGroup + tried) % groups;
+        if (placementFind(e.places, networkAddress, candidate) < 0) group = candidate;
+    }
+    if (group < 0) return false;
+    e.nextGroup = (group + 1) % groups;
+    const int32_t index = e.freeFlights[--e.freeCount];
+    ++e.inFlightCount;
+    Flight& flight = flights[index];
+    flight.id = id;
+    flight.group = static_cast<uint8_t>(group);
+    placementAdd(e.places, index, networkAddress, group);
+    beginCheckSteps(flight.steps, line);
+    flight.steps.record.asked = true;
+    flight.steps.record.askedAddress = address;
+    beginQuestion(flight, networkAddress);
+    sendAttempt(e, index, now);
+    return true;
+}
+
+// What came to a socket: a datagram or a report of the network's for the check
+// it concerns; anything for no check in flight is dropped.
+void arrive(int thread, const EngineArrival& arrival) {
+    Shard& e = shards[thread];
+    int32_t index = arrival.flight;
+    if (index < 0 && arrival.from.sin_family == AF_INET)
+        index = placementFind(e.places, arrival.from.sin_addr.s_addr, arrival.group);
+    if (index < 0 || flights[index].state == FLIGHT_FREE) return;
+    SnmpExchange& x = flights[index].exchange;
+    if (arrival.kind != ENGINE_QUESTION_SOCKET) {
+        if (arrival.received >= 0)
+            snmpExchangeProbeDatagram(x, arrival.kind == ENGINE_PROBE_V2C_SOCKET ? SNMP_PROBE_V2C : SNMP_PROBE_V3,
+                                      arrival.from, arrival.datagram, arrival.received);
+        return;
+    }
+    const int64_t now = udpNowMicroseconds();
+    const SnmpExchangeStep before = x.step;
+    const SnmpExchangeStep after =
+        arrival.received >= 0
+            ? snmpExchangeDatagram(x, arrival.from, arrival.datagram, arrival.received, now)
+            : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
+    if (after == before) return;
+    leaveLists(e, index);
+    follow(e, index, now);
+}
+
+void endWaitsDue(Shard& e, int64_t now) {
+    if (e.waits.first < 0 || flights[e.waits.first].exchange.deadline > now) return;
+    // What has come until now counts, as a single check's last look at its
+    // sockets does.
+    engineWait(e.thread, 0, arrive);
+    while (e.waits.first >= 0 && flights[e.waits.first].exchange.deadline <= now) {
+        const int32_t index = e.waits.first;
+        leaveLists(e, index);
+        snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+        follow(e, index, now);
+    }
+}
+
+}  // namespace
+
+int engineThreads(int inFlight, int rate) {
+    // Each takes a share of the checks in flight and of the rate: a few dozen
+    // checks and a hundred datagrams a second at least.
+    int threads = ENGINE_THREAD_LIMIT;
+    while (threads > 1 && (inFlight < threads * 32 || rate < threads * 100)) threads /= 2;
+    return threads;
+}
+
+int engineShare(int thread, int threads, int inFlight) {
+    if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
+    const int share = (inFlight + threads - 1) / threads;
+    const int first = thread * share;
+    if (first >= inFlight) return 0;
+    return inFlight - first < share ? inFlight - first : share;
+}
+
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks) {
+    Shard& e = shards[thread];
+    e.feed = &checks;
+    e.thread = thread;
+    if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
+    const int first = thread * ((inFlight + threads - 1) / threads);
+    const int count = engineShare(thread, threads, inFlight);
+    const int region = PLACE_SLOTS / threads;
+    placementReset(e.places, placeSlots + thread * region, region);
+    e.waits.first = e.waits.last = e.queue.first = e.queue.last = -1;
+    e.inFlightCount = 0;
+    e.nextGroup = 0;
+    e.openFailure = 0;
+    e.groupCount = engineOpenGroups(thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,
+                                    e.openFailure, e.openSystemError);
+    e.freeFlights = freeFlights + first;
+    e.freeCount = 0;
+    for (int32_t i = first + count - 1; i >= first; --i) {
+        flights[i].state = FLIGHT_FREE;
+        e.freeFlights[e.freeCount++] = i;
+    }
+    paceStart(e.pace, static_cast<double>(rate) / threads, udpNowMicroseconds());
+    e.sendingResumes = 0;
+    // A check taken from the feed whose printer has one in flight in every group
+    // waits here for one of them to end.
+    bool holding = false;
+    uint32_t heldId = 0, heldAddress = 0;
+    char* heldLine = nullptr;
+    bool more = count > 0;
+    for (;;) {
+        int64_t now = udpNowMicroseconds();
+        endWaitsDue(e, now);
+        paceRefill(e.pace, now);
+        while (e.queue.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+            paceTake(e.pace, 1);
+            const int32_t index = e.queue.first;
+            removeFlight(e.queue, index);
+            sendAttempt(e, index, now);
+        }
+        bool blocked = false;
+        while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+            if (!holding) {
+                if (!more || !(more = e.feed->next(heldId, heldAddress, heldLine))) break;
+                holding = true;
+            }
+            if (!startCheck(e, heldId, heldAddress, heldLine, now)) {
+                blocked = true;
+                break;
+            }
+            holding = false;
+            paceTake(e.pace, 1);
+        }
+        if (!more && !holding && e.inFlightCount == 0) break;
+        // Until the first wait ends, or until the next datagram may go.
+        int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;
+        const int64_t look = engineNextLook(thread);
+        if (look != 0 && (until == 0 || look < until)) until = look;
+        e.pace.backlogged = e.queue.first >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
+        if (e.pace.backlogged) {
+            int64_t credit = paceNextAt(e.pace);
+            if (credit < e.sendingResumes) credit = e.sendingResumes;
+            if (until == 0 || credit < until) until = credit;
+        }
+        int64_t left = -1;
+        if (until != 0) {
+            left = until - udpNowMicroseconds();
+            if (left < 0) left = 0;
+        }
+        engineWait(thread, left, arrive);
+    }
+    engineCloseGroups(thread);
+}

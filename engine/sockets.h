@@ -1,0 +1,54 @@
+// The engine's sockets, one file per platform: each engine thread sends its
+// checks' questions and probes and waits for what comes to all of them at once.
+// On Linux the checks share a few groups of sockets bound to no printer
+// (epoll, the error queue for ICMP reports); under Windows each question has a
+// socket of its own connected to the printer (WSAPoll, and a few looks at the
+// socket's error, where Wine keeps a refusal without waking the poll).
+#pragma once
+
+#include <cstdint>
+
+#include "snmp/udp.h"
+
+#ifdef _WIN32
+// WSAPoll looks at every socket of its set each time: a bounded set.
+enum { ENGINE_CHECK_LIMIT = 16384 };
+#else
+enum { ENGINE_CHECK_LIMIT = 65536 };
+#endif
+
+// Each engine thread has up to ENGINE_GROUP_LIMIT groups of sockets; a
+// printer has at most one check in flight in each group.
+enum { ENGINE_THREAD_LIMIT = 4, ENGINE_GROUP_LIMIT = 16 };
+
+// Where a datagram or a report came to.
+enum EngineSocketKind { ENGINE_QUESTION_SOCKET, ENGINE_PROBE_V2C_SOCKET, ENGINE_PROBE_V3_SOCKET };
+
+struct EngineArrival {
+    int32_t flight;          // the check it is for, or -1: the one in `group` whose printer `from` is
+    int group;
+    EngineSocketKind kind;
+    int received;            // the datagram's length, or the UdpFailure the network reported
+    int systemError;         // with a failure
+    sockaddr_in from;        // the sender; with a report, the printer it concerns
+    const uint8_t* datagram;
+};
+typedef void (*EngineArrivalHandler)(int thread, const EngineArrival& arrival);
+
+// Opens up to `wanted` groups (at least one, or the failure and the system's
+// code); returns how many.
+int engineOpenGroups(int thread, int wanted, int& failure, int& systemError);
+void engineCloseGroups(int thread);
+// Sends a check's question or probe to its printer: 1, a UdpFailure, or
+// UDP_TIMED_OUT when the system has no room for it now.
+int engineSendQuestion(int thread, int32_t flight, int group, const sockaddr_in& agent, const uint8_t* octets,
+                       int32_t length);
+int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, const uint8_t* octets,
+                    int32_t length);
+// The check's question has ended: nothing more of it is listened for.
+void engineQuestionEnded(int thread, int32_t flight);
+// Waits up to `left` microseconds (-1: no limit, 0: not at all) for something
+// to come, and hands each datagram and report to `handler`, a few per socket.
+void engineWait(int thread, int64_t left, EngineArrivalHandler handler);
+// When the sockets want to be looked at again without waking the wait, or 0.
+int64_t engineNextLook(int thread);

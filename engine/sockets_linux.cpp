@@ -1,0 +1,122 @@
+// Linux: each group is a question socket and a socket for each probe, bound to
+// no printer; what comes to a group's socket from a printer's port 161 is for
+// the check that printer has in flight in the group. ICMP reports wait in the
+// socket's error queue, with the printer they concern; epoll says when.
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/sockets.h"
+#include "snmp/snmp_client.h"
+
+namespace {
+
+// A socket is known to epoll as its group times SOCKETS_PER_GROUP plus its kind.
+enum { SOCKETS_PER_GROUP = 1 + SNMP_PROBE_KINDS };
+
+struct ThreadSockets {
+    UdpSocket sockets[ENGINE_GROUP_LIMIT][SOCKETS_PER_GROUP];
+    int groupCount;
+    int pollDescriptor;
+    epoll_event ready[ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP];
+};
+
+ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
+
+// A few at a time, so that no socket keeps the others waiting.
+enum { READS_PER_WAKE = 64 };
+
+void receive(int thread, uint32_t key, bool reported, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    EngineArrival arrival;
+    std::memset(&arrival, 0, sizeof arrival);
+    arrival.flight = -1;
+    arrival.group = static_cast<int>(key / SOCKETS_PER_GROUP);
+    arrival.kind = static_cast<EngineSocketKind>(key % SOCKETS_PER_GROUP);
+    // One datagram at a time is decoded, in the engine thread's client's buffer.
+    arrival.datagram = snmpSession.receiveBuffer;
+    const UdpSocket socket = t.sockets[arrival.group][arrival.kind];
+    for (int read = 0; read < READS_PER_WAKE; ++read) {
+        std::memset(&arrival.from, 0, sizeof arrival.from);
+        arrival.received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from, reported);
+        if (arrival.received == UDP_TIMED_OUT) return;
+        arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
+        handler(thread, arrival);
+    }
+}
+
+}  // namespace
+
+int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+    ThreadSockets& t = threadSockets[thread];
+    t.groupCount = 0;
+    t.pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
+    if (t.pollDescriptor < 0) {
+        failure = UDP_FAILED;
+        systemError = errno;
+        return 0;
+    }
+    // As many as wanted, as far as the system lets the process open sockets.
+    while (t.groupCount < wanted) {
+        UdpSocket* group = t.sockets[t.groupCount];
+        int opened = 0;
+        int which = 0;
+        for (; which < SOCKETS_PER_GROUP; ++which) {
+            opened = udpOpenShared(group[which]);
+            if (opened != 0) break;
+        }
+        if (opened != 0) {
+            for (int w = 0; w < which; ++w) udpClose(group[w]);
+            if (t.groupCount == 0) {
+                failure = opened;
+                systemError = udpSystemError();
+            }
+            break;
+        }
+        for (which = 0; which < SOCKETS_PER_GROUP; ++which) {
+            epoll_event event;
+            std::memset(&event, 0, sizeof event);
+            event.events = EPOLLIN;
+            event.data.u32 = static_cast<uint32_t>(t.groupCount * SOCKETS_PER_GROUP + which);
+            epoll_ctl(t.pollDescriptor, EPOLL_CTL_ADD, group[which], &event);
+        }
+        ++t.groupCount;
+    }
+    return t.groupCount;
+}
+
+void engineCloseGroups(int thread) {
+    ThreadSockets& t = threadSockets[thread];
+    if (t.pollDescriptor >= 0) close(t.pollDescriptor);
+    t.pollDescriptor = -1;
+    for (int group = 0; group < t.groupCount; ++group)
+        for (int which = 0; which < SOCKETS_PER_GROUP; ++which) udpClose(t.sockets[group][which]);
+    t.groupCount = 0;
+}
+
+int engineSendQuestion(int thread, int32_t, int group, const sockaddr_in& agent, const uint8_t* octets,
+                       int32_t length) {
+    return udpSendTo(threadSockets[thread].sockets[group][ENGINE_QUESTION_SOCKET], agent, octets, length);
+}
+
+int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, const uint8_t* octets,
+                    int32_t length) {
+    return udpSendTo(threadSockets[thread].sockets[group][1 + which], agent, octets, length);
+}
+
+void engineQuestionEnded(int, int32_t) {}
+
+void engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    if (t.pollDescriptor < 0) return;
+    timespec wait;
+    wait.tv_sec = left < 0 ? 0 : static_cast<time_t>(left / 1000000);
+    wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
+    const int ready = epoll_pwait2(t.pollDescriptor, t.ready, ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP,
+                                   left < 0 ? nullptr : &wait, nullptr);
+    for (int i = 0; i < ready; ++i) receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, handler);
+}
+
+int64_t engineNextLook(int) { return 0; }

@@ -1,0 +1,256 @@
+// Windows: Wine tells an ICMP report only to a socket connected to the
+// printer, as its error, so each check's question has a connected socket of
+// its own, as in a single check, kept for all its attempts; the groups hold
+// the probes' sockets only. WSAPoll waits for all of them; it is not woken by
+// such an error, so each waiting socket's error is looked at as udpReceive
+// does, a few times after the send (udpRefusalLookMilliseconds).
+#include <winsock2.h>
+
+#include <cstring>
+
+#include "engine/sockets.h"
+#include "snmp/snmp_client.h"
+
+namespace {
+
+// The poll set holds the groups' sockets first, then those of the checks in
+// flight, kept dense. A check's own socket is known as OWN_SOCKET_KEYS plus
+// its index.
+enum { OWN_SOCKET_KEYS = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS };
+
+// A check's own socket, and its place among the looks.
+struct OwnSocket {
+    UdpSocket socket;
+    bool open;
+    int32_t pollIndex;
+    int64_t sentAt;
+    int8_t lookStage;         // which look comes next, or -1
+    int32_t lookPrevious;
+    int32_t lookNext;
+};
+
+OwnSocket own[ENGINE_CHECK_LIMIT];
+
+struct ThreadSockets {
+    UdpSocket groups[ENGINE_GROUP_LIMIT][SNMP_PROBE_KINDS];
+    int groupCount;
+    WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
+    int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
+    int pollCount;
+    // The looks of each stage come in the order of the sends: a list each.
+    int32_t looksFirst[UDP_REFUSAL_LOOKS];
+    int32_t looksLast[UDP_REFUSAL_LOOKS];
+};
+
+ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
+
+void watch(ThreadSockets& t, int32_t key, UdpSocket socket) {
+    t.pollSet[t.pollCount].fd = socket;
+    t.pollSet[t.pollCount].events = POLLRDNORM;
+    t.pollSet[t.pollCount].revents = 0;
+    t.pollKey[t.pollCount] = key;
+    if (key >= OWN_SOCKET_KEYS) own[key - OWN_SOCKET_KEYS].pollIndex = t.pollCount;
+    ++t.pollCount;
+}
+
+// The last socket of the set, which moves into the place left, is always a
+// check's own: the groups' come first and stay.
+void unwatch(ThreadSockets& t, int32_t flight) {
+    const int32_t place = own[flight].pollIndex;
+    --t.pollCount;
+    t.pollSet[place] = t.pollSet[t.pollCount];
+    t.pollKey[place] = t.pollKey[t.pollCount];
+    own[t.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
+}
+
+int64_t lookDue(int32_t flight, int stage) {
+    return own[flight].sentAt + static_cast<int64_t>(udpRefusalLookMilliseconds[stage]) * 1000;
+}
+
+void appendLook(ThreadSockets& t, int32_t flight, int stage) {
+    OwnSocket& s = own[flight];
+    s.lookStage = static_cast<int8_t>(stage);
+    s.lookPrevious = t.looksLast[stage];
+    s.lookNext = -1;
+    if (t.looksLast[stage] >= 0) {
+        own[t.looksLast[stage]].lookNext = flight;
+    } else {
+        t.looksFirst[stage] = flight;
+    }
+    t.looksLast[stage] = flight;
+}
+
+void removeLook(ThreadSockets& t, int32_t flight) {
+    OwnSocket& s = own[flight];
+    const int stage = s.lookStage;
+    if (stage < 0) return;
+    if (s.lookPrevious >= 0) {
+        own[s.lookPrevious].lookNext = s.lookNext;
+    } else {
+        t.looksFirst[stage] = s.lookNext;
+    }
+    if (s.lookNext >= 0) {
+        own[s.lookNext].lookPrevious = s.lookPrevious;
+    } else {
+        t.looksLast[stage] = s.lookPrevious;
+    }
+    s.lookStage = -1;
+}
+
+// What the check's own socket has: a datagram, or the error the network
+// reported to it.
+void receiveOwn(int thread, int32_t flight, EngineArrivalHandler handler) {
+    OwnSocket& s = own[flight];
+    EngineArrival arrival;
+    std::memset(&arrival, 0, sizeof arrival);
+    arrival.flight = flight;
+    arrival.kind = ENGINE_QUESTION_SOCKET;
+    arrival.datagram = snmpSession.receiveBuffer;
+    // Datagrams from elsewhere are dropped by the exchange; a few at a time.
+    for (int read = 0; read < SNMP_PROBE_READS && s.open; ++read) {
+        std::memset(&arrival.from, 0, sizeof arrival.from);
+        arrival.received = udpReceiveNow(s.socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from);
+        if (arrival.received == UDP_TIMED_OUT) return;
+        arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
+        handler(thread, arrival);
+        if (arrival.received < 0) return;
+    }
+}
+
+void receiveProbe(int thread, int32_t key, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    EngineArrival arrival;
+    std::memset(&arrival, 0, sizeof arrival);
+    arrival.flight = -1;
+    arrival.group = key / SNMP_PROBE_KINDS;
+    arrival.kind = key % SNMP_PROBE_KINDS == SNMP_PROBE_V2C ? ENGINE_PROBE_V2C_SOCKET : ENGINE_PROBE_V3_SOCKET;
+    arrival.datagram = snmpSession.receiveBuffer;
+    const UdpSocket socket = t.groups[arrival.group][key % SNMP_PROBE_KINDS];
+    for (int read = 0; read < SNMP_PROBE_READS; ++read) {
+        std::memset(&arrival.from, 0, sizeof arrival.from);
+        arrival.received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from, false);
+        if (arrival.received == UDP_TIMED_OUT) return;
+        handler(thread, arrival);
+    }
+}
+
+// The looks due: a socket with an error ends its attempt.
+void lookWhenDue(int thread, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    const int64_t now = udpNowMicroseconds();
+    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
+        while (t.looksFirst[stage] >= 0 && lookDue(t.looksFirst[stage], stage) <= now) {
+            const int32_t flight = t.looksFirst[stage];
+            removeLook(t, flight);
+            if (stage + 1 < UDP_REFUSAL_LOOKS) appendLook(t, flight, stage + 1);
+            receiveOwn(thread, flight, handler);
+        }
+    }
+}
+
+}  // namespace
+
+int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+    ThreadSockets& t = threadSockets[thread];
+    t.groupCount = 0;
+    t.pollCount = 0;
+    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    while (t.groupCount < wanted) {
+        UdpSocket* group = t.groups[t.groupCount];
+        int opened = 0;
+        int which = 0;
+        for (; which < SNMP_PROBE_KINDS; ++which) {
+            opened = udpOpenShared(group[which]);
+            if (opened != 0) break;
+        }
+        if (opened != 0) {
+            for (int w = 0; w < which; ++w) udpClose(group[w]);
+            if (t.groupCount == 0) {
+                failure = opened;
+                systemError = udpSystemError();
+            }
+            break;
+        }
+        for (which = 0; which < SNMP_PROBE_KINDS; ++which)
+            watch(t, t.groupCount * SNMP_PROBE_KINDS + which, group[which]);
+        ++t.groupCount;
+    }
+    return t.groupCount;
+}
+
+void engineCloseGroups(int thread) {
+    ThreadSockets& t = threadSockets[thread];
+    for (int group = 0; group < t.groupCount; ++group)
+        for (int which = 0; which < SNMP_PROBE_KINDS; ++which) udpClose(t.groups[group][which]);
+    t.groupCount = 0;
+    t.pollCount = 0;
+}
+
+int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent, const uint8_t* octets,
+                       int32_t length) {
+    ThreadSockets& t = threadSockets[thread];
+    OwnSocket& s = own[flight];
+    if (!s.open) {
+        // Opened again only when opening failed.
+        s.lookStage = -1;
+        const int opened = udpOpenNonBlocking(s.socket, agent);
+        if (opened != 0) return opened;
+        s.open = true;
+        watch(t, OWN_SOCKET_KEYS + flight, s.socket);
+    }
+    const int sent = udpSend(s.socket, octets, length);
+    if (sent != 1) return sent;
+    removeLook(t, flight);
+    s.sentAt = udpNowMicroseconds();
+    appendLook(t, flight, 0);
+    return 1;
+}
+
+int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, const uint8_t* octets,
+                    int32_t length) {
+    return udpSendTo(threadSockets[thread].groups[group][which], agent, octets, length);
+}
+
+void engineQuestionEnded(int thread, int32_t flight) {
+    ThreadSockets& t = threadSockets[thread];
+    OwnSocket& s = own[flight];
+    if (!s.open) return;
+    removeLook(t, flight);
+    unwatch(t, flight);
+    udpClose(s.socket);
+    s.open = false;
+}
+
+void engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    lookWhenDue(thread, handler);
+    const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
+    if (t.pollCount == 0) {
+        if (milliseconds != 0) Sleep(milliseconds < 0 ? 1000 : static_cast<DWORD>(milliseconds));
+        return;
+    }
+    const int ready = WSAPoll(t.pollSet, static_cast<ULONG>(t.pollCount), milliseconds);
+    if (ready <= 0) return;
+    // Backwards: a socket closed on the way moves the last one into its place.
+    for (int place = t.pollCount - 1; place >= 0; --place) {
+        if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
+        t.pollSet[place].revents = 0;
+        const int32_t key = t.pollKey[place];
+        if (key >= OWN_SOCKET_KEYS) {
+            receiveOwn(thread, key - OWN_SOCKET_KEYS, handler);
+        } else {
+            receiveProbe(thread, key, handler);
+        }
+    }
+}
+
+int64_t engineNextLook(int thread) {
+    ThreadSockets& t = threadSockets[thread];
+    int64_t soonest = 0;
+    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
+        if (t.looksFirst[stage] < 0) continue;
+        const int64_t due = lookDue(t.looksFirst[stage], stage);
+        if (soonest == 0 || due < soonest) soonest = due;
+    }
+    return soonest;
+}

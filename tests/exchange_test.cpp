@@ -1,0 +1,193 @@
+// One question's exchange told what happens, event by event, with no socket:
+// what it says to do after each event, and what it leaves at the end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "snmp/exchange.h"
+#include "support/snmp_messages.h"
+
+namespace {
+
+const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
+const char* const agentText = "127.0.0.9";
+
+// Question 3 of a check, a GetNext on enterprises with the probes beside it.
+SnmpQuestion question() {
+    SnmpQuestion q;
+    q.pduType = SNMP_GET_NEXT_REQUEST;
+    q.oid = enterprises;
+    q.count = 6;
+    q.requestId = 3;
+    q.earliestRequestId = 1;
+    q.community = 0;
+    q.probes = true;
+    q.agent = inet_addr(agentText);
+    return q;
+}
+
+sockaddr_in from(const char* address, uint16_t port = 161) {
+    sockaddr_in a = snmpAgentAddress(inet_addr(address));
+    a.sin_port = htons(port);
+    return a;
+}
+
+Bytes reply(int32_t requestId, int32_t version = 0) {
+    Reply r;
+    r.requestId = requestId;
+    r.version = version;
+    r.bindings = {binding({1, 3, 6, 1, 4, 1, 1347, 1}, integer(1))};
+    return encode(r);
+}
+
+char letter(SnmpExchangeStep step) {
+    switch (step) {
+        case SNMP_EXCHANGE_SEND: return 'S';
+        case SNMP_EXCHANGE_SEND_PROBES: return 'P';
+        case SNMP_EXCHANGE_WAIT: return 'W';
+        case SNMP_EXCHANGE_END: return 'E';
+    }
+    return '?';
+}
+
+// Runs the events, each a word: sent, silent (the wait expired), refused,
+// unreachable, unsent, probes (both went), reply:N (a reply carrying
+// request-id N from the agent), port:N (the same from another port), v2c:N
+// (an SNMPv2c answer to the SNMPv2c probe's socket carrying N). Returns the
+// step after Begin and after each event.
+std::string run(SnmpExchange& x, const std::string& events) {
+    std::string steps(1, letter(snmpExchangeBegin(x, question())));
+    std::istringstream words(events);
+    std::string word;
+    int64_t now = 1000000;
+    while (words >> word) {
+        now += 1000;
+        const size_t colon = word.find(':');
+        const std::string what = word.substr(0, colon);
+        const int32_t id = colon == std::string::npos ? 0 : std::stoi(word.substr(colon + 1));
+        SnmpExchangeStep step = x.step;
+        if (what == "sent") step = snmpExchangeSent(x, now);
+        if (what == "silent") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+        if (what == "refused") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_REFUSED, 111);
+        if (what == "unreachable") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_HOST_UNREACHABLE, 113);
+        if (what == "unsent") step = snmpExchangeFailed(x, SNMP_STAGE_SEND, UDP_FAILED, 1);
+        if (what == "probes") {
+            snmpExchangeProbeSent(x, SNMP_PROBE_V2C);
+            snmpExchangeProbeSent(x, SNMP_PROBE_V3);
+            step = snmpExchangeProbesSent(x);
+        }
+        if (what == "reply" || what == "port") {
+            const Bytes datagram = reply(id);
+            step = snmpExchangeDatagram(x, from(agentText, what == "port" ? 1161 : 161), datagram.data(),
+                                        static_cast<int32_t>(datagram.size()), now);
+        }
+        if (what == "v2c") {
+            const Bytes datagram = reply(id, 1);
+            snmpExchangeProbeDatagram(x, SNMP_PROBE_V2C, from(agentText), datagram.data(),
+                                      static_cast<int32_t>(datagram.size()));
+        }
+        steps += letter(step);
+    }
+    return steps;
+}
+
+struct ExchangeCase {
+    const char* what;
+    int attempts;
+    const char* events;
+    const char* steps;          // after Begin and after each event: Send, Probes, Wait, End
+    int result;                 // the question's
+    bool replied;
+    int attemptsMade;
+    int failure;
+    bool probesSent;
+    bool answeredV2c;
+};
+
+const ExchangeCase cases[] = {
+    {"silent: the probes once, after attempt 1", 3, "sent silent probes sent silent sent silent", "SWPSWSWE",
+     SNMP_NO_REPLY, false, 3, UDP_TIMED_OUT, true, false},
+    {"one attempt: no probes", 1, "sent silent", "SWE", SNMP_NO_REPLY, false, 1, UDP_TIMED_OUT, false, false},
+    {"refused: no probes, every attempt", 3, "sent refused sent refused sent refused", "SWSWSWE", SNMP_NO_REPLY,
+     false, 3, UDP_REFUSED, false, false},
+    {"unreachable: no probes", 2, "sent unreachable sent unreachable", "SWSWE", SNMP_NO_REPLY, false, 2,
+     UDP_HOST_UNREACHABLE, false, false},
+    {"not sent: the next attempt at once", 3, "unsent sent reply:3", "SSWE", SNMP_OK, true, 2, UDP_FAILED, false,
+     false},
+    {"earlier questions' replies are dropped, the wait goes on", 3, "sent reply:1 reply:2 reply:3", "SWWWE",
+     SNMP_OK, true, 1, UDP_TIMED_OUT, false, false},
+    {"any other wrong request-id ends the question", 3, "sent reply:4", "SWE", SNMP_NO_REPLY, true, 1,
+     UDP_TIMED_OUT, false, false},
+    {"from another port: dropped", 3, "sent port:3 reply:3", "SWWE", SNMP_OK, true, 1, UDP_TIMED_OUT, false, false},
+    {"a late answer while attempt 2 waits its turn", 3, "sent silent probes reply:3", "SWPSE", SNMP_OK, true, 2,
+     UDP_TIMED_OUT, false, false},
+    {"a report after the wait ended changes nothing", 3, "sent silent refused probes sent silent sent silent",
+     "SWPPSWSWE", SNMP_NO_REPLY, false, 3, UDP_TIMED_OUT, true, false},
+    {"the SNMPv2c probe answered, with its own id only", 3,
+     "sent silent probes v2c:3 v2c:65537 sent v2c:65539 silent sent silent", "SWPSSSWWSWE", SNMP_NO_REPLY, false,
+     3, UDP_TIMED_OUT, true, true},
+    {"an answer drops what the probes found", 3, "sent silent probes sent v2c:65539 reply:3", "SWPSWWE", SNMP_OK,
+     true, 2, UDP_TIMED_OUT, false, false},
+};
+
+TEST(Exchange, EachEventLeadsToItsStep) {
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(snmpSetAttempts(c.attempts));
+        SnmpExchange x;
+        EXPECT_EQ(run(x, c.events), c.steps);
+        ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+        EXPECT_EQ(x.result, c.result);
+        const SnmpExchangeNote& note = snmpSession.lastExchange;
+        EXPECT_EQ(note.replied, c.replied);
+        EXPECT_EQ(note.attemptsMade, c.attemptsMade);
+        EXPECT_EQ(note.failure, c.failure);
+        EXPECT_EQ(note.probes.sent, c.probesSent);
+        EXPECT_EQ(note.probes.answeredV2c, c.answeredV2c);
+    }
+}
+
+TEST(Exchange, AnswerTimeRunsFromTheFirstSend) {
+    SnmpExchange x;
+    snmpExchangeBegin(x, question());
+    snmpExchangeSent(x, 5000000);
+    snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+    snmpExchangeProbesSent(x);
+    snmpExchangeSent(x, 10000000);
+    EXPECT_EQ(x.deadline, 10000000 + int64_t{SNMP_TIMEOUT_MILLISECONDS} * 1000);
+    const Bytes datagram = reply(3);
+    snmpExchangeDatagram(x, from(agentText), datagram.data(), static_cast<int32_t>(datagram.size()), 12500000);
+    EXPECT_EQ(snmpSession.lastExchange.answerMicroseconds, 7500000);
+}
+
+// The probes carry the question's request-id plus the offset, above every
+// question's, and the community the question is asked with.
+TEST(Exchange, ProbesCarryTheQuestionsIdAndCommunity) {
+    const char* const communities[] = {"public", "geheim"};
+    ASSERT_EQ(snmpSetCommunities(communities, 2), 1);
+    SnmpQuestion q = question();
+    q.community = 1;
+    SnmpExchange x;
+    snmpExchangeBegin(x, q);
+    uint8_t probe[SNMP_PROBE_SIZE];
+    const int32_t length = snmpExchangeProbe(x, SNMP_PROBE_V2C, probe);
+    uint8_t request[SNMP_REQUEST_SIZE];
+    const int32_t requestLength = snmpExchangeRequest(x, request);
+    ASSERT_EQ(snmpSetCommunities(communities, 1), 1);
+    Request v2c, v1;
+    ASSERT_TRUE(parseRequest(Bytes(probe, probe + length), v2c));
+    ASSERT_TRUE(parseRequest(Bytes(request, request + requestLength), v1));
+    EXPECT_EQ(v2c.version, 1);
+    EXPECT_EQ(v2c.requestId, SNMP_PROBE_ID_OFFSET + 3);
+    EXPECT_EQ(v2c.community, "geheim");
+    EXPECT_EQ(v1.version, 0);
+    EXPECT_EQ(v1.requestId, 3);
+    EXPECT_EQ(v1.community, "geheim");
+    int32_t msgId, requestId;
+    const int32_t v3Length = snmpExchangeProbe(x, SNMP_PROBE_V3, probe);
+    ASSERT_TRUE(parseDiscovery(Bytes(probe, probe + v3Length), msgId, requestId));
+    EXPECT_EQ(msgId, SNMP_PROBE_ID_OFFSET + 3);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "support/engine_run.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "check/findings.h"
+#include "engine/engine.h"
+
+namespace {
+
+std::mutex feedLock;
+std::vector<uint32_t> feedAddresses;
+std::vector<EngineOutcome>* feedOutcomes;
+std::vector<std::vector<char>> feedLines;
+std::function<void(size_t)> feedOnEnded;
+size_t feedNext;
+std::chrono::steady_clock::time_point feedStarted;
+
+double sinceStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - feedStarted).count();
+}
+
+bool next(uint32_t& id, uint32_t& address, char*& line) {
+    std::lock_guard<std::mutex> lock(feedLock);
+    if (feedNext == feedAddresses.size()) return false;
+    id = static_cast<uint32_t>(feedNext++);
+    address = feedAddresses[id];
+    line = feedLines[id].data();
+    (*feedOutcomes)[id].startedAfter = sinceStart();
+    return true;
+}
+
+void ended(uint32_t id, const CheckSteps& steps) {
+    {
+        std::lock_guard<std::mutex> lock(feedLock);
+        EngineOutcome& outcome = (*feedOutcomes)[id];
+        outcome.ended = true;
+        outcome.endedAfter = sinceStart();
+        outcome.result = steps.result;
+        outcome.record = steps.record;
+        char text[FINDING_TEXT_CAPACITY];
+        formatFinding(steps.record.finding, text, sizeof text);
+        outcome.finding = text;
+        outcome.line = steps.line;
+    }
+    if (feedOnEnded) feedOnEnded(id);
+}
+
+}  // namespace
+
+std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
+                                            int threads, std::function<void(size_t index)> onEnded) {
+    std::vector<EngineOutcome> outcomes(addresses.size());
+    feedAddresses.clear();
+    for (const std::string& address : addresses) feedAddresses.push_back(ntohl(inet_addr(address.c_str())));
+    feedLines.assign(addresses.size(), std::vector<char>(CHECK_LINE_CAPACITY));
+    feedOutcomes = &outcomes;
+    feedOnEnded = onEnded;
+    feedNext = 0;
+    feedStarted = std::chrono::steady_clock::now();
+    std::vector<std::thread> running;
+    for (int thread = 0; thread < threads; ++thread)
+        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended});
+    for (std::thread& thread : running) thread.join();
+    feedOutcomes = nullptr;
+    feedOnEnded = nullptr;
+    return outcomes;
+}
