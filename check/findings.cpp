@@ -14,7 +14,7 @@ namespace {
 // English after the word, the German in the string table. %1 to %4 are the
 // values. The PROBED rows are what a silent question 1 adds after its own row.
 enum Variant {
-    PLAIN, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, PROHIBITED, NET_PROHIBITED,
+    PLAIN, ONE_ATTEMPT, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, PROHIBITED, NET_PROHIBITED,
     HOST_PROHIBITED, FRAGMENTATION_NEEDED, BLACKHOLE_ROUTE, PROHIBIT_ROUTE, RESOLVER_UNREACHABLE,
     PROBED_UNANSWERED, PROBED_V2C, PROBED_V3, PROBED_V2C_AND_V3,
 };
@@ -29,6 +29,7 @@ struct FindingText {
 
 const FindingText findingTexts[] = {
     {FINDING_SILENT, PLAIN, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT, TEXT_FINDING_SILENT},
+    {FINDING_SILENT, ONE_ATTEMPT, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT_ONCE, TEXT_FINDING_SILENT_ONCE},
     {FINDING_SILENT, PROBED_UNANSWERED, "silent", "; no answer to SNMPv2c or SNMPv3 either",
      IDS_FINDING_PROBES_UNANSWERED, TEXT_FINDING_PROBES_UNANSWERED},
     {FINDING_SILENT, PROBED_V2C, "silent", "; answers SNMPv2c with %4", IDS_FINDING_PROBES_V2C,
@@ -115,6 +116,7 @@ const FindingKind kindsInOrder[] = {
 
 Variant variantOf(const CheckFinding& finding) {
     switch (finding.kind) {
+        case FINDING_SILENT: return finding.attempts == 1 ? ONE_ATTEMPT : PLAIN;
         case FINDING_ERROR_STATUS: return finding.errorStatus == 2 ? NO_SUCH_NAME : PLAIN;
         case FINDING_OUTSIDE: return finding.objectLength == 0 ? NOTHING_NAMED : PLAIN;
         case FINDING_UNREACHABLE:

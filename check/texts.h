@@ -54,6 +54,9 @@
 #define TEXT_QUESTION_7 "Frage 7 (MAC-Adresse der Schnittstelle 2)"
 #define IDS_FINDING_SILENT 40080
 #define TEXT_FINDING_SILENT "Keine Antwort nach %1 Versuchen mit je %2 s Wartezeit."
+// --attempts 1, in the console program's page: the German needs the singular.
+#define IDS_FINDING_SILENT_ONCE 40127
+#define TEXT_FINDING_SILENT_ONCE "Keine Antwort nach einem Versuch mit %2 s Wartezeit."
 #define IDS_FINDING_REFUSED 40081
 #define TEXT_FINDING_REFUSED "Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 ist geschlossen)."
 #define IDS_FINDING_NET_UNREACHABLE 40082

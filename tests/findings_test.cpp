@@ -362,6 +362,11 @@ TEST(Findings, GermanDetailLine) {
          "Einzelheiten: Frage 4 (Druckername): Der Drucker kennt dieses Objekt nicht (noSuchName)."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_NOT_SENT); },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit."},
+        {[](CheckFinding& f) {
+             f = silentAtQuestion1(PROBES_NOT_SENT);
+             f.attempts = 1, f.timeoutMilliseconds = 1000;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach einem Versuch mit 1 s Wartezeit."},
         {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_UNANSWERED); },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Auch auf "
          "SNMPv2c und SNMPv3 antwortet der Drucker nicht."},
