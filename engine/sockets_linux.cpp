@@ -61,21 +61,15 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
     // As many as wanted, as far as the system lets the process open sockets.
     while (t.groupCount < wanted) {
         UdpSocket* group = t.sockets[t.groupCount];
-        int opened = 0;
-        int which = 0;
-        for (; which < SOCKETS_PER_GROUP; ++which) {
-            opened = udpOpenShared(group[which]);
-            if (opened != 0) break;
-        }
+        const int opened = udpOpenSharedGroup(group, SOCKETS_PER_GROUP);
         if (opened != 0) {
-            for (int w = 0; w < which; ++w) udpClose(group[w]);
             if (t.groupCount == 0) {
                 failure = opened;
                 systemError = udpSystemError();
             }
             break;
         }
-        for (which = 0; which < SOCKETS_PER_GROUP; ++which) {
+        for (int which = 0; which < SOCKETS_PER_GROUP; ++which) {
             epoll_event event;
             std::memset(&event, 0, sizeof event);
             event.events = EPOLLIN;

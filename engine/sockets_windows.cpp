@@ -157,21 +157,15 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
     for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
     while (t.groupCount < wanted) {
         UdpSocket* group = t.groups[t.groupCount];
-        int opened = 0;
-        int which = 0;
-        for (; which < SNMP_PROBE_KINDS; ++which) {
-            opened = udpOpenShared(group[which]);
-            if (opened != 0) break;
-        }
+        const int opened = udpOpenSharedGroup(group, SNMP_PROBE_KINDS);
         if (opened != 0) {
-            for (int w = 0; w < which; ++w) udpClose(group[w]);
             if (t.groupCount == 0) {
                 failure = opened;
                 systemError = udpSystemError();
             }
             break;
         }
-        for (which = 0; which < SNMP_PROBE_KINDS; ++which)
+        for (int which = 0; which < SNMP_PROBE_KINDS; ++which)
             watch(t, t.groupCount * SNMP_PROBE_KINDS + which, group[which]);
         ++t.groupCount;
     }

@@ -454,3 +454,15 @@ int64_t udpNowMicroseconds() {
 }
 
 #endif
+
+int udpOpenSharedGroup(UdpSocket* group, int count) {
+    for (int which = 0; which < count; ++which) {
+        const int opened = udpOpenShared(group[which]);
+        if (opened == 0) continue;
+        const int error = udpSystemError();
+        for (int w = 0; w < which; ++w) udpClose(group[w]);
+        lastSystemError = error;
+        return opened;
+    }
+    return 0;
+}

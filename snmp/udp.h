@@ -69,6 +69,9 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
 // `reported`: the wait said the socket has an error, so reports are looked for
 // even when no receive fails for them.
 int udpOpenShared(UdpSocket& socketOut);
+// `count` such sockets, all or none: 0, or the failure of the one that could
+// not be opened, the others closed again.
+int udpOpenSharedGroup(UdpSocket* group, int count);
 int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length);
 int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported);
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
