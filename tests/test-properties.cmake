@@ -1,0 +1,11 @@
+# Read by ctest after the discovered tests, so that their names are known.
+
+# The tests that ask "localhost" all meet at 127.0.0.1:161, one serving a
+# printer there and one expecting nothing to listen: never at the same time.
+set_tests_properties(PrinterCheck.HostNameIsResolved Cli.HostNameIsFollowedByTheAddressAsked
+                     PROPERTIES RESOURCE_LOCK localhost)
+
+# The tables that time each behaviour through both drivers to some 30 ms run
+# alone, so that the other tests' work cannot make them late.
+set_tests_properties(Engine.WaitsAndRepliesAsInASingleCheck Findings.EachAgentBehaviourIsToldForWhatItIs
+                     PROPERTIES RUN_SERIAL TRUE)
