@@ -60,8 +60,6 @@ struct Shard {
 
 Shard shards[ENGINE_THREAD_LIMIT];
 
-enum { SEND_PAUSE_MICROSECONDS = 1000 };
-
 // A list of flights through their links, a flight in at most one at a time.
 void appendFlight(FlightList& list, int32_t index) {
     Flight& flight = flights[index];
@@ -142,14 +140,15 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
     const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
-    if (sent == UDP_TIMED_OUT) {
-        // No room for it now: the same attempt goes first when there is.
-        flight.state = FLIGHT_QUEUED;
-        prependFlight(e.queue, index);
-        e.sendingResumes = now + SEND_PAUSE_MICROSECONDS;
-        return;
-    }
-    if (sent != 1) {
+    if (sent == UDP_NO_ROOM) {
+        if (snmpExchangeNoRoom(x, now, udpSystemError()) == SNMP_EXCHANGE_SEND && x.waitingForRoom) {
+            // The same attempt goes first when there is room, and nothing before it.
+            flight.state = FLIGHT_QUEUED;
+            prependFlight(e.queue, index);
+            e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
+            return;
+        }
+    } else if (sent != 1) {
         snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());

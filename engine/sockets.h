@@ -39,8 +39,8 @@ typedef void (*EngineArrivalHandler)(int thread, const EngineArrival& arrival);
 // code); returns how many.
 int engineOpenGroups(int thread, int wanted, int& failure, int& systemError);
 void engineCloseGroups(int thread);
-// Sends a check's question or probe to its printer: 1, a UdpFailure, or
-// UDP_TIMED_OUT when the system has no room for it now.
+// Sends a check's question or probe to its printer: 1 or a UdpFailure
+// (UDP_NO_ROOM when the system has no room for it now).
 int engineSendQuestion(int thread, int32_t flight, int group, const sockaddr_in& agent, const uint8_t* octets,
                        int32_t length);
 int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, const uint8_t* octets,

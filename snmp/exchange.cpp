@@ -44,6 +44,7 @@ void traceProbe(const SnmpExchange& x, SnmpTraceStep step, int which) {
 
 SnmpExchangeStep nextAttempt(SnmpExchange& x) {
     x.attempt += 1;
+    x.waitingForRoom = false;
     x.step = SNMP_EXCHANGE_SEND;
     traceAttempt(x, SNMP_TRACE_ATTEMPT, SNMP_STAGE_OPEN, 0, 0);
     return x.step;
@@ -162,8 +163,19 @@ int32_t snmpExchangeRequest(const SnmpExchange& x, uint8_t* buffer) {
 SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now) {
     if (x.firstSent == 0) x.firstSent = now;
     x.deadline = now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+    x.waitingForRoom = false;
     x.step = SNMP_EXCHANGE_WAIT;
     return x.step;
+}
+
+SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError) {
+    if (x.step != SNMP_EXCHANGE_SEND) return x.step;
+    if (!x.waitingForRoom) {
+        x.waitingForRoom = true;
+        x.deadline = now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+    }
+    if (now < x.deadline) return x.step;
+    return snmpExchangeFailed(x, SNMP_STAGE_SEND, UDP_FAILED, systemError);
 }
 
 SnmpExchangeStep snmpExchangeFailed(SnmpExchange& x, SnmpAttemptStage stage, int failure, int systemError) {

@@ -50,6 +50,7 @@ struct SnmpExchange {
     uint8_t attempt;            // attempts begun
     SnmpExchangeStep step;
     bool probes;
+    bool waitingForRoom;        // the attempt's send found no room; `deadline` is when it gives up
     bool probeWaiting[SNMP_PROBE_KINDS];  // sent, and not answered yet
     SnmpProbeNote probeNote;
 };
@@ -62,6 +63,12 @@ SnmpExchangeStep snmpExchangeBegin(SnmpExchange& x, const SnmpQuestion& question
 // The request of every attempt, into SNMP_REQUEST_SIZE octets; its length.
 int32_t snmpExchangeRequest(const SnmpExchange& x, uint8_t* buffer);
 SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now);
+// The system had no room for the attempt's request (UDP_NO_ROOM): nothing went,
+// so it is no attempt made. SEND again after a pause of at least
+// SNMP_NO_ROOM_PAUSE_MICROSECONDS; only a send that finds no room for as long
+// as a wait lasts fails the attempt, as not sent.
+enum { SNMP_NO_ROOM_PAUSE_MICROSECONDS = 1000 };
+SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError);
 // The attempt failed in `stage` (the socket not opened, refused, unreachable,
 // not sent) or, with UDP_TIMED_OUT in SNMP_STAGE_RECEIVE, its wait expired. A
 // report about an attempt whose wait has ended already changes nothing.

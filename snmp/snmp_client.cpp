@@ -456,6 +456,18 @@ void collectProbes(SnmpExchange& x, ProbeSockets& probes) {
     }
 }
 
+// The pause before a request the system had no room for goes again: what an
+// earlier attempt's answer brings meanwhile counts, a report does not (it is
+// about an attempt whose wait has ended).
+SnmpExchangeStep pauseForRoom(SnmpExchange& x, UdpSocket s) {
+    const int pause = (SNMP_NO_ROOM_PAUSE_MICROSECONDS + 999) / 1000;
+    sockaddr_in from;
+    std::memset(&from, 0, sizeof from);
+    const int received = udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, pause);
+    if (received < 0) return x.step;
+    return snmpExchangeDatagram(x, from, snmpSession.receiveBuffer, received, udpNowMicroseconds());
+}
+
 }  // namespace
 
 // One exchange at a time on this thread: one socket for all attempts (opened
@@ -485,6 +497,9 @@ int snmpAsk(const SnmpQuestion& question) {
             const int sent = udpSend(s, request, snmpExchangeRequest(x, request));
             if (sent == 1) {
                 step = snmpExchangeSent(x, udpNowMicroseconds());
+            } else if (sent == UDP_NO_ROOM) {
+                step = snmpExchangeNoRoom(x, udpNowMicroseconds(), udpSystemError());
+                if (step == SNMP_EXCHANGE_SEND) step = pauseForRoom(x, s);
             } else {
                 collectProbes(x, probes);
                 step = snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());

@@ -12,6 +12,11 @@ int failed(int systemError) {
     return udpFailureFor(systemError);
 }
 
+int noRoom(int systemError) {
+    lastSystemError = systemError;
+    return UDP_NO_ROOM;
+}
+
 }  // namespace
 
 int udpSystemError() { return lastSystemError; }
@@ -69,7 +74,12 @@ void udpClose(UdpSocket socket) { closesocket(socket); }
 
 int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
     int sent = send(socket, reinterpret_cast<const char*>(octets), length, 0);
-    if (sent == SOCKET_ERROR) return failed(WSAGetLastError());
+    if (sent == SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        // A send time-out: the send buffer stayed full.
+        if (error == WSAEWOULDBLOCK || error == WSAETIMEDOUT || error == WSAENOBUFS) return noRoom(error);
+        return failed(error);
+    }
     return sent == length ? 1 : failed(WSAEMSGSIZE);
 }
 
@@ -148,7 +158,7 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent == SOCKET_ERROR) {
         const int error = WSAGetLastError();
-        if (error == WSAEWOULDBLOCK || error == WSAENOBUFS) return UDP_TIMED_OUT;
+        if (error == WSAEWOULDBLOCK || error == WSAENOBUFS) return noRoom(error);
         return failed(error);
     }
     return sent == length ? 1 : failed(WSAEMSGSIZE);
@@ -223,9 +233,9 @@ namespace {
 // Why sending to `to` failed locally. EINVAL and EACCES are a blackhole or
 // prohibit route only when the route itself says so: another socket, with
 // broadcasts allowed, is connected there, which asks the route and nothing
-// else. Otherwise EINVAL is a neighbour table without room (`noRoom` then) and
+// else. Otherwise EINVAL is, for a send, a neighbour table without room, and
 // EACCES a broadcast address.
-int sendFailed(int error, const sockaddr_in& to, int noRoom) {
+int sendFailed(int error, const sockaddr_in& to, bool sending) {
     if (error != EINVAL && error != EACCES) return failed(error);
     const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe < 0) return failed(error);
@@ -235,8 +245,11 @@ int sendFailed(int error, const sockaddr_in& to, int noRoom) {
     const int routeError = errno;
     close(probe);
     if (!routed && (routeError == EINVAL || routeError == EACCES)) return failed(routeError);
+    // The kernel says EINVAL for a full neighbour table; ENOBUFS, as older
+    // kernels said, names it for whoever reads the system's words.
+    if (sending && error == EINVAL) return noRoom(ENOBUFS);
     lastSystemError = error;
-    return error == EINVAL ? noRoom : UDP_FAILED;
+    return UDP_FAILED;
 }
 
 // A UDP socket connected to `to`: with send and receive time-outs, or, for the
@@ -260,7 +273,7 @@ int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking,
     if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         const int error = errno;
         close(s);
-        return sendFailed(error, to, UDP_FAILED);
+        return sendFailed(error, to, false);
     }
     socketOut = s;
     return 0;
@@ -344,11 +357,13 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
         const int heard = takeReports(socket, taken);
         if (heard != 0) return heard;
         if (taken) continue;
+        // A send time-out (EAGAIN): the send buffer stayed full.
+        if (error == ENOBUFS || error == EAGAIN) return noRoom(error);
         sockaddr_in to;
         std::memset(&to, 0, sizeof to);
         socklen_t toLength = sizeof to;
         getpeername(socket, reinterpret_cast<sockaddr*>(&to), &toLength);
-        return sendFailed(error, to, UDP_FAILED);
+        return sendFailed(error, to, true);
     }
     return failed(EAGAIN);
 }
@@ -416,10 +431,9 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
     for (int tries = 0; tries < 3 && sent < 0; ++tries) {
         sent = sendto(socket, octets, static_cast<size_t>(length), MSG_DONTWAIT,
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return UDP_TIMED_OUT;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return noRoom(errno);
     }
-    // No room for it in the neighbour table: sent again later, as with ENOBUFS.
-    if (sent < 0) return sendFailed(errno, to, UDP_TIMED_OUT);
+    if (sent < 0) return sendFailed(errno, to, true);
     return sent == length ? 1 : failed(EMSGSIZE);
 }
 

@@ -31,6 +31,9 @@ enum UdpFailure {
     UDP_FRAGMENTATION_NEEDED = -10,  // ICMP fragmentation needed
     UDP_BLACKHOLE_ROUTE = -11,   // a route of this computer drops what goes there
     UDP_PROHIBIT_ROUTE = -12,    // a route of this computer forbids sending there
+    // The system has no room for the datagram now (ENOBUFS, a full neighbour
+    // table, a send buffer that stays full): nothing went, so it goes again.
+    UDP_NO_ROOM = -13,
 };
 
 // Windows ends a wait with an error when ICMP port unreachable comes; Wine only
@@ -46,7 +49,7 @@ extern const int udpRefusalLookMilliseconds[UDP_REFUSAL_LOOKS];
 int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds);
 void udpClose(UdpSocket socket);
 // Sends one datagram to the address the socket is connected to; returns 1 when
-// all of it went, or a UdpFailure.
+// all of it went, or a UdpFailure (UDP_NO_ROOM among them).
 int udpSend(UdpSocket socket, const uint8_t* octets, int length);
 // Waits up to `milliseconds` for one datagram; returns its length, or a
 // UdpFailure. `from` holds its sender.
@@ -59,8 +62,8 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
 int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to);
 int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
 // For a driver with many printers in flight on a few sockets: a socket bound to
-// no printer that never blocks (0 or a UdpFailure), a send to `to` (1, a
-// UdpFailure, or UDP_TIMED_OUT when the system has no room for it now), and a
+// no printer that never blocks (0 or a UdpFailure), a send to `to` (1 or a
+// UdpFailure, UDP_NO_ROOM among them), and a
 // receive that takes what is there: a datagram's length with its sender in
 // `from`, UDP_TIMED_OUT when nothing is, or the failure the network reported
 // with the printer it concerns in `from` (AF_UNSPEC there when it names none).

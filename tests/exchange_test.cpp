@@ -54,19 +54,21 @@ char letter(SnmpExchangeStep step) {
 // Runs the events, each a word: sent, silent (the wait expired), refused,
 // unreachable, unsent, probes (both went), reply:N (a reply carrying
 // request-id N from the agent), port:N (the same from another port), v2c:N
-// (an SNMPv2c answer to the SNMPv2c probe's socket carrying N). Returns the
-// step after Begin and after each event.
+// (an SNMPv2c answer to the SNMPv2c probe's socket carrying N), full (no room
+// for the request), full:N (the same N ms after the event before; the others
+// come 1 ms apart). Returns the step after Begin and after each event.
 std::string run(SnmpExchange& x, const std::string& events) {
     std::string steps(1, letter(snmpExchangeBegin(x, question())));
     std::istringstream words(events);
     std::string word;
     int64_t now = 1000000;
     while (words >> word) {
-        now += 1000;
         const size_t colon = word.find(':');
         const std::string what = word.substr(0, colon);
         const int32_t id = colon == std::string::npos ? 0 : std::stoi(word.substr(colon + 1));
+        now += what == "full" && id > 0 ? int64_t{id} * 1000 : 1000;
         SnmpExchangeStep step = x.step;
+        if (what == "full") step = snmpExchangeNoRoom(x, now, 105);
         if (what == "sent") step = snmpExchangeSent(x, now);
         if (what == "silent") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
         if (what == "refused") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_REFUSED, 111);
@@ -127,6 +129,14 @@ const ExchangeCase cases[] = {
     {"the SNMPv2c probe answered, with its own id only", 3,
      "sent silent probes v2c:3 v2c:65537 sent v2c:65539 silent sent silent", "SWPSSSWWSWE", SNMP_NO_REPLY, false,
      3, UDP_TIMED_OUT, true, true},
+    {"no room: the same attempt goes again", 1, "full full sent reply:3", "SSSWE", SNMP_OK, true, 1, UDP_TIMED_OUT,
+     false, false},
+    {"no room for as long as a wait: the attempt fails unsent", 1, "full full:4998 full:2", "SSSE", SNMP_NO_REPLY,
+     false, 1, UDP_FAILED, false, false},
+    {"the next attempt has a wait's time of its own to find room", 2, "full full:5000 full:4999 sent reply:3",
+     "SSSSWE", SNMP_OK, true, 2, UDP_FAILED, false, false},
+    {"no room after the probes: still attempt 2", 2, "sent silent probes full sent reply:3", "SWPSSWE", SNMP_OK, true,
+     2, UDP_TIMED_OUT, false, false},
     {"an answer drops what the probes found", 3, "sent silent probes sent v2c:65539 reply:3", "SWPSWWE", SNMP_OK,
      true, 2, UDP_TIMED_OUT, false, false},
 };
