@@ -61,7 +61,7 @@ int readNeighbourLimit(const char* path) {
     return static_cast<int>(limit);
 }
 
-int onLinkJobs(int jobs, int neighbourLimit) {
+int onLinkWaitingLimit(int jobs, int neighbourLimit) {
     const int share = neighbourLimit / 2 > 0 ? neighbourLimit / 2 : 1;
     return jobs < share ? jobs : share;
 }

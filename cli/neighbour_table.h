@@ -1,8 +1,8 @@
 // Checks of addresses on a directly attached network: the kernel keeps a
 // neighbour (ARP) entry for each address it sends to there, from the first
 // datagram until its resolution fails or the entry is collected. A table that
-// overflows drops datagrams and refuses sends, so the checks in flight there
-// are kept within a share of it.
+// overflows drops datagrams and refuses sends, so the addresses there that
+// wait for their first answer are kept within a share of it.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,8 @@ int readNeighbourLimit(const char* path);
 // The limit assumed when none can be read: the kernel's default.
 enum { NEIGHBOUR_LIMIT_DEFAULT = 1024 };
 
-// The checks in flight a run keeps when some of its addresses are on a
-// directly attached network: half the table's limit, so that the entries of
-// the checks ended and the host's other neighbours fit beside them.
-int onLinkJobs(int jobs, int neighbourLimit);
+// How many addresses on a directly attached network a run of `jobs` checks in
+// flight lets wait for their first answer at once: half the table's limit, so
+// that the entries of the checks answered or ended and the host's other
+// neighbours fit beside them.
+int onLinkWaitingLimit(int jobs, int neighbourLimit);

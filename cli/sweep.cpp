@@ -245,7 +245,13 @@ void endedInEngine(uint32_t id, const CheckSteps& steps) {
     endCheck(id, steps.result, steps.record, steps.line);
 }
 
+// This host's directly attached networks.
+OnLinkNetworks onLinkNetworks;
+
+bool onLinkAddress(uint32_t address) { return onLinkNetworkOf(onLinkNetworks, address, 1) >= 0; }
+
 int engineInFlight;
+int engineOnLinkWaiting;
 int engineRate;
 int engineThreadCount;
 int engineThreadsTaken;  // under the shared lock
@@ -255,7 +261,8 @@ void checkInFlight() {
     lockShared();
     const int thread = engineThreadsTaken++;
     unlockShared();
-    const EngineFeed feed = {nextForEngine, endedInEngine};
+    const EngineFeed feed = {nextForEngine, endedInEngine, onLinkNetworks.count > 0 ? onLinkAddress : nullptr,
+                             engineOnLinkWaiting};
     for (bool more = true; more;) {
         runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
         lockShared();
@@ -333,31 +340,35 @@ int jobsTheEngineTakes(int jobs, bool asked) {
     return ENGINE_CHECK_LIMIT;
 }
 
-// Where addresses of the run lie on a directly attached network, no more
-// checks in flight than the kernel's neighbour table holds safely; said once
-// on stderr, with the bound's reason.
-int jobsTheNeighboursHold(int jobs) {
-    OnLinkNetworks networks;
-    readOnLinkNetworks(networks);
-    int network = -1;
-    for (int entry = 0; entry < addressEntryCount() && network < 0; ++entry)
-        network = onLinkNetworkOf(networks, addressEntry(entry).first, addressEntry(entry).count);
-    if (network < 0) return jobs;
+// How many addresses on a directly attached network may wait for their first
+// answer at once, so that the kernel's neighbour table holds them (names that
+// resolve there count too). Said once on stderr, with the bound's reason, when
+// the run's addresses lie there and the bound is less than `jobs`.
+// `allOnLink`: every address given lies there.
+int addressesTheNeighboursHold(int jobs, bool& allOnLink) {
+    readOnLinkNetworks(onLinkNetworks);
     const int read = readNeighbourLimit(NEIGHBOUR_LIMIT_PATH);
     const int limit = read > 0 ? read : NEIGHBOUR_LIMIT_DEFAULT;
-    const int bounded = onLinkJobs(jobs, limit);
-    if (bounded == jobs) return jobs;
+    const int bound = onLinkWaitingLimit(jobs, limit);
+    int network = -1;
+    allOnLink = addressEntryCount() > 0;
+    for (int entry = 0; entry < addressEntryCount(); ++entry) {
+        const AddressEntry& e = addressEntry(entry);
+        if (network < 0) network = onLinkNetworkOf(onLinkNetworks, e.first, e.count);
+        if (e.count == 0 || !onLinkAddress(e.first) || !onLinkAddress(e.first + (e.count - 1))) allOnLink = false;
+    }
+    if (network < 0 || bound == jobs) return bound;
     char dotted[DOTTED_CAPACITY];
-    formatDotted(networks.network[network], dotted);
+    formatDotted(onLinkNetworks.network[network], dotted);
     int prefix = 0;
-    for (uint32_t mask = networks.mask[network]; mask != 0; mask <<= 1) ++prefix;
+    for (uint32_t mask = onLinkNetworks.mask[network]; mask != 0; mask <<= 1) ++prefix;
     std::fprintf(stderr,
-                 "qvxcheck-cli: %d checks in flight instead of %d: each address on the directly attached network "
-                 "%s/%d takes an entry in the kernel's neighbour table, which holds %d (%s), and half of it is kept "
-                 "for them\n",
-                 bounded, jobs, dotted, prefix, limit,
+                 "qvxcheck-cli: at most %d addresses of the directly attached network %s/%d wait for their first "
+                 "answer at once: each takes an entry in the kernel's neighbour table, which holds %d (%s), and "
+                 "half of it is kept for them\n",
+                 bound, dotted, prefix, limit,
                  read > 0 ? "net.ipv4.neigh.default.gc_thresh3" : "the kernel's default; its limit cannot be read here");
-    return bounded;
+    return bound;
 }
 
 // After each result: the run ends when stdout takes no more, since nothing
@@ -419,11 +430,16 @@ int runSweep(const ConsoleOptions& options) {
     const bool inTurn = verbose || options.jobs == 1;
     int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
-    if (!inTurn) jobs = jobsTheNeighboursHold(jobsTheEngineTakes(jobs, options.jobs != 0));
+    bool allOnLink = false;
+    if (!inTurn) {
+        jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
+        engineOnLinkWaiting = addressesTheNeighboursHold(jobs, allOnLink);
+    }
     engineInFlight = inTurn ? 1 : jobs;
     engineRate = options.rate;
     schedule.checks = timesNow;
-    schedule.jobs = engineInFlight;
+    // The estimate knows no bound that holds only some of the checks.
+    schedule.jobs = allOnLink ? engineOnLinkWaiting : engineInFlight;
     schedule.rate = inTurn ? 0 : engineRate;
     schedule.attempts = snmpAttempts();
     schedule.timeoutMilliseconds = snmpTimeoutMilliseconds();

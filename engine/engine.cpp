@@ -23,6 +23,7 @@ struct Flight {
     int32_t next;
     FlightState state;
     uint8_t group;
+    bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
@@ -46,6 +47,8 @@ struct Shard {
     int inFlightCount;
     int groupCount;
     int nextGroup;            // where the search for a group begins, in turn
+    int onLinkShare;          // this thread's share of the feed's onLinkWaiting
+    int onLinkWaitingCount;   // its checks that hold a neighbour entry
     int openFailure;          // why not even one group opened (then every check fails with it)
     int openSystemError;
     Placement places;
@@ -105,6 +108,14 @@ void leaveLists(Shard& e, int32_t index) {
     if (flight.state == FLIGHT_WAITING) removeFlight(e.waits, index);
     if (flight.state == FLIGHT_QUEUED) removeFlight(e.queue, index);
     flight.state = FLIGHT_ASKING;
+}
+
+// Something came from the printer (or about it): its neighbour entry is
+// resolved, or has failed and can be collected.
+void releaseNeighbour(Shard& e, Flight& flight) {
+    if (!flight.holdsNeighbour) return;
+    flight.holdsNeighbour = false;
+    --e.onLinkWaitingCount;
 }
 
 // The check's next question, to the printer at `agent` (in network order).
@@ -167,6 +178,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         return follow(e, index, now);
     }
     e.feed->ended(flight.id, flight.steps);
+    releaseNeighbour(e, flight);
     placementRemove(e.places, index);
     flight.state = FLIGHT_FREE;
     e.freeFlights[e.freeCount++] = index;
@@ -198,8 +210,11 @@ void follow(Shard& e, int32_t index, int64_t now) {
 }
 
 // Starts a check in a group where its printer has none in flight; false when
-// it has one in every group.
+// it has one in every group, or when it is on a directly attached network
+// and this thread's share of addresses waiting there is taken.
 bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now) {
+    const bool onLink = e.feed->onLink != nullptr && e.feed->onLink(address);
+    if (onLink && e.onLinkWaitingCount >= e.onLinkShare) return false;
     const uint32_t networkAddress = htonl(address);
     // Without a group open every check fails at once, in the one it would have.
     const int groups = e.groupCount > 0 ? e.groupCount : 1;
@@ -215,6 +230,8 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now
     Flight& flight = flights[index];
     flight.id = id;
     flight.group = static_cast<uint8_t>(group);
+    flight.holdsNeighbour = onLink;
+    if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
     beginCheckSteps(flight.steps, line);
     flight.steps.record.asked = true;
@@ -232,6 +249,7 @@ void arrive(int thread, const EngineArrival& arrival) {
     if (index < 0 && arrival.from.sin_family == AF_INET)
         index = placementFind(e.places, arrival.from.sin_addr.s_addr, arrival.group);
     if (index < 0 || flights[index].state == FLIGHT_FREE) return;
+    releaseNeighbour(e, flights[index]);
     SnmpExchange& x = flights[index].exchange;
     if (arrival.kind != ENGINE_QUESTION_SOCKET) {
         if (arrival.received >= 0)
@@ -292,6 +310,9 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     placementReset(e.places, placeSlots + thread * region, region);
     e.waits.first = e.waits.last = e.queue.first = e.queue.last = -1;
     e.inFlightCount = 0;
+    // At least one each, or a thread could never start its next such check.
+    e.onLinkShare = checks.onLinkWaiting / threads > 0 ? checks.onLinkWaiting / threads : 1;
+    e.onLinkWaitingCount = 0;
     e.nextGroup = 0;
     e.openFailure = 0;
     e.groupCount = engineOpenGroups(thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,

@@ -21,6 +21,12 @@ struct EngineFeed {
     bool (*next)(uint32_t& id, uint32_t& address, char*& line);
     // A check has its result; the steps hold it until the call returns.
     void (*ended)(uint32_t id, const CheckSteps& steps);
+    // Whether a printer lies on a directly attached network, where each
+    // address that waits for its first answer takes an entry in the kernel's
+    // neighbour table (null: none does), and how many such addresses may wait
+    // at once, of all threads together. A check of one more waits to start.
+    bool (*onLink)(uint32_t address);
+    int onLinkWaiting;
 };
 
 // The checks in flight are shared out among up to ENGINE_THREAD_LIMIT threads,

@@ -345,7 +345,7 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, 100000, EngineFeed{nextShared, endedShared});
+        running.emplace_back(runEngine, thread, threads, inFlight, 100000, EngineFeed{nextShared, endedShared, nullptr, 0});
     for (std::thread& thread : running) thread.join();
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
@@ -444,6 +444,55 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
     EXPECT_EQ(agent.requests().size(), 6u);
     EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
+}
+
+std::vector<uint32_t> onLinkForTest;
+
+bool onLinkInTest(uint32_t address) {
+    return std::find(onLinkForTest.begin(), onLinkForTest.end(), address) != onLinkForTest.end();
+}
+
+// Only addresses on a directly attached network that wait for their first
+// answer take the neighbour places, here 2: three printers there that answer
+// question 1 at once and are silent at question 2 pass each other by, and so
+// does a silent routed printer; of three silent printers there, the third
+// begins only when one of the first two has ended.
+TEST(Engine, OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces) {
+    const auto firstOnly = [](const Bytes& datagram, int index) {
+        Request request;
+        if (index > 0 || !parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        return as(answerFromObjects(passingPrinter(), request));
+    };
+    const auto silent = [](const Bytes&, int) { return std::vector<AgentDatagram>{}; };
+    std::vector<std::unique_ptr<FakeAgent>> agents;
+    agents.emplace_back(new FakeAgent(testAddress(0), silent));  // routed
+    for (int i = 1; i <= 3; ++i) agents.emplace_back(new FakeAgent(testAddress(i), firstOnly));
+    for (int i = 4; i <= 6; ++i) agents.emplace_back(new FakeAgent(testAddress(i), silent));
+    std::vector<std::string> addresses;
+    onLinkForTest.clear();
+    for (const auto& agent : agents) {
+        addresses.push_back(agent->address());
+        if (addresses.size() > 1) onLinkForTest.push_back(ntohl(inet_addr(agent->address().c_str())));
+    }
+    ASSERT_TRUE(snmpSetAttempts(1));
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000, 1, nullptr, onLinkInTest, 2);
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    const double oneWait = WAIT / 1000.0;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        ASSERT_TRUE(outcomes[i].ended);
+        EXPECT_EQ(outcomes[i].result, i >= 1 && i <= 3 ? CHECK_MIBS_MISSING : CHECK_NO_ANSWER);
+        // Each began at once and waited once, but the third silent one there.
+        if (i < 6) {
+            EXPECT_LT(outcomes[i].endedAfter, 2 * oneWait);
+        } else {
+            EXPECT_GE(outcomes[i].endedAfter, 2 * oneWait);
+        }
+    }
+    EXPECT_NE(outcomes[1].finding.find("question 2"), std::string::npos) << outcomes[1].finding;
 }
 
 // What came before a wait's end counts, even when the engine was busy at that

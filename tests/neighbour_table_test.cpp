@@ -23,7 +23,7 @@ TEST(NeighbourTable, HalfTheTableForOnLinkChecks) {
         {65534, 262144, 65534}, // a raised limit holds a /16
         {100, 1, 1},            // at least one check goes on
     };
-    for (const auto& c : cases) EXPECT_EQ(onLinkJobs(c.jobs, c.limit), c.kept) << c.jobs << " " << c.limit;
+    for (const auto& c : cases) EXPECT_EQ(onLinkWaitingLimit(c.jobs, c.limit), c.kept) << c.jobs << " " << c.limit;
 }
 
 TEST(NeighbourTable, AddressesMeetTheNetworksAttached) {

@@ -50,7 +50,8 @@ void ended(uint32_t id, const CheckSteps& steps) {
 }  // namespace
 
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
-                                            int threads, std::function<void(size_t index)> onEnded) {
+                                            int threads, std::function<void(size_t index)> onEnded,
+                                            bool (*onLink)(uint32_t address), int onLinkWaiting) {
     std::vector<EngineOutcome> outcomes(addresses.size());
     feedAddresses.clear();
     for (const std::string& address : addresses) feedAddresses.push_back(ntohl(inet_addr(address.c_str())));
@@ -61,7 +62,7 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     feedStarted = std::chrono::steady_clock::now();
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended});
+        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended, onLink, onLinkWaiting});
     for (std::thread& thread : running) thread.join();
     feedOutcomes = nullptr;
     feedOnEnded = nullptr;

@@ -20,7 +20,9 @@ struct EngineOutcome {
 
 // Runs the addresses (dotted) on `threads` engine threads, `inFlight` at
 // once, at `rate`; `onEnded` (if any) runs on the engine's thread as each
-// check ends, before the next step.
+// check ends, before the next step. `onLink` and `onLinkWaiting` as the
+// engine's feed has them.
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
                                             int threads = 1,
-                                            std::function<void(size_t index)> onEnded = nullptr);
+                                            std::function<void(size_t index)> onEnded = nullptr,
+                                            bool (*onLink)(uint32_t address) = nullptr, int onLinkWaiting = 0);
