@@ -1,6 +1,8 @@
 """Another community than "public", by option or environment, against an snmpd
 that knows only other communities; the community never appears in the output."""
 
+import os
+import subprocess
 import unittest
 
 import agents
@@ -10,6 +12,8 @@ from checks import CHECK_NO_ANSWER, CHECK_OK, QUESTIONS
 ADDRESS = "127.0.45.1"
 SECRET = "Dr8ck-intern"
 LONGEST = "Buchhaltung-3OG-Raum-12-Drucker1"  # 32 octets, the most a request carries
+WINDOWS_ADDRESS = "127.0.45.2"
+NOT_ASCII = "Büro-3"
 
 
 class OtherCommunity(unittest.TestCase):
@@ -89,3 +93,23 @@ class CommunityUsage(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.splitlines()[0], "qvxcheck-cli: --community needs a name")
         self.assert_usage_error(("--community", ""), None, "empty community")
+
+
+class CommunityOnWindows(unittest.TestCase):
+    """The Windows program sends a community that is not ASCII as the same
+    octets, its UTF-8, whether it comes by option or by the environment."""
+
+    def test_option_and_environment_give_the_same_octets(self):
+        program = checks.windows_program(self)
+        agents.make_veth_pair()
+        agent = agents.Snmpd(WINDOWS_ADDRESS, agents.PRINTER_OBJECTS, communities=(NOT_ASCII,))
+        self.addCleanup(agent.stop)
+        for arguments, variable in ((("--community", NOT_ASCII), None), ((), NOT_ASCII)):
+            env = dict(os.environ)
+            env.pop("QVXCHECK_COMMUNITY", None)
+            if variable:
+                env["QVXCHECK_COMMUNITY"] = variable
+            with self.subTest(by="environment" if variable else "option"):
+                run = subprocess.run(["wine", program, "--format=tsv", "--attempts", "1", *arguments,
+                                      WINDOWS_ADDRESS], env=env, capture_output=True, timeout=120)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
