@@ -275,6 +275,14 @@ void traceEvent(const SnmpTraceEvent& event) {
             putAttemptFailure(event);
             endLine();
             break;
+        case SNMP_TRACE_NO_ROOM: {
+            char reason[160];
+            udpDescribeSystemError(event.systemError, reason, sizeof reason);
+            startLine("  attempt %d of %d: no room for the request now (%s); sent when there is room, for up to %g s",
+                      event.attempt, event.attempts, reason, event.timeoutMilliseconds / 1000.0);
+            endLine();
+            break;
+        }
         case SNMP_TRACE_DROPPED:
             startLine("  a datagram from another address or port, dropped; the wait goes on");
             endLine();

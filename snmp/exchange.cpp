@@ -171,6 +171,7 @@ SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now) {
 SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError) {
     if (x.step != SNMP_EXCHANGE_SEND) return x.step;
     if (!x.waitingForRoom) {
+        traceAttempt(x, SNMP_TRACE_NO_ROOM, SNMP_STAGE_SEND, UDP_NO_ROOM, systemError);
         x.waitingForRoom = true;
         x.deadline = now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
     }

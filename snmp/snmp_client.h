@@ -199,6 +199,7 @@ enum SnmpTraceStep {
     SNMP_TRACE_NOT_BUILT,       // the request would not fit; nothing is sent
     SNMP_TRACE_ATTEMPT,         // attempt of attempts starts
     SNMP_TRACE_ATTEMPT_FAILED,  // attempt failed in stage with failure (and systemError)
+    SNMP_TRACE_NO_ROOM,         // the system has no room for attempt's request (systemError): it goes when there is
     SNMP_TRACE_DROPPED,         // a datagram from another address or port; the wait goes on
     SNMP_TRACE_REPLY,           // a datagram of replyLength octets is accepted, attempt
     SNMP_TRACE_FIELD,           // a field of the envelope: field, integer (the PDU: tag)

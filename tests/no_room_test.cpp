@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -124,6 +125,27 @@ TEST(NoRoom, ASendWithoutRoomIsNoAttemptMade) {
             EXPECT_LT(seen.seconds, c.endsBefore);
         }
     }
+}
+
+// The console program's trace says once why attempt 1 waits, and there is no
+// attempt 2.
+TEST(NoRoom, TheTraceSaysWhyTheRequestWaits) {
+    NetworkWithoutRoom network;
+    FakePrinter printer(printerAddress, passingPrinter());
+    network.roomAfter(300);
+    FILE* program = popen(QVX_CLI_PATH " --verbose --attempts 2 --timeout 1 127.15.250.1 2>&1", "r");
+    ASSERT_NE(program, nullptr);
+    std::string trace;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, program)) > 0;) trace.append(chunk, got);
+    EXPECT_EQ(pclose(program), 0) << trace;
+    const std::string waits =
+        "  attempt 1 of 2: no room for the request now (No buffer space available); sent when there is room, for up "
+        "to 1 s\n";
+    const size_t first = trace.find(waits);
+    EXPECT_NE(first, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(waits, first + 1), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("attempt 2 of 2"), std::string::npos) << trace;
 }
 
 }  // namespace
