@@ -446,6 +446,9 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
     EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
 }
 
+#ifndef _WIN32
+// Linux only: Windows holds no neighbour places, and Wine gives every agent
+// 127.0.0.1 (support/fake_agent.h).
 std::vector<uint32_t> onLinkForTest;
 
 bool onLinkInTest(uint32_t address) {
@@ -494,6 +497,7 @@ TEST(Engine, OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces) {
     }
     EXPECT_NE(outcomes[1].finding.find("question 2"), std::string::npos) << outcomes[1].finding;
 }
+#endif
 
 // What came before a wait's end counts, even when the engine was busy at that
 // moment: here a check's end keeps its thread for 0.3 s, while another
