@@ -152,7 +152,8 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     const int32_t length = snmpExchangeRequest(x, request);
     const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
     if (sent == UDP_NO_ROOM) {
-        if (snmpExchangeNoRoom(x, now, udpSystemError()) == SNMP_EXCHANGE_SEND && x.waitingForRoom) {
+        snmpExchangeNoRoom(x, now, udpSystemError());
+        if (x.waitingForRoom) {
             // The same attempt goes first when there is room, and nothing before it.
             flight.state = FLIGHT_QUEUED;
             prependFlight(e.queue, index);

@@ -42,6 +42,9 @@ void traceProbe(const SnmpExchange& x, SnmpTraceStep step, int which) {
     snmpTrace(event);
 }
 
+// A wait that begins `now` ends then.
+int64_t waitEnds(int64_t now) { return now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000; }
+
 SnmpExchangeStep nextAttempt(SnmpExchange& x) {
     x.attempt += 1;
     x.waitingForRoom = false;
@@ -162,7 +165,7 @@ int32_t snmpExchangeRequest(const SnmpExchange& x, uint8_t* buffer) {
 
 SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now) {
     if (x.firstSent == 0) x.firstSent = now;
-    x.deadline = now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+    x.deadline = waitEnds(now);
     x.waitingForRoom = false;
     x.step = SNMP_EXCHANGE_WAIT;
     return x.step;
@@ -173,9 +176,10 @@ SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemErro
     if (!x.waitingForRoom) {
         traceAttempt(x, SNMP_TRACE_NO_ROOM, SNMP_STAGE_SEND, UDP_NO_ROOM, systemError);
         x.waitingForRoom = true;
-        x.deadline = now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000;
+        x.deadline = waitEnds(now);
     }
     if (now < x.deadline) return x.step;
+    x.waitingForRoom = false;
     return snmpExchangeFailed(x, SNMP_STAGE_SEND, UDP_FAILED, systemError);
 }
 

@@ -64,9 +64,9 @@ SnmpExchangeStep snmpExchangeBegin(SnmpExchange& x, const SnmpQuestion& question
 int32_t snmpExchangeRequest(const SnmpExchange& x, uint8_t* buffer);
 SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now);
 // The system had no room for the attempt's request (UDP_NO_ROOM): nothing went,
-// so it is no attempt made. SEND again after a pause of at least
-// SNMP_NO_ROOM_PAUSE_MICROSECONDS; only a send that finds no room for as long
-// as a wait lasts fails the attempt, as not sent.
+// so it is no attempt made. While `waitingForRoom`, the driver sends again after
+// a pause of at least SNMP_NO_ROOM_PAUSE_MICROSECONDS; only a send that finds
+// no room for as long as a wait lasts fails the attempt, as not sent.
 enum { SNMP_NO_ROOM_PAUSE_MICROSECONDS = 1000 };
 SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError);
 // The attempt failed in `stage` (the socket not opened, refused, unreachable,

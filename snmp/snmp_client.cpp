@@ -499,7 +499,7 @@ int snmpAsk(const SnmpQuestion& question) {
                 step = snmpExchangeSent(x, udpNowMicroseconds());
             } else if (sent == UDP_NO_ROOM) {
                 step = snmpExchangeNoRoom(x, udpNowMicroseconds(), udpSystemError());
-                if (step == SNMP_EXCHANGE_SEND) step = pauseForRoom(x, s);
+                if (x.waitingForRoom) step = pauseForRoom(x, s);
             } else {
                 collectProbes(x, probes);
                 step = snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
