@@ -9,3 +9,7 @@ set_tests_properties(PrinterCheck.HostNameIsResolved Cli.HostNameIsFollowedByThe
 # alone, so that the other tests' work cannot make them late.
 set_tests_properties(Engine.WaitsAndRepliesAsInASingleCheck Findings.EachAgentBehaviourIsToldForWhatItIs
                      PROPERTIES RUN_SERIAL TRUE)
+
+# A neighbour place that is never given back shows as a check that never
+# starts: a minute, not ctest's default of 25, ends such a run.
+set_tests_properties(Engine.OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces PROPERTIES TIMEOUT 60)
