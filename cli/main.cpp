@@ -3,7 +3,7 @@
 
 #include "cli/console_text.h"
 #include "cli/options.h"
-#include "cli/sweep.h"
+#include "sweep/sweep.h"
 #include "cli/trace.h"
 #include "cli/write_failure.h"
 #include "snmp/snmp_client.h"

@@ -7,10 +7,10 @@
 
 #include "check/advice.h"
 #include "check/version.h"
-#include "cli/address_list.h"
+#include "sweep/address_list.h"
 #include "cli/console_text.h"
-#include "cli/list_file.h"
-#include "cli/report.h"
+#include "sweep/list_file.h"
+#include "sweep/report.h"
 #include "snmp/snmp_client.h"
 
 #ifdef _WIN32

@@ -1,5 +1,5 @@
 // What the command line asks of qvxcheck-cli. The addresses go to the address
-// list (cli/address_list.h) in the order given.
+// list (sweep/address_list.h) in the order given.
 #pragma once
 
 #include "snmp/snmp_client.h"

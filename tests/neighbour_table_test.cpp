@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/neighbour_table.h"
+#include "sweep/neighbour_table.h"
 
 namespace {
 

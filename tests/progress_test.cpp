@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/progress.h"
+#include "sweep/progress.h"
 
 namespace {
 

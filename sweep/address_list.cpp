@@ -1,4 +1,4 @@
-#include "cli/address_list.h"
+#include "sweep/address_list.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "cli/workers.h"
+#include "sweep/workers.h"
 
 #include <cstdlib>
 

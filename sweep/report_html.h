@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "cli/options.h"
-#include "cli/report.h"
-#include "cli/result_fields.h"
+#include "sweep/report.h"
+#include "sweep/result_fields.h"
 
 // The head: how many addresses, when, with which options; then the table's start.
 void writePageStart(const ConsoleOptions& options, uint32_t total);

@@ -1,4 +1,4 @@
-#include "cli/list_file.h"
+#include "sweep/list_file.h"
 
 #include <cstdint>
 #include <cstring>

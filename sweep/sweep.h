@@ -1,4 +1,4 @@
-// Checks every address of the list (cli/address_list.h), up to `jobs` at once,
+// Checks every address of the list (sweep/address_list.h), up to `jobs` at once,
 // and writes each result as soon as it and every result before it are known,
 // in the order of the list: stdout is what one job writes (byte for byte in
 // text and TSV; the other formats carry measured answer times).

@@ -4,7 +4,7 @@
 
 #include "check/findings.h"
 #include "cli/console_text.h"
-#include "cli/report.h"
+#include "sweep/report.h"
 
 enum ResultField {
     FIELD_ADDRESS, FIELD_ASKED, FIELD_CODE, FIELD_RESULT, FIELD_ENTERPRISE, FIELD_NAME, FIELD_SERIAL,

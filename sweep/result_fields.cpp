@@ -1,4 +1,4 @@
-#include "cli/result_fields.h"
+#include "sweep/result_fields.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "cli/neighbour_table.h"
+#include "sweep/neighbour_table.h"
 
 #include <cstdio>
 #include <cstdlib>

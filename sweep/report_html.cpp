@@ -1,4 +1,4 @@
-#include "cli/report_html.h"
+#include "sweep/report_html.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "cli/sweep.h"
+#include "sweep/sweep.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 #include "check/address_text.h"
 #include "check/check_target.h"
 #include "check/printer_check.h"
-#include "cli/address_list.h"
+#include "sweep/address_list.h"
 #include "cli/console_text.h"
-#include "cli/neighbour_table.h"
-#include "cli/progress.h"
-#include "cli/report.h"
+#include "sweep/neighbour_table.h"
+#include "sweep/progress.h"
+#include "sweep/report.h"
 #include "cli/trace.h"
-#include "cli/workers.h"
+#include "sweep/workers.h"
 #include "cli/write_failure.h"
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-#include "cli/progress.h"
+#include "sweep/progress.h"
 
 #include <cstdarg>
 #include <algorithm>

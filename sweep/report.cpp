@@ -1,4 +1,4 @@
-#include "cli/report.h"
+#include "sweep/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "check/findings.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
-#include "cli/report_html.h"
-#include "cli/result_fields.h"
+#include "sweep/report_html.h"
+#include "sweep/result_fields.h"
 #include "snmp/snmp_client.h"
 
 namespace {
