@@ -14,6 +14,8 @@ uint32_t total;
 // least, so the room for ADDRESS_LIMIT texts always suffices.
 char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
 int copiedCount;
+char copiedLabels[ADDRESS_LIMIT][LABEL_CAPACITY];
+int labelCount;
 uint32_t strayCharacter;
 
 // The text up to `end` as four decimal numbers (the check's own rule).
@@ -102,7 +104,7 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
 
 }  // namespace
 
-AddressProblem addAddressArgument(const char* given, bool copy) {
+AddressProblem addAddressArgument(const char* given, bool copy, const char* label) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
     char trimmed[ADDRESS_TEXT_CAPACITY];
@@ -122,9 +124,38 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
         std::strcpy(kept, text);
         entry.text = kept;
     }
+    entry.label = nullptr;
+    if (label != nullptr && label[0] != 0) {
+        char* kept = copiedLabels[labelCount++];
+        size_t labelLength = std::strlen(label);
+        if (labelLength >= LABEL_CAPACITY) {
+            // Cut before a whole character, never inside one.
+            labelLength = LABEL_CAPACITY - 1;
+            while (labelLength > 0 && (static_cast<unsigned char>(label[labelLength]) & 0xC0) == 0x80) --labelLength;
+        }
+        std::memcpy(kept, label, labelLength);
+        kept[labelLength] = 0;
+        entry.label = kept;
+    }
     entries[entryCount++] = entry;
     total += entry.count;
     return ADDRESS_FINE;
+}
+
+bool namesAddresses(const char* given) {
+    size_t length;
+    const char* text = skipBlanksAround(given, length);
+    char trimmed[ADDRESS_TEXT_CAPACITY];
+    if (length >= sizeof trimmed) return false;
+    std::memcpy(trimmed, text, length);
+    trimmed[length] = 0;
+    AddressEntry entry;
+    uint32_t address;
+    const uint32_t stray = strayCharacter;
+    const bool found = readArgument(trimmed, entry) == ADDRESS_FINE &&
+                       (entry.text == nullptr || readAddressText(trimmed, address) == ADDRESS_TEXT_DOTTED);
+    strayCharacter = stray;
+    return found;
 }
 
 uint32_t addressStrayCharacter() { return strayCharacter; }

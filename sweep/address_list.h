@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
-enum { ADDRESS_LIMIT = 65536 };  // addresses in all, however they are given
+enum {
+    ADDRESS_LIMIT = 65536,  // addresses in all, however they are given
+    LABEL_CAPACITY = 128,   // octets of a label, its terminating zero among them
+};
 
 // One argument or line: `count` addresses from `first` on, the first number in
 // the highest octet; `text` is the argument itself for a single address or a
-// host name (to be said back as typed), nullptr for a block or range.
+// host name (to be said back as typed), nullptr for a block or range; `label`
+// what a list says of it (UTF-8), for every address it names, or nullptr.
 struct AddressEntry {
     const char* text;
+    const char* label;
     uint32_t first;
     uint32_t count;
 };
@@ -33,7 +38,11 @@ enum AddressProblem {
 // Reads one argument and appends what it names; appends nothing on a problem.
 // Blanks around it (check/address_text.h) are dropped. The text is kept by
 // reference, or copied when `copy` is set (a line of a file) or blanks went.
-AddressProblem addAddressArgument(const char* text, bool copy);
+// The label, if any, is copied, up to LABEL_CAPACITY - 1 octets.
+AddressProblem addAddressArgument(const char* text, bool copy, const char* label = nullptr);
+// Whether the text is an IPv4 address, a block or a range (no host name),
+// blanks around it dropped; nothing is added.
+bool namesAddresses(const char* text);
 // After ADDRESS_STRAY_CHARACTER: the character, as a code point.
 uint32_t addressStrayCharacter();
 

@@ -35,11 +35,11 @@ bool readsAsFormula(const char* text) {
            text[0] == '\r';
 }
 
-// RFC 4180: a field in quotes where it holds the separator or a quote; line
-// breaks never stand in one, as every control character is written escaped.
-// A printer's text that would run as a formula gets a leading ', which
-// spreadsheets read as "this is text". Where the separator is ';', as in the
-// locales that write a decimal comma, a measure is written with one.
+// RFC 4180: a field in quotes where it holds the separator, a quote or a line
+// break; every other character as it is, so that a cell holds what the
+// printer sent. A printer's text that would run as a formula gets a leading ',
+// which spreadsheets read as "this is text". Where the separator is ';', as in
+// the locales that write a decimal comma, a measure is written with one.
 void writeCsv(const Fields& f, char separator) {
     for (int i = 0; i < FIELDS; ++i) {
         const FieldRow& row = resultFields[i];
@@ -50,10 +50,10 @@ void writeCsv(const Fields& f, char separator) {
             for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, stdout);
             continue;
         }
-        const bool quoted = std::strchr(text, separator) != nullptr || std::strchr(text, '"') != nullptr;
+        const bool quoted = std::strchr(text, separator) != nullptr || std::strpbrk(text, "\"\r\n") != nullptr;
         if (quoted) std::fputc('"', stdout);
         if (row.kind == KIND_PRINTER && readsAsFormula(text)) std::fputc('\'', stdout);
-        writeField(stdout, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_PLAIN);
+        writeField(stdout, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_CSV);
         if (quoted) std::fputc('"', stdout);
     }
     std::fputs(CSV_LINE_END, stdout);
@@ -80,7 +80,7 @@ void writeJson(const Fields& f) {
 void writeTsv(const Fields& f) {
     for (int i = 0; i < tsvColumnCount; ++i) {
         if (i > 0) std::fputc('\t', stdout);
-        writeField(stdout, f, resultFields[tsvColumns[i]], TEXT_PLAIN);
+        writeField(stdout, f, resultFields[tsvColumns[i]], TEXT_TSV);
     }
     std::fputc('\n', stdout);
 }
@@ -89,6 +89,11 @@ void writeText(const CheckedAddress& checked, const Fields& f) {
     const CheckResultRow* row = findCheckResult(checked.result);
     writeField(stdout, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
     if (checked.hostName && checked.asked) std::printf(" (%s)", checked.dotted);
+    if (checked.label != nullptr) {
+        std::fputs(" \"", stdout);
+        writeField(stdout, f, resultFields[FIELD_LABEL], TEXT_PLAIN);
+        std::fputc('"', stdout);
+    }
     std::printf(": ");
     writeConsoleText(stdout, checked.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
@@ -107,7 +112,7 @@ void writeText(const CheckedAddress& checked, const Fields& f) {
     std::printf("\n  result %d: %s\n", static_cast<int>(checked.result), row ? row->meaning : "");
 }
 
-bool leftOut(OnlyRows only, const CheckedAddress& checked) {
+bool onlyLeavesOut(OnlyRows only, const CheckedAddress& checked) {
     switch (only) {
         case ONLY_SUITABLE: return checked.result != CHECK_OK;
         case ONLY_ANSWERING: return !checked.answered;
@@ -116,10 +121,15 @@ bool leftOut(OnlyRows only, const CheckedAddress& checked) {
     return false;
 }
 
-void writeTextSummary(uint32_t total, uint32_t leftOutCount) {
+void writeTextSummary(const char* title, uint32_t total, uint32_t leftOutCount) {
     const unsigned checked = summaryChecked();
     const unsigned suitable = summarySuitable();
-    std::printf("\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
+    std::fputc('\n', stdout);
+    if (title != nullptr) {
+        writeTypedText(stdout, title);
+        std::fputc('\n', stdout);
+    }
+    std::printf("%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
     if (leftOutCount > 0) std::printf("interrupted: %u of %u addresses left out\n", leftOutCount, total);
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         const CheckResultRow& row = checkResultRow(i);
@@ -173,9 +183,11 @@ void writeReportStart(const ConsoleOptions& options, uint32_t total) {
 }
 
 void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
-    if (leftOut(options.only, checked)) return;
+    // An address the run left out is written whatever --only says, so that the
+    // output says it is not whole; the text format's summary says it instead.
+    if (checked.leftOut ? options.format == FORMAT_TEXT : onlyLeavesOut(options.only, checked)) return;
     Fields fields;
-    takeApart(checked, fields);
+    takeApart(checked, options.title, fields);
     switch (options.format) {
         case FORMAT_TEXT: writeText(checked, fields); break;
         case FORMAT_TSV: writeTsv(fields); break;
@@ -196,7 +208,9 @@ void countForSummary(const CheckedAddress& checked) {
 }
 
 void writeReportEnd(const ConsoleOptions& options, uint32_t total, uint32_t leftOutCount) {
-    if (options.format == FORMAT_TEXT && total > 1) writeTextSummary(total, leftOutCount);
+    // A title is for the summary: it asks for one even for a single address.
+    if (options.format == FORMAT_TEXT && (total > 1 || options.title != nullptr))
+        writeTextSummary(options.title, total, leftOutCount);
     if (options.format == FORMAT_HTML) writePageEnd(total, leftOutCount);
 }
 

@@ -12,6 +12,8 @@ enum { REPORT_LINE_CAPACITY = 256, DOTTED_CAPACITY = 16 };
 // One address as it was checked.
 struct CheckedAddress {
     const char* text;            // as typed; nullptr for a member of a block or range
+    const char* label;           // the list's label for it (UTF-8); nullptr for none
+    bool leftOut;                // the run was interrupted before its check ended
     bool hostName;               // the text was a name, not four numbers
     bool asked;                  // the text named an address, which was asked
     char dotted[DOTTED_CAPACITY];  // the IPv4 address asked, when asked

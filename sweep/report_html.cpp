@@ -77,12 +77,13 @@ const char STYLE[] =
     "body{font-family:sans-serif;font-size:10pt;color:#111;margin:1em}"
     "main{display:flex;flex-direction:column}#summary{order:1}#results{order:2}"
     "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1em 0 .3em}"
+    ".title{font-size:14pt;font-weight:bold;margin:0 0 .3em}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}"
     ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
     ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
-    "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}"
+    "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}tr.left-out{color:#666}"
     ".answer_ms{text-align:right}"
     ".interrupted{border:2px solid #b00;padding:4px;font-weight:bold}"
     "svg text{font-family:sans-serif;font-size:12px}"
@@ -156,6 +157,33 @@ void writeChart() {
     std::fputs("</svg>\n", stdout);
 }
 
+// "05.01.2026 um 14:03 Uhr (UTC+01:00)": the local time, and how far it is
+// from UTC, so that a page read elsewhere says when it was made.
+void writeWhen(char* when, size_t capacity) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local, utc;
+    const std::tm* found = std::localtime(&now);
+    if (found == nullptr) {
+        when[0] = 0;
+        return;
+    }
+    local = *found;
+    found = std::gmtime(&now);
+    if (found == nullptr) {
+        when[0] = 0;
+        return;
+    }
+    utc = *found;
+    // The days between them: at most one, across a year's end too.
+    const int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                  : local.tm_yday - utc.tm_yday;
+    const int minutes = days * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+    const int away = minutes < 0 ? -minutes : minutes;
+    const size_t length = std::strftime(when, capacity, "%d.%m.%Y um %H:%M Uhr", &local);
+    std::snprintf(when + length, capacity - length, " (UTC%c%02d:%02d)", minutes < 0 ? '-' : '+', away / 60,
+                  away % 60);
+}
+
 void writeTimeout(int milliseconds) {
     if (milliseconds % 1000 == 0) {
         std::printf("%d", milliseconds / 1000);
@@ -171,14 +199,22 @@ void writePageStart(const ConsoleOptions& options, uint32_t total) {
                "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                "style-src 'unsafe-inline'\">\n<title>",
                stdout);
+    if (options.title != nullptr) {
+        writeTypedText(stdout, options.title, TEXT_HTML);
+        std::fputs(" \xE2\x80\x93 ", stdout);
+    }
     say(TEXT_APP_TITLE);
     std::printf("</title>\n<style>%s</style>\n</head>\n<body>\n<header>\n<h1>", STYLE);
     say(TEXT_APP_TITLE);
-    std::fputs("</h1>\n<p class=\"run\">", stdout);
-    char when[40];
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || std::strftime(when, sizeof when, "%d.%m.%Y um %H:%M Uhr", local) == 0) when[0] = 0;
+    std::fputs("</h1>\n", stdout);
+    if (options.title != nullptr) {
+        std::fputs("<p class=\"title\">", stdout);
+        writeTypedText(stdout, options.title, TEXT_HTML);
+        std::fputs("</p>\n", stdout);
+    }
+    std::fputs("<p class=\"run\">", stdout);
+    char when[64];
+    writeWhen(when, sizeof when);
     std::printf("%u %s, ", total, total == 1 ? "Adresse" : "Adressen");
     say("gepr\374ft am ");
     say(when);
@@ -199,7 +235,7 @@ void writePageStart(const ConsoleOptions& options, uint32_t total) {
     say("Alle Adressen");
     std::fputs("</h2>\n<table>\n<thead><tr>", stdout);
     static const char* const headings[] = {
-        "Adresse", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
+        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
         "Meldung", "Einzelheiten", "Antwortzeit (ms)",
     };
     for (const char* heading : headings) {
@@ -211,9 +247,22 @@ void writePageStart(const ConsoleOptions& options, uint32_t total) {
 }
 
 void writePageRow(const CheckedAddress& checked, const Fields& f) {
+    if (checked.leftOut) {
+        std::fputs("<tr class=\"left-out\">", stdout);
+        cell(f, FIELD_ADDRESS, "address");
+        cell(f, FIELD_LABEL, "label");
+        std::fputs("<td class=\"asked\"></td><td class=\"verdict\">", stdout);
+        say("nicht gepr\374ft");
+        std::fputs("</td><td class=\"name\"></td><td class=\"serial\"></td><td class=\"enterprise\"></td>"
+                   "<td class=\"line\"></td><td class=\"message\"></td><td class=\"detail\"></td>"
+                   "<td class=\"answer_ms\"></td></tr>\n",
+                   stdout);
+        return;
+    }
     const bool suitable = checked.result == CHECK_OK;
     std::printf("<tr class=\"%s\">", suitable ? "ok" : "fail");
     cell(f, FIELD_ADDRESS, "address");
+    cell(f, FIELD_LABEL, "label");
     cell(f, FIELD_ASKED, "asked");
     std::printf("<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(checked.result),
                 suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
@@ -249,7 +298,7 @@ void writePageEnd(uint32_t total, uint32_t leftOut) {
         std::printf("<p class=\"interrupted\">");
         say("Abgebrochen: ");
         std::printf("%u von %u Adressen ", leftOut, total);
-        say("wurden nicht zu Ende gepr\374ft und fehlen in der Tabelle.");
+        say("wurden nicht zu Ende gepr\374ft; die Tabelle f\374hrt sie als \204nicht gepr\374ft\223.");
         std::fputs("</p>\n", stdout);
     }
     const unsigned checked = summaryChecked();

@@ -78,6 +78,7 @@ void layOutSlots() {
         CheckedAddress& checked = slots[index].checked;
         uint32_t& target = slots[index].target;
         checked.text = entry.text;
+        checked.label = entry.label;
         target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, target) == ADDRESS_TEXT_HOST_NAME;
@@ -278,15 +279,6 @@ void onInterrupt() {
     unlockShared();
 }
 
-bool isTerminal(std::FILE* stream) {
-#ifdef _WIN32
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
-
 // The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
 // before a result only when the results go to a terminal too.
 enum { PROGRESS_MILLISECONDS = 250 };
@@ -387,6 +379,7 @@ void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
     if (eraseBeforeResults) eraseProgress();
     writeReport(options, checked);
     flushResults();
+    if (checked.leftOut) return;
     countForSummary(checked);
     if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
@@ -407,9 +400,19 @@ void endReport(const ConsoleOptions& options, uint32_t leftOut) {
         unlockShared();
         if (ready) {
             writeResult(options, slots[index].checked);
-        } else {
-            ++leftOut;
+            continue;
         }
+        // A row that says it was not checked, so that rows and addresses match;
+        // from what the layout gave the slot, which no check writes to.
+        const CheckedAddress& inFlight = slots[index].checked;
+        CheckedAddress notChecked = {};
+        notChecked.text = inFlight.text;
+        notChecked.label = inFlight.label;
+        notChecked.hostName = inFlight.hostName;
+        if (!inFlight.hostName) formatDotted(slots[index].target, notChecked.dotted);
+        notChecked.leftOut = true;
+        writeResult(options, notChecked);
+        ++leftOut;
     }
     std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
                  leftOut, total);

@@ -198,8 +198,9 @@ TEST(Cli, CsvKeepsPrinterTextsFromReadingAsFormulas) {
     FakePrinter printer(testAddress(), objects);
     CliRun run = cli({"--format=csv", printer.address()});
     EXPECT_EQ(run.status, 0);
-    const std::string fields = ",1347,'=1+1 \\\\x1B,'\\x09QX,00C3BAFCBE87,1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87,,,";
-    EXPECT_NE(run.out.find(printer.address() + "," + printer.address() + ",0,suitable" + fields), std::string::npos)
+    // The cells hold what the printer sent, a TAB and a backslash as they are.
+    const std::string fields = ",1347,'=1+1 \\x1B,'\tQX,00C3BAFCBE87,1347:=1+1 \\x1B:\tQX:00C3BAFCBE87,,,";
+    EXPECT_NE(run.out.find(printer.address() + ",," + printer.address() + ",0,suitable" + fields), std::string::npos)
         << run.out;
     CliRun tsv = cli({"--format=tsv", printer.address()});
     EXPECT_EQ(tsv.out, printer.address() + "\t0\t1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87\t" + printer.address() +
@@ -435,8 +436,9 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"1e1.9.12.1"}, "", "", {}, "'1e1.9.12.1' is not an address"},
         {{"0x7f000001."}, "", "", {}, "'0x7f000001.' is not an address"},
         {{"%s%n\xFF"}, "", "", {}, "'%s%n\\xFF' is not an address"},
+        // A spreadsheet's row: an address in the label would never be checked.
         {{"--from", "FILE"}, "127.9.12.1\n127.9.12.9,127.9.12.10 # Empfang\r\n", "", {},
-         "FILE line 2: '127.9.12.9,127.9.12.10' is not an address"},
+         "FILE line 2: the second column, '127.9.12.10 # Empfang', begins with an address"},
         {{"--from", "FILE"}, "127.9.12.2 127.9.12.3 # zwei\n", "", {},
          "FILE line 1: '127.9.12.2 127.9.12.3' is not an address"},
         {{"--from", "FILE"}, std::string(128, 'x') + " # c\n", "", {}, "FILE line 1: longer than 127 characters"},
