@@ -40,8 +40,9 @@ const char* communityFromEnvironment() {
 #ifdef _WIN32
 #define SEPARATOR_EXAMPLE "--separator ;"
 #define TITLE_EXAMPLE "--title \"Praxis Dr. Weber, 2. OG\""
-#define OPTION_VALUE_EXAMPLE " (\"--separator=;\"); cmd keeps single quotes as part of\n" \
-    "the value: write --separator ; or \"--separator=;\", not --separator ';'"
+#define OPTION_VALUE_EXAMPLE \
+    " (\"--separator=;\").\ncmd keeps single quotes as part of a value: write --separator ; or\n" \
+    "\"--separator=;\", and a text with blanks in double quotes"
 #else
 #define SEPARATOR_EXAMPLE "--separator ';'"
 #define TITLE_EXAMPLE "--title 'Praxis Dr. Weber, 2. OG'"
