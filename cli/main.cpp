@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/console_text.h"
+#include "cli/networks.h"
 #include "cli/options.h"
 #include "sweep/sweep.h"
 #include "cli/trace.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         return EXIT_SOME_FAILED;
     }
 #endif
-    const int exitStatus = runSweep(options);
+    const int filled = fillNetworks(options);
+    const int exitStatus = filled == NETWORKS_FILLED ? runSweep(options) : filled;
 #ifdef _WIN32
     WSACleanup();
 #endif

@@ -15,6 +15,7 @@ uint32_t total;
 char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
 int copiedCount;
 uint32_t strayCharacter;
+bool blocksAsPlaces;
 
 // The text up to `end` as four decimal numbers (the check's own rule).
 bool readDotted(const char* text, const char* end, uint32_t& address) {
@@ -42,15 +43,16 @@ AddressProblem readBlock(const char* text, const char* slash, AddressEntry& entr
     if (!readDotted(text, slash, address) || !readNumber(slash + 1, 2, prefix) || prefix > 32)
         return ADDRESS_BAD_BLOCK;
     if (prefix < 16) return ADDRESS_SHORT_PREFIX;
-    const uint32_t size = 1u << (32 - prefix);  // prefix 16 at least: no shift by 32
-    entry.first = address & ~(size - 1);
-    entry.count = size;
-    // Network and broadcast address are never asked, except in /31 and /32,
-    // which have none.
-    if (prefix <= 30) {
-        entry.first += 1;
-        entry.count -= 2;
+    entry.prefix = static_cast<uint8_t>(prefix);
+    if (blocksAsPlaces) {
+        entry.place = PLACE_BLOCK;
+        entry.first = address & ~((1u << (32 - prefix)) - 1);  // prefix 16 at least: no shift by 32
+        entry.count = 0;
+        return ADDRESS_FINE;
     }
+    const AddressSpan members = blockMembers(address, static_cast<int>(prefix));
+    entry.first = members.first;
+    entry.count = members.count;
     return ADDRESS_FINE;
 }
 
@@ -79,6 +81,8 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
     strayCharacter = findStrayCharacter(text);
     if (strayCharacter != 0) return ADDRESS_STRAY_CHARACTER;
     entry.text = nullptr;
+    entry.place = PLACE_NONE;
+    entry.prefix = 0;
     if (const char* slash = std::strchr(text, '/')) return readBlock(text, slash, entry);
     // A range begins with an address; a host name may hold a dash too.
     const char* dash = std::strchr(text, '-');
@@ -102,6 +106,18 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
 
 }  // namespace
 
+AddressSpan blockMembers(uint32_t address, int prefix) {
+    const uint64_t size = uint64_t{1} << (32 - prefix);
+    AddressSpan span = {address & ~static_cast<uint32_t>(size - 1), static_cast<uint32_t>(size)};
+    // Network and broadcast address are never asked, except in /31 and /32,
+    // which have none.
+    if (prefix <= 30) {
+        span.first += 1;
+        span.count -= 2;
+    }
+    return span;
+}
+
 AddressProblem addAddressArgument(const char* given, bool copy) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
@@ -116,7 +132,8 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
     AddressEntry entry;
     AddressProblem problem = readArgument(text, entry);
     if (problem != ADDRESS_FINE) return problem;
-    if (entry.count > ADDRESS_LIMIT - total) return ADDRESS_OVER_LIMIT;
+    // Places hold no addresses, so they are counted as entries too.
+    if (entry.count > ADDRESS_LIMIT - total || entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
     if (entry.text != nullptr && copy) {
         char* kept = copiedTexts[copiedCount++];
         std::strcpy(kept, text);
@@ -128,6 +145,24 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
 }
 
 uint32_t addressStrayCharacter() { return strayCharacter; }
+
+void takeBlocksAsPlaces() { blocksAsPlaces = true; }
+
+AddressProblem addAddressPlace(AddressPlace place) {
+    if (entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    entries[entryCount++] = {nullptr, 0, 0, place, 0};
+    return ADDRESS_FINE;
+}
+
+AddressProblem replaceAddressEntries(const AddressEntry* replacement, int count) {
+    uint64_t sum = 0;
+    for (int i = 0; i < count; ++i) sum += replacement[i].count;
+    if (sum > ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    std::memmove(entries, replacement, sizeof entries[0] * static_cast<size_t>(count));
+    entryCount = count;
+    total = static_cast<uint32_t>(sum);
+    return ADDRESS_FINE;
+}
 
 int addressEntryCount() { return entryCount; }
 

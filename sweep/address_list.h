@@ -6,14 +6,33 @@
 
 enum { ADDRESS_LIMIT = 65536 };  // addresses in all, however they are given
 
+// Where networks stand that are filled in before the run (sweep/network_places.h).
+enum AddressPlace : uint8_t {
+    PLACE_NONE,      // the entry's own addresses
+    PLACE_LOCAL,     // --local: this computer's networks
+    PLACE_DISCOVER,  // --discover: this computer's networks, unless a block or --local names the networks
+    PLACE_BLOCK,     // a block under --discover: `first` its network, `prefix` its prefix
+};
+
 // One argument or line: `count` addresses from `first` on, the first number in
 // the highest octet; `text` is the argument itself for a single address or a
-// host name (to be said back as typed), nullptr for a block or range.
+// host name (to be said back as typed), nullptr for a block or range. A place
+// holds no addresses until it is filled in.
 struct AddressEntry {
     const char* text;
     uint32_t first;
     uint32_t count;
+    AddressPlace place;
+    uint8_t prefix;
 };
+
+// The addresses of a block: every one but the network and broadcast address,
+// except in a /31 and /32, which have none.
+struct AddressSpan {
+    uint32_t first;
+    uint32_t count;
+};
+AddressSpan blockMembers(uint32_t address, int prefix);
 
 enum AddressProblem {
     ADDRESS_FINE,
@@ -36,6 +55,14 @@ enum AddressProblem {
 AddressProblem addAddressArgument(const char* text, bool copy);
 // After ADDRESS_STRAY_CHARACTER: the character, as a code point.
 uint32_t addressStrayCharacter();
+// From here on a block is a network to ask by broadcast (--discover): a
+// PLACE_BLOCK, whose addresses are not counted.
+void takeBlocksAsPlaces();
+AddressProblem addAddressPlace(AddressPlace place);
+// The list's entries replaced by `count` others (the places filled in); the
+// texts stay where they are. ADDRESS_OVER_LIMIT, changing nothing, when they
+// hold more than ADDRESS_LIMIT addresses.
+AddressProblem replaceAddressEntries(const AddressEntry* replacement, int count);
 
 int addressEntryCount();
 const AddressEntry& addressEntry(int index);
