@@ -15,6 +15,7 @@ LocalNetworks local;
 PlacedNetworks placed;
 DiscoveryPlan plan;
 DiscoveryFound found;
+AddressEntry filled[ADDRESS_LIMIT];
 
 void putDotted(uint32_t address) {
     std::fprintf(stderr, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255, address & 255);
@@ -142,10 +143,11 @@ int usage() {
 }  // namespace
 
 int fillNetworks(const ConsoleOptions& options) {
-    if (!listHasPlaces()) return NETWORKS_FILLED;
+    const AddressEntries list = {addressEntries(), addressEntryCount()};
+    if (!holdsPlaces(list)) return NETWORKS_FILLED;
     readInterfaceAddresses(interfaces);
     takeLocalNetworks(interfaces, local);
-    findPlacedNetworks(local, placed);
+    findPlacedNetworks(list, local, placed);
     const char* option = options.discover ? "--discover" : "--local";
     if (local.count == 0) {
         std::fprintf(stderr, "qvxcheck-cli: %s: this computer has no network up besides loopback and link-local "
@@ -178,7 +180,8 @@ int fillNetworks(const ConsoleOptions& options) {
     } else {
         tellSwept();
     }
-    if (fillAddressPlaces(placed, local, answered) != ADDRESS_FINE) {
+    const int count = fillAddressPlaces(list, placed, local, answered, filled);
+    if (count < 0 || replaceAddressEntries(filled, count) != ADDRESS_FINE) {
         std::fprintf(stderr, "qvxcheck-cli: %s brings the addresses to more than 65,536\n", option);
         return usage();
     }

@@ -168,4 +168,6 @@ int addressEntryCount() { return entryCount; }
 
 const AddressEntry& addressEntry(int index) { return entries[index]; }
 
+const AddressEntry* addressEntries() { return entries; }
+
 uint32_t addressTotal() { return total; }

@@ -66,4 +66,5 @@ AddressProblem replaceAddressEntries(const AddressEntry* replacement, int count)
 
 int addressEntryCount();
 const AddressEntry& addressEntry(int index);
+const AddressEntry* addressEntries();
 uint32_t addressTotal();

@@ -14,8 +14,8 @@ struct Interval {
 // The addresses the list gives outside its places, merged in address order.
 Interval listed[ADDRESS_LIMIT];
 int listedCount;
-// The entries with the places filled in.
-AddressEntry filled[ADDRESS_LIMIT];
+// The fill under way: the entries so far, and their addresses.
+AddressEntry* filled;
 int filledCount;
 uint64_t filledTotal;
 bool spanOpen;  // the last entry filled is a network's span, which may grow
@@ -24,10 +24,10 @@ uint32_t lastOf(uint32_t network, int prefix) {
     return network | static_cast<uint32_t>((uint64_t{1} << (32 - prefix)) - 1);
 }
 
-void findListed() {
+void findListed(const AddressEntries& list) {
     listedCount = 0;
-    for (int i = 0; i < addressEntryCount(); ++i) {
-        const AddressEntry& e = addressEntry(i);
+    for (int i = 0; i < list.count; ++i) {
+        const AddressEntry& e = list.entry[i];
         uint32_t address;
         if (e.place != PLACE_NONE || e.count == 0) continue;
         // A host name's address is known only when it is resolved, in the run.
@@ -105,9 +105,9 @@ bool placeNetwork(const PlacedNetworks& placed, int n, const LocalNetworks& loca
     return true;
 }
 
-bool hasPlace(AddressPlace kind) {
-    for (int i = 0; i < addressEntryCount(); ++i)
-        if (addressEntry(i).place == kind) return true;
+bool hasPlace(const AddressEntries& list, AddressPlace kind) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.entry[i].place == kind) return true;
     return false;
 }
 
@@ -128,19 +128,19 @@ bool namesLocal(AddressPlace kind, bool discoverNamesLocal) {
 
 }  // namespace
 
-bool listHasPlaces() {
-    for (int i = 0; i < addressEntryCount(); ++i)
-        if (addressEntry(i).place != PLACE_NONE) return true;
+bool holdsPlaces(const AddressEntries& list) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.entry[i].place != PLACE_NONE) return true;
     return false;
 }
 
-void findPlacedNetworks(const LocalNetworks& local, PlacedNetworks& placed) {
+void findPlacedNetworks(const AddressEntries& list, const LocalNetworks& local, PlacedNetworks& placed) {
     placed.count = 0;
     placed.overflow = false;
-    placed.discovered = hasPlace(PLACE_DISCOVER);
-    const bool discoverNamesLocal = !hasPlace(PLACE_BLOCK) && !hasPlace(PLACE_LOCAL);
-    for (int i = 0; i < addressEntryCount(); ++i) {
-        const AddressEntry& e = addressEntry(i);
+    placed.discovered = hasPlace(list, PLACE_DISCOVER);
+    const bool discoverNamesLocal = !hasPlace(list, PLACE_BLOCK) && !hasPlace(list, PLACE_LOCAL);
+    for (int i = 0; i < list.count; ++i) {
+        const AddressEntry& e = list.entry[i];
         if (e.place == PLACE_BLOCK) {
             addPlaced(placed, i, e.first, e.prefix, e.prefix <= 30 ? lastOf(e.first, e.prefix) : 0, -1);
         } else if (namesLocal(e.place, discoverNamesLocal)) {
@@ -159,24 +159,25 @@ uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int pre
     return static_cast<uint32_t>(to - from);
 }
 
-AddressProblem fillAddressPlaces(const PlacedNetworks& placed, const LocalNetworks& local,
-                                 const AnsweredAddresses& answered) {
-    findListed();
+int fillAddressPlaces(const AddressEntries& list, const PlacedNetworks& placed, const LocalNetworks& local,
+                      const AnsweredAddresses& answered, AddressEntry* into) {
+    findListed(list);
+    filled = into;
     filledCount = 0;
     filledTotal = 0;
     spanOpen = false;
     // Each network where it is first named.
     int next = 0;
-    for (int i = 0; i < addressEntryCount(); ++i) {
-        const AddressEntry& e = addressEntry(i);
+    for (int i = 0; i < list.count; ++i) {
+        const AddressEntry& e = list.entry[i];
         if (e.place == PLACE_NONE) {
-            if (filledCount == ADDRESS_LIMIT || filledTotal + e.count > ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+            if (filledCount == ADDRESS_LIMIT || filledTotal + e.count > ADDRESS_LIMIT) return -1;
             filled[filledCount++] = e;
             filledTotal += e.count;
             spanOpen = false;
         }
         for (; next < placed.count && placed.network[next].entry == i; ++next)
-            if (!placeNetwork(placed, next, local, answered)) return ADDRESS_OVER_LIMIT;
+            if (!placeNetwork(placed, next, local, answered)) return -1;
     }
-    return replaceAddressEntries(filled, filledCount);
+    return filledCount;
 }

@@ -29,10 +29,16 @@ struct PlacedNetworks {
     bool overflow;    // more networks than the capacity
 };
 
-// The networks the list's places name, in their order, each once.
-void findPlacedNetworks(const LocalNetworks& local, PlacedNetworks& placed);
+// A list's entries (sweep/address_list.h).
+struct AddressEntries {
+    const AddressEntry* entry;
+    int count;
+};
+
 // Whether the list holds a place (--local, --discover).
-bool listHasPlaces();
+bool holdsPlaces(const AddressEntries& list);
+// The networks the list's places name, in their order, each once.
+void findPlacedNetworks(const AddressEntries& list, const LocalNetworks& local, PlacedNetworks& placed);
 
 // Agents that answered, in address order, each once (sweep/discovery.h).
 struct AnsweredAddresses {
@@ -42,8 +48,9 @@ struct AnsweredAddresses {
 // How many of them lie in the network.
 uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int prefix);
 
-// Fills in the places: each network swept, or with those of `answered` in it
-// when discovered. ADDRESS_OVER_LIMIT (nothing changed) when the run would hold
-// more than ADDRESS_LIMIT addresses.
-AddressProblem fillAddressPlaces(const PlacedNetworks& placed, const LocalNetworks& local,
-                                 const AnsweredAddresses& answered);
+// The list with its places filled in, into `filled` (room for ADDRESS_LIMIT
+// entries): each network swept, or with those of `answered` in it when
+// discovered. Returns the entries' number, or -1 when they would hold more
+// than ADDRESS_LIMIT addresses. One fill at a time: it keeps a scratch table.
+int fillAddressPlaces(const AddressEntries& list, const PlacedNetworks& placed, const LocalNetworks& local,
+                      const AnsweredAddresses& answered, AddressEntry* filled);
