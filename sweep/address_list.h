@@ -22,7 +22,7 @@ enum AddressProblem {
     ADDRESS_EMPTY,
     ADDRESS_TOO_LONG,        // longer than 127 characters
     ADDRESS_NOT_AN_ADDRESS,  // a text the check refuses
-    ADDRESS_STRAY_CHARACTER, // a character no address holds: addressStrayCharacter()
+    ADDRESS_STRAY_CHARACTER, // a character no address holds: strayCharacter
     ADDRESS_IPV6,
     ADDRESS_WITH_PORT,
     ADDRESS_BAD_BLOCK,
