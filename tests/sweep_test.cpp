@@ -117,6 +117,8 @@ TEST(Sweep, InterruptionStopsSoonKeepsWhatCameAndTheRecordRunsAgain) {
         silent.emplace_back(new FakeAgent(testAddress(i), nothing));
         texts.push_back(silent.back()->address());
     }
+    // As typed, which is not always as the four numbers read.
+    texts.back().insert(texts.back().rfind('.') + 1, "0");
     listAddresses(texts);
     Told told;
     ASSERT_EQ(startSweep(sweep, quickSettings(3, 5000), SweepEvents{&told, known, nullptr}), SWEEP_STARTED);
@@ -171,7 +173,7 @@ TEST(Sweep, InterruptionBeforeTheRunIsNotCarriedIntoIt) {
     listAddresses({printer.address()});
     interruptSweep(sweep);
     ASSERT_EQ(startSweep(sweep, quickSettings(1, 500), SweepEvents{}), SWEEP_STARTED);
-    EXPECT_EQ(waitForResult(sweep, 0, 5000), SWEEP_RESULT_KNOWN);
+    ASSERT_EQ(waitForResult(sweep, 0, 5000), SWEEP_RESULT_KNOWN);
     endSweep(sweep);
     EXPECT_EQ(sweepResult(sweep, 0)->result, CHECK_OK);
 }
