@@ -9,6 +9,8 @@
 #include "cli/trace.h"
 #include "cli/write_failure.h"
 #include "sweep/output_text.h"
+#include "sweep/report.h"
+#include "sweep/summary.h"
 #include "sweep/sweep.h"
 
 namespace {
@@ -36,15 +38,17 @@ void onInterrupt() {
 
 // With --verbose, before each check's questions: the trace's address, and
 // what a host name resolved to.
-void tellAsking(void*, uint32_t, const CheckedAddress& check) {
-    const char* text = check.text != nullptr ? check.text : check.dotted;
-    traceBeginCheck(text);
+void tellAsking(void*, uint32_t, const char* given, const CheckedAddress& check) {
+    traceBeginCheck(given);
     if (!check.hostName) return;
-    writeTypedText(stderr, text);
-    if (check.asked)
-        std::fprintf(stderr, ": the name resolves to %s\n", check.dotted);
-    else
+    writeTypedText(stderr, given);
+    if (check.record.asked) {
+        char resolved[DOTTED_CAPACITY];
+        formatDotted(check.record.askedAddress, resolved);
+        std::fprintf(stderr, ": the name resolves to %s\n", resolved);
+    } else {
         std::fputs(": the name does not resolve; nothing is asked\n", stderr);
+    }
 }
 
 // Fewer checks in flight than asked, and the neighbour table's bound on a
@@ -106,7 +110,7 @@ void writeResult(const CheckedAddress& checked) {
     writeReport(stdout, report, checked);
     flushResults();
     countForSummary(summary, checked);
-    if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
 
 void endReport(uint32_t total, uint32_t leftOut) {

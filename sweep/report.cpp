@@ -12,13 +12,6 @@
 
 namespace {
 
-int resultIndex(CheckResult result) {
-    for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
-        if (checkResultRow(i).result == result) return i;
-    }
-    return -1;
-}
-
 // The Windows C runtime's text mode puts a CR before every LF it writes.
 #ifdef _WIN32
 const char* const CSV_LINE_END = "\n";
@@ -83,16 +76,17 @@ void writeTsv(std::FILE* out, const Fields& f) {
 }
 
 void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddress& checked, const Fields& f) {
-    const CheckResultRow* row = findCheckResult(checked.result);
+    const CheckRecord& record = checked.record;
+    const CheckResultRow* row = findCheckResult(record.result);
     writeField(out, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
-    if (checked.hostName && checked.asked) std::fprintf(out, " (%s)", checked.dotted);
+    if (checked.hostName && record.asked) std::fprintf(out, " (%s)", f.text[FIELD_ASKED]);
     std::fprintf(out, ": ");
-    writeConsoleText(out, checked.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
+    writeConsoleText(out, record.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
-    if (settings.communityCount > 1 && checked.communityUsed > 0)
-        std::fprintf(out, "\n  community %d of %d", checked.communityUsed, settings.communityCount);
+    if (settings.communityCount > 1 && record.communityUsed > 0)
+        std::fprintf(out, "\n  community %d of %d", record.communityUsed, settings.communityCount);
     std::fprintf(out, "\n  ");
-    if (checked.result == CHECK_OK) {
+    if (record.result == CHECK_OK) {
         writeField(out, f, resultFields[FIELD_LINE], TEXT_PLAIN);
         std::fprintf(out, "\n");
         return;
@@ -101,13 +95,13 @@ void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddr
     // The German message is the dialog's; what the check found, in its terms.
     std::fprintf(out, "\n  ");
     writeField(out, f, resultFields[FIELD_FINDING], TEXT_PLAIN);
-    std::fprintf(out, "\n  result %d: %s\n", static_cast<int>(checked.result), row ? row->meaning : "");
+    std::fprintf(out, "\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
 }
 
 bool leftOut(OnlyRows only, const CheckedAddress& checked) {
     switch (only) {
-        case ONLY_SUITABLE: return checked.result != CHECK_OK;
-        case ONLY_ANSWERING: return !checked.answered;
+        case ONLY_SUITABLE: return checked.record.result != CHECK_OK;
+        case ONLY_ANSWERING: return !checked.record.answered;
         case ONLY_ALL: break;
     }
     return false;
@@ -141,14 +135,6 @@ void writeTextSummary(std::FILE* out, const SummaryCounts& counts, uint32_t tota
 
 }  // namespace
 
-unsigned summaryChecked(const SummaryCounts& counts) {
-    unsigned checked = 0;
-    for (int i = 0; i < SUMMARY_RESULTS; ++i) checked += counts.byResult[i];
-    return checked;
-}
-
-unsigned summarySuitable(const SummaryCounts& counts) { return counts.byResult[resultIndex(CHECK_OK)]; }
-
 void writeReportStart(std::FILE* out, const ReportSettings& settings, uint32_t total) {
     if (settings.format == FORMAT_CSV) {
         // So that Excel reads the umlauts as UTF-8; a console gets UTF-16 and needs none.
@@ -178,16 +164,6 @@ void writeReport(std::FILE* out, const ReportSettings& settings, const CheckedAd
         case FORMAT_JSON: writeJson(out, fields); break;
         case FORMAT_HTML: writePageRow(out, checked, fields); break;
     }
-}
-
-void countForSummary(SummaryCounts& counts, const CheckedAddress& checked) {
-    const int index = resultIndex(checked.result);
-    if (index < 0) return;
-    ++counts.byResult[index];
-    const int kind = static_cast<int>(checked.finding.kind);
-    const int question = checked.finding.question;
-    if (kind < SUMMARY_KINDS && question >= 0 && question < SUMMARY_QUESTIONS)
-        ++counts.byFinding[index][kind][question];
 }
 
 void writeReportEnd(std::FILE* out, const ReportSettings& settings, const SummaryCounts& counts, uint32_t total,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sweep/checked_address.h"
 #include "sweep/report.h"
 #include "sweep/result_fields.h"
 

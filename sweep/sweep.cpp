@@ -15,11 +15,6 @@ namespace {
 // never the checks in flight beside them.
 enum { RESOLVER_THREADS = 8 };
 
-void formatDotted(uint32_t address, char* dotted) {
-    std::snprintf(dotted, DOTTED_CAPACITY, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255,
-                  (address >> 8) & 255, address & 255);
-}
-
 // Before the threads start: each address of the list in its slot, with the
 // address to ask unless it is a host name.
 void layOutSlots(Sweep& sweep) {
@@ -36,7 +31,8 @@ void layOutSlots(Sweep& sweep) {
         slot.target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, slot.target) == ADDRESS_TEXT_HOST_NAME;
-        formatDotted(slot.target, checked.dotted);
+        // Four numbers name their address from the start; a name's is known once it resolves.
+        checked.record.askedAddress = checked.hostName ? 0 : slot.target;
         if (checked.hostName) ++sweep.nameCount;
         if (++entryOffset == entry.count) {
             ++entryCursor;
@@ -53,28 +49,18 @@ void beginSlot(Sweep& sweep, uint32_t index) {
     sweep.checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
 }
 
-// The check at `index` has ended: its result is known from here on, unless
-// the run was interrupted first.
-void endCheck(Sweep& sweep, uint32_t index, CheckResult result, const CheckRecord& record, const char* line) {
+// The check at `index` has ended, its record written: its result is known
+// from here on, unless the run was interrupted first.
+void endCheck(Sweep& sweep, uint32_t index) {
     SweepSlot& slot = sweep.slots[index];
-    CheckedAddress& checked = slot.checked;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
     const bool kept = !sweep.interrupted;
     if (kept) {
-        checked.result = result;
-        if (line != checked.line) std::strcpy(checked.line, result == CHECK_OK ? line : "");
-        checked.finding = record.finding;
-        checked.answered = record.answered;
-        checked.slowestAnswerMicroseconds = record.slowestAnswerMicroseconds;
-        checked.enterpriseNumber = record.enterpriseNumber;
-        checked.nameLength = record.nameLength;
-        checked.serialLength = record.serialLength;
-        checked.communityUsed = record.communityUsed;
         sweep.checkTimes[slot.begunAs].ended = ended;
         slot.known = true;
         ++sweep.knownCount;
-        if (result == CHECK_OK) ++sweep.suitableCount;
+        if (slot.checked.record.result == CHECK_OK) ++sweep.suitableCount;
         wakeShared();
     }
     unlockShared();
@@ -100,17 +86,14 @@ void runChecksInTurn(void* argument) {
     uint32_t index;
     while (takeInTurn(sweep, index)) {
         CheckedAddress& checked = sweep.slots[index].checked;
-        checked.line[0] = 0;
-        checked.asked = pointAgentAtPrinter(checked.text != nullptr ? checked.text : checked.dotted);
-        if (checked.asked) {
-            formatDotted(getCheckRecord().askedAddress, checked.dotted);
-        } else {
-            checked.dotted[0] = 0;
-        }
+        // The trace reads the address as given until the check ends.
+        char dotted[DOTTED_CAPACITY];
+        const char* given = sweepAddressGiven(sweep, index, dotted);
+        const bool asked = pointAgentAtPrinter(given, checked.record);
         if (sweep.settings.trace && sweep.events.asking != nullptr)
-            sweep.events.asking(sweep.events.context, index, checked);
-        const CheckResult result = checked.asked ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
-        endCheck(sweep, index, result, getCheckRecord(), getIdentificationLine());
+            sweep.events.asking(sweep.events.context, index, given, checked);
+        if (asked) askPrinter(checked.record);
+        endCheck(sweep, index);
     }
 }
 
@@ -129,18 +112,15 @@ void resolveAhead(void* argument) {
         SweepSlot& slot = sweep.slots[index];
         CheckedAddress& checked = slot.checked;
         const CheckTarget target = findCheckTarget(checked.text, slot.target);
-        checked.line[0] = 0;
-        checked.asked = target == TARGET_FOUND;
-        if (checked.asked) {
-            formatDotted(slot.target, checked.dotted);
+        const bool found = target == TARGET_FOUND;
+        if (found) {
+            checked.record.askedAddress = slot.target;
         } else {
-            checked.dotted[0] = 0;
-            CheckRecord record;
-            recordNoTarget(target, record);
-            endCheck(sweep, index, CHECK_HOST_NOT_RESOLVED, record, "");
+            recordNoTarget(target, checked.record);
+            endCheck(sweep, index);
         }
         lockShared();
-        if (checked.asked) sweep.resolvedNames[sweep.resolvedLast++] = index;
+        if (found) sweep.resolvedNames[sweep.resolvedLast++] = index;
         --sweep.namesUnresolved;
         wakeShared();
     }
@@ -164,7 +144,7 @@ bool engineWorkLeft(Sweep& sweep) {
 // flight, whose answers would lie unread meanwhile; otherwise the engine lets
 // go of the thread once its checks have ended, and is run again
 // (runChecksInFlight).
-bool nextForEngine(void* argument, uint32_t& id, uint32_t& address, char*& line) {
+bool nextForEngine(void* argument, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     Sweep& sweep = *static_cast<Sweep*>(argument);
     lockShared();
     bool taken = false;
@@ -176,8 +156,6 @@ bool nextForEngine(void* argument, uint32_t& id, uint32_t& address, char*& line)
         } else if (plain) {
             id = sweep.plainCursor++;
             beginSlot(sweep, id);
-            sweep.slots[id].checked.asked = true;
-            sweep.slots[id].checked.line[0] = 0;
         } else if (checksHere == 0) {
             waitShared(-1);
             continue;
@@ -191,13 +169,13 @@ bool nextForEngine(void* argument, uint32_t& id, uint32_t& address, char*& line)
     if (!taken) return false;
     ++checksHere;
     address = sweep.slots[id].target;
-    line = sweep.slots[id].checked.line;
+    record = &sweep.slots[id].checked.record;
     return true;
 }
 
-void endedInEngine(void* argument, uint32_t id, const CheckSteps& steps) {
+void endedInEngine(void* argument, uint32_t id, const CheckRecord&) {
     --checksHere;
-    endCheck(*static_cast<Sweep*>(argument), id, steps.result, steps.record, steps.line);
+    endCheck(*static_cast<Sweep*>(argument), id);
 }
 
 bool onLinkAddress(const Sweep& sweep, uint32_t address) {

@@ -41,7 +41,7 @@
 #include "sweep/address_list.h"
 #include "sweep/neighbour_table.h"
 #include "sweep/progress.h"
-#include "sweep/report.h"
+#include "sweep/checked_address.h"
 #include "sweep/workers.h"
 
 enum { SWEEP_DEFAULT_RATE = 20000 };
@@ -71,11 +71,11 @@ struct SweepEvents {
     // own); it should only pass the index on. Null: not told.
     void (*known)(void* context, uint32_t index);
     // With `trace`: on the thread that asks, once the address at `index` is
-    // resolved, before its questions: `check` holds the text (nullptr for a
-    // member of a block or range), whether it is a host name, and whether it
-    // was asked at `dotted` (false: the name does not resolve, and nothing is
-    // asked). Null: not told.
-    void (*asking)(void* context, uint32_t index, const CheckedAddress& check);
+    // resolved, before its questions: `given` is the address as given, kept
+    // until the check ends; `check` tells whether it is a host name and its
+    // record whether it was asked, at which address (not asked: the name does
+    // not resolve, and nothing is sent). Null: not told.
+    void (*asking)(void* context, uint32_t index, const char* given, const CheckedAddress& check);
 };
 
 // What startSweep made of the settings, for the front end to tell.

@@ -32,12 +32,12 @@ void known(void* context, uint32_t index) {
     told.threads.push_back(std::this_thread::get_id());
 }
 
-void asking(void* context, uint32_t index, const CheckedAddress& check) {
+void asking(void* context, uint32_t index, const char*, const CheckedAddress& check) {
     Told& told = *static_cast<Told*>(context);
     std::lock_guard<std::mutex> hold(told.lock);
     told.events.push_back("asking " + std::to_string(index));
     told.threads.push_back(std::this_thread::get_id());
-    told.askedAt.push_back(check.asked);
+    told.askedAt.push_back(check.record.asked);
 }
 
 std::vector<std::string> toldSoFar(Told& told) {
@@ -94,12 +94,14 @@ TEST(Sweep, ResultsComeAsKnownAndInTheOrderOfTheList) {
     const CheckedAddress* second = sweepResult(sweep, 1);
     const CheckedAddress* third = sweepResult(sweep, 2);
     ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(first->result, CHECK_NO_ANSWER);
-    EXPECT_EQ(first->finding.kind, FINDING_SILENT);
-    EXPECT_EQ(second->result, CHECK_OK);
-    EXPECT_EQ(std::string(second->line), "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87");
-    EXPECT_EQ(third->result, CHECK_NO_ANSWER);
-    EXPECT_EQ(third->finding.kind, FINDING_REFUSED);
+    EXPECT_EQ(first->record.result, CHECK_NO_ANSWER);
+    EXPECT_EQ(first->record.finding.kind, FINDING_SILENT);
+    EXPECT_EQ(second->record.result, CHECK_OK);
+    char line[CHECK_LINE_CAPACITY];
+    composeIdentificationLine(second->record, line);
+    EXPECT_EQ(std::string(line), "1347:Musterdrucker 4100:QX4100-00815:00C3BAFCBE87");
+    EXPECT_EQ(third->record.result, CHECK_NO_ANSWER);
+    EXPECT_EQ(third->record.finding.kind, FINDING_REFUSED);
     const ProgressCounts done = readSweepProgress(sweep);
     EXPECT_EQ(done.total, 3u);
     EXPECT_EQ(done.checked, 3u);
@@ -143,7 +145,7 @@ TEST(Sweep, InterruptionStopsSoonKeepsWhatCameAndTheRecordRunsAgain) {
     EXPECT_EQ(seen, SWEEP_INTERRUPTED);
     EXPECT_EQ(waitForResult(sweep, 0, 0), SWEEP_INTERRUPTED);
     ASSERT_NE(sweepResult(sweep, 0), nullptr);
-    EXPECT_EQ(sweepResult(sweep, 0)->result, CHECK_OK);
+    EXPECT_EQ(sweepResult(sweep, 0)->record.result, CHECK_OK);
     char dotted[DOTTED_CAPACITY];
     for (uint32_t index = 1; index < 9; ++index) {
         EXPECT_EQ(sweepResult(sweep, index), nullptr) << index;
@@ -160,7 +162,7 @@ TEST(Sweep, InterruptionStopsSoonKeepsWhatCameAndTheRecordRunsAgain) {
     EXPECT_EQ(sweepPlan(sweep).total, 3u);
     const char* const expected[] = {CLOSED, "127.9.61.1", "127.9.61.2"};
     for (uint32_t index = 0; index < 3; ++index) {
-        EXPECT_EQ(sweepResult(sweep, index)->result, CHECK_NO_ANSWER);
+        EXPECT_EQ(sweepResult(sweep, index)->record.result, CHECK_NO_ANSWER);
         EXPECT_EQ(std::string(sweepAddressGiven(sweep, index, dotted)), expected[index]);
     }
     EXPECT_EQ(toldSoFar(again).size(), 3u);
@@ -175,7 +177,7 @@ TEST(Sweep, InterruptionBeforeTheRunIsNotCarriedIntoIt) {
     ASSERT_EQ(startSweep(sweep, quickSettings(1, 500), SweepEvents{}), SWEEP_STARTED);
     ASSERT_EQ(waitForResult(sweep, 0, 5000), SWEEP_RESULT_KNOWN);
     endSweep(sweep);
-    EXPECT_EQ(sweepResult(sweep, 0)->result, CHECK_OK);
+    EXPECT_EQ(sweepResult(sweep, 0)->record.result, CHECK_OK);
 }
 
 // With the trace the checks go one at a time on one thread, each announced
@@ -205,7 +207,7 @@ TEST(Sweep, TraceAnnouncesEachCheckInTurn) {
     EXPECT_EQ(t.events, expected);
     EXPECT_EQ(t.askedAt, (std::vector<bool>{true, false, true, true}));
     for (std::thread::id thread : t.threads) EXPECT_EQ(thread, t.threads[0]);
-    EXPECT_EQ(sweepResult(sweep, 1)->result, CHECK_HOST_NOT_RESOLVED);
+    EXPECT_EQ(sweepResult(sweep, 1)->record.result, CHECK_HOST_NOT_RESOLVED);
 }
 
 // Attempts, wait or communities the client cannot take start nothing.
