@@ -2,17 +2,18 @@
 
 #include <cstdio>
 
-#include "cli/console_text.h"
 #include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 #include "sweep/discovery.h"
-#include "sweep/sweep.h"
+#include "cli/console_sweep.h"
+#include "sweep/output_text.h"
 
 namespace {
 
 InterfaceAddresses interfaces;
 LocalNetworks local;
 PlacedNetworks placed;
+SweepSettings settings;
 DiscoveryPlan plan;
 DiscoveryFound found;
 AddressEntry filled[ADDRESS_LIMIT];
@@ -79,8 +80,8 @@ void tellAsked() {
         putNetwork(placed.network[n]);
     }
     std::fprintf(stderr, " at their broadcast address%s: %d attempt%s of %g s", asked > 1 ? "es" : "",
-                 plan.attempts, plan.attempts > 1 ? "s" : "", plan.timeoutMilliseconds / 1000.0);
-    if (plan.communityCount > 1) std::fprintf(stderr, " with each of %d communities", plan.communityCount);
+                 settings.attempts, settings.attempts > 1 ? "s" : "", settings.timeoutMilliseconds / 1000.0);
+    if (settings.communityCount > 1) std::fprintf(stderr, " with each of %d communities", settings.communityCount);
     std::fputs("\n", stderr);
     std::fflush(stderr);
 }
@@ -142,8 +143,8 @@ int usage() {
 
 }  // namespace
 
-int fillNetworks(const ConsoleOptions& options) {
-    const AddressEntries list = {addressEntries(), addressEntryCount()};
+int fillNetworks(const ConsoleOptions& options, AddressList& addresses) {
+    const AddressEntries list = {addresses.entries, addresses.entryCount};
     if (!holdsPlaces(list)) return NETWORKS_FILLED;
     readInterfaceAddresses(interfaces);
     takeLocalNetworks(interfaces, local);
@@ -162,16 +163,17 @@ int fillNetworks(const ConsoleOptions& options) {
     AnsweredAddresses answered = {nullptr, 0};
     if (options.discover) {
         planDiscovery(placed, local, plan);
-        plan.attempts = snmpAttempts();
-        plan.timeoutMilliseconds = snmpTimeoutMilliseconds();
-        plan.rate = options.rate;
-        plan.communityCount = snmpCommunityCount();
+        takeSweepSettings(options, addresses, settings);
         tellAsked();
         if (plan.count == 0) return EXIT_SOME_FAILED;
-        discoverAgents(plan, found);
-        if (found.socketFailure != 0) {
-            char reason[160];
-            udpDescribeSystemError(found.socketSystemError, reason, sizeof reason);
+        const DiscoveryOutcome outcome = discoverAgents(settings, plan, found);
+        if (outcome == DISCOVERY_SETTINGS_REFUSED) {
+            std::fputs("qvxcheck-cli: the client refuses these attempts, wait or communities\n", stderr);
+            return EXIT_USAGE;
+        }
+        if (outcome == DISCOVERY_NO_SOCKET) {
+            char reason[160] = "the system gives no reason";
+            if (found.socketSystemError != 0) udpDescribeSystemError(found.socketSystemError, reason, sizeof reason);
             std::fprintf(stderr, "qvxcheck-cli: no socket for broadcasts can be opened: %s\n", reason);
             return EXIT_SOME_FAILED;
         }
@@ -181,11 +183,11 @@ int fillNetworks(const ConsoleOptions& options) {
         tellSwept();
     }
     const int count = fillAddressPlaces(list, placed, local, answered, filled);
-    if (count < 0 || replaceAddressEntries(filled, count) != ADDRESS_FINE) {
+    if (count < 0 || replaceAddressEntries(addresses, filled, count) != ADDRESS_FINE) {
         std::fprintf(stderr, "qvxcheck-cli: %s brings the addresses to more than 65,536\n", option);
         return usage();
     }
-    if (addressTotal() == 0) {
+    if (addresses.total == 0) {
         std::fputs(options.discover ? "qvxcheck-cli: no agent answered: nothing to check\n"
                                     : "qvxcheck-cli: no address of these networks is left to check\n",
                    stderr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "sweep/address_list.h"
 
 enum { NETWORKS_FILLED = -1 };
 
@@ -11,4 +12,4 @@ enum { NETWORKS_FILLED = -1 };
 // the exit status it ends with: EXIT_USAGE when no network of this computer is
 // up, or the networks bring too many addresses (nothing sent then);
 // EXIT_SOME_FAILED when no agent answered, or nothing could be asked.
-int fillNetworks(const ConsoleOptions& options);
+int fillNetworks(const ConsoleOptions& options, AddressList& addresses);

@@ -7,16 +7,6 @@
 
 namespace {
 
-AddressEntry entries[ADDRESS_LIMIT];
-int entryCount;
-uint32_t total;
-// Lines of files, kept for as long as the run: each one names one address at
-// least, so the room for ADDRESS_LIMIT texts always suffices.
-char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
-int copiedCount;
-uint32_t strayCharacter;
-bool blocksAsPlaces;
-
 // The text up to `end` as four decimal numbers (the check's own rule).
 bool readDotted(const char* text, const char* end, uint32_t& address) {
     char part[ADDRESS_TEXT_CAPACITY];
@@ -43,16 +33,10 @@ AddressProblem readBlock(const char* text, const char* slash, AddressEntry& entr
     if (!readDotted(text, slash, address) || !readNumber(slash + 1, 2, prefix) || prefix > 32)
         return ADDRESS_BAD_BLOCK;
     if (prefix < 16) return ADDRESS_SHORT_PREFIX;
-    entry.prefix = static_cast<uint8_t>(prefix);
-    if (blocksAsPlaces) {
-        entry.place = PLACE_BLOCK;
-        entry.first = address & ~((1u << (32 - prefix)) - 1);  // prefix 16 at least: no shift by 32
-        entry.count = 0;
-        return ADDRESS_FINE;
-    }
     const AddressSpan members = blockMembers(address, static_cast<int>(prefix));
     entry.first = members.first;
     entry.count = members.count;
+    entry.prefix = static_cast<uint8_t>(prefix);
     return ADDRESS_FINE;
 }
 
@@ -74,7 +58,7 @@ AddressProblem readRange(const char* text, const char* dash, AddressEntry& entry
     return ADDRESS_FINE;
 }
 
-AddressProblem readArgument(const char* text, AddressEntry& entry) {
+AddressProblem readArgument(const char* text, AddressEntry& entry, uint32_t& strayCharacter) {
     if (text[0] == 0) return ADDRESS_EMPTY;
     if (std::strlen(text) >= ADDRESS_TEXT_CAPACITY) return ADDRESS_TOO_LONG;
     // Named before anything else is read: the one character the user cannot see.
@@ -118,7 +102,7 @@ AddressSpan blockMembers(uint32_t address, int prefix) {
     return span;
 }
 
-AddressProblem addAddressArgument(const char* given, bool copy) {
+AddressProblem addAddressArgument(AddressList& list, const char* given, bool copy) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
     char trimmed[ADDRESS_TEXT_CAPACITY];
@@ -130,44 +114,44 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
         copy = true;
     }
     AddressEntry entry;
-    AddressProblem problem = readArgument(text, entry);
+    AddressProblem problem = readArgument(text, entry, list.strayCharacter);
     if (problem != ADDRESS_FINE) return problem;
+    if (entry.prefix != 0 && list.blocksAsPlaces) {
+        const uint32_t hosts = static_cast<uint32_t>((uint64_t{1} << (32 - entry.prefix)) - 1);
+        entry = {nullptr, entry.first & ~hosts, 0, PLACE_BLOCK, entry.prefix};
+    }
     // Places hold no addresses, so they are counted as entries too.
-    if (entry.count > ADDRESS_LIMIT - total || entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    if (entry.count > ADDRESS_LIMIT - list.total || list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
     if (entry.text != nullptr && copy) {
-        char* kept = copiedTexts[copiedCount++];
+        char* kept = list.copiedTexts[list.copiedCount++];
         std::strcpy(kept, text);
         entry.text = kept;
     }
-    entries[entryCount++] = entry;
-    total += entry.count;
+    list.entries[list.entryCount++] = entry;
+    list.total += entry.count;
     return ADDRESS_FINE;
 }
 
-uint32_t addressStrayCharacter() { return strayCharacter; }
+void clearAddressList(AddressList& list) {
+    list.entryCount = 0;
+    list.total = 0;
+    list.copiedCount = 0;
+    list.strayCharacter = 0;
+    list.blocksAsPlaces = false;
+}
 
-void takeBlocksAsPlaces() { blocksAsPlaces = true; }
-
-AddressProblem addAddressPlace(AddressPlace place) {
-    if (entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
-    entries[entryCount++] = {nullptr, 0, 0, place, 0};
+AddressProblem addAddressPlace(AddressList& list, AddressPlace place) {
+    if (list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    list.entries[list.entryCount++] = {nullptr, 0, 0, place, 0};
     return ADDRESS_FINE;
 }
 
-AddressProblem replaceAddressEntries(const AddressEntry* replacement, int count) {
+AddressProblem replaceAddressEntries(AddressList& list, const AddressEntry* replacement, int count) {
     uint64_t sum = 0;
     for (int i = 0; i < count; ++i) sum += replacement[i].count;
     if (sum > ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
-    std::memmove(entries, replacement, sizeof entries[0] * static_cast<size_t>(count));
-    entryCount = count;
-    total = static_cast<uint32_t>(sum);
+    std::memmove(list.entries, replacement, sizeof list.entries[0] * static_cast<size_t>(count));
+    list.entryCount = count;
+    list.total = static_cast<uint32_t>(sum);
     return ADDRESS_FINE;
 }
-
-int addressEntryCount() { return entryCount; }
-
-const AddressEntry& addressEntry(int index) { return entries[index]; }
-
-const AddressEntry* addressEntries() { return entries; }
-
-uint32_t addressTotal() { return total; }

@@ -101,31 +101,30 @@ void planDiscovery(const PlacedNetworks& placed, const LocalNetworks& local, Dis
     std::memcpy(plan.own, local.own, sizeof plan.own[0] * static_cast<size_t>(local.ownCount));
 }
 
-void discoverAgents(const DiscoveryPlan& plan, DiscoveryFound& found) {
+DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPlan& plan, DiscoveryFound& found) {
     found.count = 0;
     found.ownAnswers = 0;
     found.leftOut = 0;
-    found.socketFailure = 0;
     found.socketSystemError = 0;
     for (int i = 0; i < plan.count; ++i) found.failure[i] = found.systemError[i] = 0;
+    if (!applyToClient(settings)) return DISCOVERY_SETTINGS_REFUSED;
     UdpSocket socket;
     const int opened = udpOpenShared(socket);
     const int on = 1;
     if (opened != 0 || setsockopt(socket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on),
                                   sizeof on) != 0) {
-        found.socketFailure = opened != 0 ? opened : UDP_FAILED;
-        found.socketSystemError = udpSystemError();
+        found.socketSystemError = opened != 0 ? udpSystemError() : 0;
         if (opened == 0) udpClose(socket);
-        return;
+        return DISCOVERY_NO_SOCKET;
     }
     const CheckQuestion& question = checkQuestion(ASK_ENTERPRISES);
     Pace pace;
-    paceStart(pace, plan.rate, udpNowMicroseconds());
-    for (int community = 0; community < plan.communityCount; ++community) {
+    paceStart(pace, settings.rate, udpNowMicroseconds());
+    for (int community = 0; community < snmpCommunityCount(); ++community) {
         uint8_t request[SNMP_REQUEST_SIZE];
         const int32_t length = snmpBuildRequestWith(request, SNMP_GET_NEXT_REQUEST, community, DISCOVERY_REQUEST_ID,
                                                     question.oid, question.count);
-        for (int attempt = 0; attempt < plan.attempts; ++attempt) {
+        for (int attempt = 0; attempt < settings.attempts; ++attempt) {
             for (int n = 0; n < plan.count; ++n) {
                 paceRefill(pace, udpNowMicroseconds());
                 while (!paceAllows(pace)) {
@@ -137,7 +136,7 @@ void discoverAgents(const DiscoveryPlan& plan, DiscoveryFound& found) {
                 int sent = udpSendTo(socket, to, request, length);
                 // No room is no attempt made: sent again after a pause, as a
                 // check's request is, for as long as a wait lasts.
-                const int64_t givesUp = udpNowMicroseconds() + int64_t{plan.timeoutMilliseconds} * 1000;
+                const int64_t givesUp = udpNowMicroseconds() + int64_t{settings.timeoutMilliseconds} * 1000;
                 while (sent == UDP_NO_ROOM && udpNowMicroseconds() < givesUp) {
                     readUntil(socket, udpNowMicroseconds() + SNMP_NO_ROOM_PAUSE_MICROSECONDS, plan, found);
                     sent = udpSendTo(socket, to, request, length);
@@ -147,9 +146,10 @@ void discoverAgents(const DiscoveryPlan& plan, DiscoveryFound& found) {
                     found.systemError[n] = udpSystemError();
                 }
             }
-            readUntil(socket, udpNowMicroseconds() + int64_t{plan.timeoutMilliseconds} * 1000, plan, found);
+            readUntil(socket, udpNowMicroseconds() + int64_t{settings.timeoutMilliseconds} * 1000, plan, found);
         }
     }
     udpClose(socket);
     sortAnswers(found);
+    return DISCOVERY_DONE;
 }

@@ -10,17 +10,16 @@
 
 #include "sweep/address_list.h"
 #include "sweep/network_places.h"
+#include "sweep/sweep.h"
 
+// Where the question goes; the communities, attempts, wait and rate are a
+// run's (sweep/sweep.h).
 struct DiscoveryPlan {
     uint32_t broadcast[PLACED_NETWORK_CAPACITY];  // first number in the highest octet
     int count;
     // Answers from these (this computer's own agent) are no agent found.
     uint32_t own[INTERFACE_ADDRESS_CAPACITY];
     int ownCount;
-    int attempts;             // of each community, a wait apart
-    int timeoutMilliseconds;  // each attempt's wait
-    int rate;                 // datagrams a second at most
-    int communityCount;       // of the communities set (snmp/snmp_client.h), each in turn
 };
 
 struct DiscoveryFound {
@@ -32,14 +31,20 @@ struct DiscoveryFound {
     // the system's code for it; 0 when every send went.
     int failure[PLACED_NETWORK_CAPACITY];
     int systemError[PLACED_NETWORK_CAPACITY];
-    // The socket could not be opened, or not for broadcasts: nothing was asked.
-    int socketFailure;
-    int socketSystemError;
+    int socketSystemError;  // DISCOVERY_NO_SOCKET: the system's code, 0 when it gave none
 };
 
-// Asks, waits for the answers until the last attempt's wait has ended, and
-// returns what was found. One discovery at a time: it keeps a receive buffer.
-void discoverAgents(const DiscoveryPlan& plan, DiscoveryFound& found);
+enum DiscoveryOutcome {
+    DISCOVERY_DONE,
+    DISCOVERY_SETTINGS_REFUSED,  // attempts, wait or a community out of range: nothing asked
+    DISCOVERY_NO_SOCKET,         // none could be opened, or not for broadcasts: nothing asked
+};
+
+// Asks with each community of the settings in turn, their attempts a wait
+// apart and at their rate, waits for the answers until the last attempt's
+// wait has ended, and leaves what was found. One discovery at a time: it
+// keeps a receive buffer.
+DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPlan& plan, DiscoveryFound& found);
 
 // The plan for the networks placed (sweep/network_places.h): their broadcast
 // addresses, without those that have none.

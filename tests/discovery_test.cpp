@@ -17,16 +17,20 @@ uint32_t dotted(unsigned a, unsigned b, unsigned c, unsigned d) { return a << 24
 
 const uint32_t loopbackBroadcast = dotted(127, 255, 255, 255);
 
-DiscoveryPlan planFor(int attempts, int timeoutMilliseconds, std::vector<uint32_t> own = {}) {
+DiscoveryPlan planFor(std::vector<uint32_t> own = {}) {
     DiscoveryPlan plan{};
     plan.broadcast[0] = loopbackBroadcast;
     plan.count = 1;
     for (uint32_t a : own) plan.own[plan.ownCount++] = a;
-    plan.attempts = attempts;
-    plan.timeoutMilliseconds = timeoutMilliseconds;
-    plan.rate = 20000;
-    plan.communityCount = snmpCommunityCount();
     return plan;
+}
+
+SweepSettings settingsFor(int attempts, int timeoutMilliseconds) {
+    SweepSettings settings;
+    setSweepDefaults(settings);
+    settings.attempts = attempts;
+    settings.timeoutMilliseconds = timeoutMilliseconds;
+    return settings;
 }
 
 Bytes answerTo(const Bytes& request, int32_t requestIdShift = 0, int32_t errorStatus = 0, uint8_t pduTag = 0xA2) {
@@ -66,9 +70,8 @@ TEST(Discovery, EverySenderOfAGetResponseToTheRequestIsFoundOnceInAddressOrder) 
             {answerTo(request), "127.0.91.4", 161},            // this computer's own agent
         };
     });
-    const DiscoveryPlan plan = planFor(2, 300, {dotted(127, 0, 91, 4)});
-    discoverAgents(plan, found);
-    EXPECT_EQ(found.socketFailure, 0);
+    const DiscoveryPlan plan = planFor({dotted(127, 0, 91, 4)});
+    EXPECT_EQ(discoverAgents(settingsFor(2, 300), plan, found), DISCOVERY_DONE);
     EXPECT_EQ(found.failure[0], 0);
     EXPECT_EQ(addressesFound(), (std::vector<uint32_t>{dotted(127, 0, 91, 3), dotted(127, 0, 91, 7)}));
     EXPECT_EQ(found.ownAnswers, 2u);
@@ -99,13 +102,13 @@ TEST(Discovery, AttemptsOfEachCommunityGoAWaitApart) {
         if (parsed.community != "zweite") return std::vector<AgentDatagram>{};
         return std::vector<AgentDatagram>{{answerTo(request), "127.0.92.1", 161}};
     });
-    const char* const names[] = {"public", "zweite"};
-    ASSERT_EQ(snmpSetCommunities(names, 2), 1);
+    SweepSettings settings = settingsFor(2, 200);
+    settings.communities[0] = "public";
+    settings.communities[1] = "zweite";
+    settings.communityCount = 2;
     const auto begun = std::chrono::steady_clock::now();
-    discoverAgents(planFor(2, 200), found);
+    EXPECT_EQ(discoverAgents(settings, planFor(), found), DISCOVERY_DONE);
     const auto ended = std::chrono::steady_clock::now();
-    const char* const onlyPublic[] = {"public"};
-    snmpSetCommunities(onlyPublic, 1);
     EXPECT_EQ(addressesFound(), (std::vector<uint32_t>{dotted(127, 0, 92, 1)}));
     ASSERT_EQ(communities, (std::vector<std::string>{"public", "public", "zweite", "zweite"}));
     for (size_t i = 1; i < times.size(); ++i)
@@ -120,12 +123,12 @@ TEST(Discovery, ASendThatFailsIsToldForItsNetwork) {
     FakeAgent segment("127.255.255.255", [&](const Bytes& request, int) {
         return std::vector<AgentDatagram>{{answerTo(request), "127.0.93.1", 161}};
     });
-    DiscoveryPlan plan = planFor(1, 200);
+    DiscoveryPlan plan = planFor();
     // A route that forbids sending (tests/support/loopback-namespace).
     plan.broadcast[0] = dotted(127, 15, 252, 255);
     plan.broadcast[1] = loopbackBroadcast;
     plan.count = 2;
-    discoverAgents(plan, found);
+    EXPECT_EQ(discoverAgents(settingsFor(1, 200), plan, found), DISCOVERY_DONE);
     EXPECT_NE(found.failure[0], 0);
     EXPECT_EQ(found.failure[1], 0);
     EXPECT_EQ(addressesFound(), (std::vector<uint32_t>{dotted(127, 0, 93, 1)}));
