@@ -3,10 +3,8 @@
 #pragma once
 
 #include "snmp/snmp_client.h"
-
-enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON, FORMAT_HTML };
-// Which results are written; the summary counts every one.
-enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
+#include "sweep/address_list.h"
+#include "sweep/report.h"
 
 // --jobs 0 (the default): as many as the list holds, up to what the engine keeps
 // in flight at once (engine/sockets.h).
@@ -25,6 +23,7 @@ struct ConsoleOptions {
     int attempts;           // 0: the client's default
     int timeoutMilliseconds;  // 0: the client's default
     const char* title;      // the customer, site or ticket the results are for (UTF-8); nullptr: none
+    bool discover;          // blocks and this computer's networks asked by broadcast (sweep/discovery.h)
 };
 
 enum { TITLE_CAPACITY = 256 };  // octets of a title, its terminating zero among them
@@ -35,4 +34,4 @@ enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
 // communities come from the options or else from QVXCHECK_COMMUNITY. --help and
 // --version write to stdout and give PARSE_DONE; a usage error is written to
 // stderr, naming the argument, before anything is checked.
-ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options);
+ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, ConsoleOptions& options);

@@ -1,4 +1,4 @@
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +36,18 @@ HANDLE consoleBehind(DWORD standardHandle) {
 }
 #endif
 
+// A terminal or a console: a person reads it.
+bool readByAPerson(std::FILE* stream) {
+    if (stream == stdout) return stdoutTerminal;
+    if (stream == stderr) return stderrTerminal;
+#ifdef _WIN32
+    DWORD mode;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
 // One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
 // The octets end the object, with no padding after them, so that
 // AddressSanitizer sees a character written past them.
@@ -54,7 +66,7 @@ static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "pad
 void beginOutput(Output& out, std::FILE* stream) {
     out.stream = stream;
     out.count = 0;
-    out.terminal = isTerminal(stream);
+    out.terminal = readByAPerson(stream);
 #ifdef _WIN32
     out.console = stream == stdout ? stdoutConsole : stream == stderr ? stderrConsole : nullptr;
     // What printf left in the stream's buffer goes first.
@@ -168,16 +180,6 @@ void prepareConsole() {
 #endif
 }
 
-bool isTerminal(std::FILE* stream) {
-    if (stream == stdout) return stdoutTerminal;
-    if (stream == stderr) return stderrTerminal;
-#ifdef _WIN32
-    DWORD mode;
-    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
 
 bool isWindowsConsole(std::FILE* stream) {
 #ifdef _WIN32

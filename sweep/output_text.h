@@ -15,11 +15,9 @@
 // character references.
 enum TextStyle { TEXT_PLAIN, TEXT_TSV, TEXT_CSV, TEXT_CSV_QUOTED, TEXT_JSON, TEXT_HTML };
 
-// Finds out whether stdout and stderr are Windows consoles; call once before writing.
+// Finds out whether stdout and stderr are Windows consoles or terminals; call
+// once before writing.
 void prepareConsole();
-// True for a terminal or a Windows console: a person reads it (stdout and
-// stderr as prepareConsole found them).
-bool isTerminal(std::FILE* stream);
 // True for a Windows console, which gets UTF-16 and so needs no byte-order mark.
 bool isWindowsConsole(std::FILE* stream);
 // A text from the printer or the program, read as code page 1252, as the dialog shows it.
