@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cli/standard_streams.h"
 #include "sweep/output_text.h"
 #include "snmp/snmp_client.h"
 #include "snmp/udp.h"
@@ -31,24 +32,6 @@ struct TraceState {
     int lineLength;
 };
 thread_local TraceState state;
-
-// The stream's own lock keeps a line whole; std::mutex would bring in the
-// shared C++ library, whose loading costs more than a whole check.
-void lockStderr() {
-#ifdef _WIN32
-    _lock_file(stderr);
-#else
-    flockfile(stderr);
-#endif
-}
-
-void unlockStderr() {
-#ifdef _WIN32
-    _unlock_file(stderr);
-#else
-    funlockfile(stderr);
-#endif
-}
 
 void put(const char* format, ...) {
     const int room = TRACE_LINE_CAPACITY - state.lineLength;

@@ -125,7 +125,7 @@ void beginQuestion(Flight& flight, uint32_t agent) {
     snmpExchangeBegin(flight.exchange, question);
 }
 
-void follow(Shard& e, int32_t index, int64_t now);
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
 
 // One attempt, the probes before it when they are due: each datagram that
 // goes has been paced by the caller, the probes here.
@@ -146,7 +146,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     }
     if (e.openFailure != 0) {
         snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
-        return follow(e, index, now);
+        return actOnExchangeStep(e, index, now);
     }
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
@@ -165,7 +165,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());
     }
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 // The question has ended: the steps take what it gave, and the check asks its
@@ -176,7 +176,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
     takeAnswer(flight.steps, flight.exchange.result, snmpSession.lastExchange, snmpSession.responseStore);
     if (flight.steps.question != 0) {
         beginQuestion(flight, flight.exchange.agent);
-        return follow(e, index, now);
+        return actOnExchangeStep(e, index, now);
     }
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record);
     releaseNeighbour(e, flight);
@@ -189,7 +189,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 // Does what the exchange says next. A question that follows an answer goes at
 // once; first questions (question 1 with the next community too), repeated
 // attempts and the probes wait for their turn to send.
-void follow(Shard& e, int32_t index, int64_t now) {
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     const SnmpExchange& x = flight.exchange;
     switch (x.step) {
@@ -266,7 +266,7 @@ void arrive(int thread, const EngineArrival& arrival) {
             : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
     if (after == before) return;
     leaveLists(e, index);
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 void endWaitsDue(Shard& e, int64_t now) {
@@ -278,7 +278,7 @@ void endWaitsDue(Shard& e, int64_t now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
         snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
-        follow(e, index, now);
+        actOnExchangeStep(e, index, now);
     }
 }
 
