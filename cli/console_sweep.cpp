@@ -140,8 +140,7 @@ void endReport(uint32_t total, uint32_t leftOut) {
 
 }  // namespace
 
-int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
-    SweepSettings settings;
+void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, SweepSettings& settings) {
     setSweepDefaults(settings);
     settings.addresses = &addresses;
     for (int i = 0; i < options.communityCount; ++i) settings.communities[i] = options.communities[i];
@@ -151,6 +150,11 @@ int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses)
     settings.rate = options.rate;
     settings.jobs = options.jobs;
     settings.trace = options.verbose;
+}
+
+int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
+    SweepSettings settings;
+    takeSweepSettings(options, addresses, settings);
     report.format = options.format;
     report.separator = options.separator;
     report.header = options.header;

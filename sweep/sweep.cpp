@@ -233,7 +233,8 @@ void planNeighbours(Sweep& sweep, bool& allOnLink) {
     for (uint32_t mask = sweep.onLinkNetworks.mask[network]; mask != 0; mask <<= 1) ++plan.onLinkPrefix;
 }
 
-// The communities, attempts and wait for every check of the run.
+}  // namespace
+
 bool applyToClient(const SweepSettings& settings) {
     static const char* const publicOnly[] = {"public"};
     const bool communities = settings.communityCount > 0
@@ -242,8 +243,6 @@ bool applyToClient(const SweepSettings& settings) {
     return communities && snmpSetAttempts(settings.attempts) != 0 &&
            snmpSetTimeoutMilliseconds(settings.timeoutMilliseconds) != 0;
 }
-
-}  // namespace
 
 void setSweepDefaults(SweepSettings& settings) {
     settings = SweepSettings{};

@@ -63,6 +63,9 @@ struct SweepSettings {
 // The dialog's attempts and wait, "public", the default rate, as many jobs as
 // the engine keeps, no trace; no addresses.
 void setSweepDefaults(SweepSettings& settings);
+// The communities, attempts and wait for every question the client asks
+// (a run's checks, a discovery); false, when one is out of range.
+bool applyToClient(const SweepSettings& settings);
 
 struct SweepEvents {
     void* context;  // handed to each
