@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "check/texts.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 namespace {
 

@@ -1,54 +1,50 @@
 #include "check/printer_check.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "check/check_target.h"
 #include "check/check_steps.h"
-#include "snmp/exchange.h"
-#include "snmp/udp.h"
+#include "check/check_target.h"
+#include "snmp/ask.h"
 
 namespace {
 
-// One per thread, like the client's state, so that checks on several threads do not meet.
-thread_local char identificationLine[CHECK_LINE_CAPACITY];
-thread_local CheckSteps steps;
+// The dialog's check, one at a time: its line, its steps with the record, and
+// its replies.
+char identificationLine[CHECK_LINE_CAPACITY];
+CheckSteps steps;
+SnmpReplyRoom replyRoom;
+const SnmpSettings defaultSettings = snmpDefaultSettings();
 
 }  // namespace
 
-bool pointAgentAtPrinter(const char* addressText) {
+CheckResult askPrinter(CheckSteps& steps, uint32_t address, char* line, const SnmpSettings& settings,
+                       SnmpReplyRoom& room) {
+    beginCheckSteps(steps, address, line);
+    while (steps.question != 0) {
+        // The trace tells which community question 1 goes with.
+        if (steps.question == ASK_ENTERPRISES && settings.communityCount > 1 && snmpTracing(&settings.tracer)) {
+            SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_COMMUNITY);
+            event.attempt = steps.community + 1;
+            event.attempts = settings.communityCount;
+            snmpTrace(&settings.tracer, event);
+        }
+        SnmpQuestion question;
+        checkNextRequest(steps, settings, question);
+        SnmpExchange x;
+        const int asked = snmpAsk(x, question, room);
+        takeAnswer(steps, settings, asked, snmpExchangeNote(x, room.reply), room.reply.store);
+    }
+    return steps.result;
+}
+
+CheckResult runPrinterCheck(const char* addressText) {
     uint32_t address = 0;
     const CheckTarget target = findCheckTarget(addressText, address);
     if (target != TARGET_FOUND) {
         recordNoTarget(target, steps.record);
-        return false;
+        return CHECK_HOST_NOT_RESOLVED;
     }
-    std::memset(&steps.record, 0, sizeof steps.record);
-    snmpPointAt(address);
-    steps.record.asked = true;
-    steps.record.askedAddress = address;
-    return true;
-}
-
-CheckResult runPrinterCheck(const char* addressText) {
-    if (!pointAgentAtPrinter(addressText)) return CHECK_HOST_NOT_RESOLVED;
-    return askPrinter();
-}
-
-// Asks and waits one question at a time, through snmp_client's own exchange.
-CheckResult askPrinter() {
-    beginCheckSteps(steps, identificationLine);
-    const uint32_t agent = snmpSession.agentAddress.sin_addr.s_addr;
-    while (steps.question != 0) {
-        const bool first = steps.question == ASK_ENTERPRISES;
-        SnmpQuestion question;
-        checkNextRequest(steps, agent, question);
-        // The trace tells which community question 1 goes with.
-        if (first) snmpUseCommunity(question.community);
-        const int asked = snmpAsk(question);
-        takeAnswer(steps, asked, snmpSession.lastExchange, snmpSession.responseStore);
-    }
-    return steps.result;
+    return askPrinter(steps, address, identificationLine, defaultSettings, replyRoom);
 }
 
 const char* getIdentificationLine() { return identificationLine; }

@@ -20,30 +20,13 @@ enum CheckResult : int32_t {
 // Room for an address text as typed: at most 127 characters and the zero.
 enum { ADDRESS_TEXT_CAPACITY = 128 };
 
-// Asks the agent at the address (dotted IPv4 or a host name, read as
-// check/address_text.h says) its questions one after another and returns the
-// first failure, or CHECK_OK. Question 1 is asked with each community of the
-// SNMP client in turn while the printer stays silent; when it stays silent to
-// all, the finding tells what the SNMPv2c and SNMPv3 probes found.
-CheckResult runPrinterCheck(const char* addressText);
-// The same in two steps, for a caller that tells what the text named: points
-// the SNMP client at the printer, false when the text names none (the check's
-// result is then CHECK_HOST_NOT_RESOLVED and nothing is sent); then the questions.
-bool pointAgentAtPrinter(const char* addressText);
-CheckResult askPrinter();
-
-// The line the last passing check on this thread left: the module's buffer
-// itself (one per thread). Empty after a check that failed past the address
-// resolution.
-const char* getIdentificationLine();
-
-// What the last check on this thread found besides its result.
+// What a check found besides its result.
 struct CheckRecord {
     bool asked;                         // the text named a printer, which was asked
     uint32_t askedAddress;              // its IPv4 address, the first number in the highest octet
     CheckFinding finding;               // FINDING_NONE after a pass
     bool answered;                      // the printer answered any question
-    // The community (1-based, of snmpCommunityCount()) that question 1 was
+    // The community (1-based, of the settings') that question 1 was
     // answered with, and the check went on with; 0 when none was.
     int communityUsed;
     int64_t slowestAnswerMicroseconds;  // the slowest of the questions answered
@@ -53,4 +36,27 @@ struct CheckRecord {
     int nameLength;
     int serialLength;
 };
+
+struct CheckSteps;
+struct SnmpReplyRoom;
+struct SnmpSettings;
+
+// The dialog's check: asks the agent at the address (dotted IPv4 or a host
+// name, read as check/address_text.h says) its questions one after another,
+// with the default settings, and returns the first failure, or CHECK_OK. When
+// question 1 stays silent, the finding tells what the SNMPv2c and SNMPv3 probes
+// found. The line and the record are the process's, kept until the next check.
+CheckResult runPrinterCheck(const char* addressText);
+// The line the last passing check left; empty after a check that failed past
+// the address resolution.
+const char* getIdentificationLine();
+// What the last check found besides its result.
 const CheckRecord& getCheckRecord();
+
+// A check of the printer at `address` (the first number in the highest octet),
+// asked and waited for one question at a time on this thread, as the settings
+// say: question 1 with each community in turn while the printer stays silent.
+// The steps, the line (CHECK_LINE_CAPACITY octets) and the room for the
+// replies are the caller's; the steps hold the record at the end.
+CheckResult askPrinter(CheckSteps& steps, uint32_t address, char* line, const SnmpSettings& settings,
+                       SnmpReplyRoom& room);

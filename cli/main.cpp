@@ -6,7 +6,6 @@
 #include "sweep/sweep.h"
 #include "cli/trace.h"
 #include "cli/write_failure.h"
-#include "snmp/snmp_client.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -64,10 +63,9 @@ int main(int argc, char** argv) {
         }
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
-    if (options.communityCount > 0) snmpSetCommunities(options.communities, options.communityCount);
-    if (options.attempts != 0) snmpSetAttempts(options.attempts);
-    if (options.timeoutMilliseconds != 0) snmpSetTimeoutMilliseconds(options.timeoutMilliseconds);
-    if (options.verbose) enableTrace();
+    // The trace's state lives as long as the run.
+    static TraceState trace;
+    if (options.verbose) options.snmp.tracer = consoleTracer(trace);
 
 #ifdef _WIN32
     WSADATA winsock;

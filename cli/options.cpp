@@ -11,7 +11,7 @@
 #include "cli/console_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -336,11 +336,11 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
                        ? PARSE_RUN
                        : valueError("--rate", "a number from 1 to 1000000", value);
         case OPTION_TIMEOUT:
-            return readSeconds(value, options.timeoutMilliseconds)
+            return readSeconds(value, options.snmp.timeoutMilliseconds)
                        ? PARSE_RUN
                        : valueError("--timeout", "seconds from 0.1 to 60 (such as 0.5)", value);
         case OPTION_ATTEMPTS:
-            return readWholeNumber(value, 1, 10, options.attempts)
+            return readWholeNumber(value, 1, 10, options.snmp.attempts)
                        ? PARSE_RUN
                        : valueError("--attempts", "a number from 1 to 10", value);
         case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
@@ -364,8 +364,7 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.communityCount = 0;
     options.jobs = 0;
     options.rate = DEFAULT_RATE;
-    options.attempts = 0;
-    options.timeoutMilliseconds = 0;
+    options.snmp = snmpDefaultSettings();
     // Options may stand anywhere before a "--".
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -416,5 +415,6 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
             return usageError(options.communities[i] == fromEnvironment ? "QVXCHECK_COMMUNITY" : "community",
                               " longer than 32 octets");
     }
+    if (options.communityCount > 0) snmpSetCommunities(options.snmp, options.communities, options.communityCount);
     return PARSE_RUN;
 }

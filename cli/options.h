@@ -2,7 +2,7 @@
 // list (sweep/address_list.h) in the order given.
 #pragma once
 
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 
 enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON, FORMAT_HTML };
 // Which results are written; the summary counts every one.
@@ -22,8 +22,9 @@ struct ConsoleOptions {
     int communityCount;
     int jobs;               // checks in flight at most; 0: as many as allowed
     int rate;               // datagrams a second to printers yet to answer
-    int attempts;           // 0: the client's default
-    int timeoutMilliseconds;  // 0: the client's default
+    // How the questions are asked: the attempts, the wait and the communities
+    // given (the defaults otherwise); no trace.
+    SnmpSettings snmp;
 };
 
 enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };

@@ -9,7 +9,6 @@
 #include "cli/console_text.h"
 #include "sweep/report_html.h"
 #include "sweep/result_fields.h"
-#include "snmp/snmp_client.h"
 
 namespace {
 
@@ -85,15 +84,15 @@ void writeTsv(const Fields& f) {
     std::fputc('\n', stdout);
 }
 
-void writeText(const CheckedAddress& checked, const Fields& f) {
+void writeText(const CheckedAddress& checked, const Fields& f, int communities) {
     const CheckResultRow* row = findCheckResult(checked.result);
     writeField(stdout, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
     if (checked.hostName && checked.asked) std::printf(" (%s)", checked.dotted);
     std::printf(": ");
     writeConsoleText(stdout, checked.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
-    if (snmpCommunityCount() > 1 && checked.communityUsed > 0)
-        std::printf("\n  community %d of %d", checked.communityUsed, snmpCommunityCount());
+    if (communities > 1 && checked.communityUsed > 0)
+        std::printf("\n  community %d of %d", checked.communityUsed, communities);
     std::printf("\n  ");
     if (checked.result == CHECK_OK) {
         writeField(stdout, f, resultFields[FIELD_LINE], TEXT_PLAIN);
@@ -177,7 +176,7 @@ void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
     Fields fields;
     takeApart(checked, fields);
     switch (options.format) {
-        case FORMAT_TEXT: writeText(checked, fields); break;
+        case FORMAT_TEXT: writeText(checked, fields, options.snmp.communityCount); break;
         case FORMAT_TSV: writeTsv(fields); break;
         case FORMAT_CSV: writeCsv(fields, options.separator); break;
         case FORMAT_JSON: writeJson(fields); break;

@@ -7,7 +7,6 @@
 #include "check/findings.h"
 #include "check/texts.h"
 #include "cli/console_text.h"
-#include "snmp/snmp_client.h"
 
 namespace {
 
@@ -182,11 +181,11 @@ void writePageStart(const ConsoleOptions& options, uint32_t total) {
     std::printf("%u %s, ", total, total == 1 ? "Adresse" : "Adressen");
     say("gepr\374ft am ");
     say(when);
-    const int attempts = snmpAttempts();
+    const int attempts = options.snmp.attempts;
     std::printf(", jede Frage mit bis zu %d %s und je ", attempts, attempts == 1 ? "Versuch" : "Versuchen");
-    writeTimeout(snmpTimeoutMilliseconds());
+    writeTimeout(options.snmp.timeoutMilliseconds);
     // How many communities, never their text: a community is a password.
-    const int communities = snmpCommunityCount();
+    const int communities = options.snmp.communityCount;
     std::printf(" s Wartezeit, %d %s.</p>\n", communities, communities == 1 ? "Community" : "Communitys");
     if (options.only != ONLY_ALL) {
         std::fputs("<p class=\"only\">", stdout);

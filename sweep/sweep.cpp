@@ -12,7 +12,6 @@
 #include "sweep/neighbour_table.h"
 #include "sweep/progress.h"
 #include "sweep/report.h"
-#include "cli/trace.h"
 #include "sweep/workers.h"
 #include "cli/write_failure.h"
 #include "engine/engine.h"
@@ -98,16 +97,26 @@ void beginSlot(uint32_t index) {
     checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
 }
 
-// Reads and resolves the address, and points the client at it; false when it
-// names no printer (the check's result is then known).
-bool beginCheck(CheckedAddress& checked) {
+// The check run in turn: its steps, and the room for its replies.
+CheckSteps turnSteps;
+SnmpReplyRoom turnRoom;
+
+// Reads and resolves the address; false when it names no printer (the check's
+// result is then known, in turnSteps' record).
+bool beginCheck(CheckedAddress& checked, const SnmpSettings& settings, uint32_t& address) {
     const char* text = checked.text != nullptr ? checked.text : checked.dotted;
     checked.line[0] = 0;
-    traceBeginCheck(text);
-    checked.asked = pointAgentAtPrinter(text);
+    if (snmpTracing(&settings.tracer)) {
+        SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_CHECK);
+        event.octets = reinterpret_cast<const uint8_t*>(text);
+        snmpTrace(&settings.tracer, event);
+    }
+    const CheckTarget target = findCheckTarget(text, address);
+    checked.asked = target == TARGET_FOUND;
     if (checked.asked) {
-        formatDotted(getCheckRecord().askedAddress, checked.dotted);
+        formatDotted(address, checked.dotted);
     } else {
+        recordNoTarget(target, turnSteps.record);
         checked.dotted[0] = 0;
     }
     if (verbose && checked.hostName) {
@@ -156,13 +165,18 @@ bool takeInTurn(uint32_t& index) {
     return taken;
 }
 
+const SnmpSettings* settingsOfTheRun;
+
 // One check after another, each resolved, asked and waited for in turn.
 void checkInTurn() {
     uint32_t index;
     while (takeInTurn(index)) {
         CheckedAddress& checked = slots[index].checked;
-        const CheckResult result = beginCheck(checked) ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
-        endCheck(index, result, getCheckRecord(), getIdentificationLine());
+        uint32_t address = 0;
+        const CheckResult result = beginCheck(checked, *settingsOfTheRun, address)
+                                       ? askPrinter(turnSteps, address, checked.line, *settingsOfTheRun, turnRoom)
+                                       : CHECK_HOST_NOT_RESOLVED;
+        endCheck(index, result, turnSteps.record, checked.line);
     }
 }
 
@@ -264,7 +278,7 @@ void checkInFlight() {
     const EngineFeed feed = {nextForEngine, endedInEngine, onLinkNetworks.count > 0 ? onLinkAddress : nullptr,
                              engineOnLinkWaiting};
     for (bool more = true; more;) {
-        runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
+        runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed, *settingsOfTheRun);
         lockShared();
         more = engineWorkLeft();
         unlockShared();
@@ -441,9 +455,10 @@ int runSweep(const ConsoleOptions& options) {
     // The estimate knows no bound that holds only some of the checks.
     schedule.jobs = allOnLink ? engineOnLinkWaiting : engineInFlight;
     schedule.rate = inTurn ? 0 : engineRate;
-    schedule.attempts = snmpAttempts();
-    schedule.timeoutMilliseconds = snmpTimeoutMilliseconds();
-    schedule.communities = snmpCommunityCount();
+    settingsOfTheRun = &options.snmp;
+    schedule.attempts = options.snmp.attempts;
+    schedule.timeoutMilliseconds = options.snmp.timeoutMilliseconds;
+    schedule.communities = options.snmp.communityCount;
     schedule.probes = schedule.attempts > 1 ? SNMP_PROBE_KINDS : 0;
 
     layOutSlots();

@@ -7,7 +7,7 @@
 
 #include "check/advice.h"
 #include "check/texts.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 namespace {
 

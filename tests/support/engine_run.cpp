@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <mutex>
+#include <functional>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "check/findings.h"
+#include "check/printer_check.h"
 #include "engine/engine.h"
 
 namespace {
@@ -31,26 +35,37 @@ bool next(uint32_t& id, uint32_t& address, char*& line) {
     return true;
 }
 
+void tell(EngineOutcome& outcome, const CheckSteps& steps) {
+    outcome.ended = true;
+    outcome.endedAfter = sinceStart();
+    outcome.result = steps.result;
+    outcome.record = steps.record;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFinding(steps.record.finding, text, sizeof text);
+    outcome.finding = text;
+    outcome.line = steps.line;
+}
+
 void ended(uint32_t id, const CheckSteps& steps) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
-        EngineOutcome& outcome = (*feedOutcomes)[id];
-        outcome.ended = true;
-        outcome.endedAfter = sinceStart();
-        outcome.result = steps.result;
-        outcome.record = steps.record;
-        char text[FINDING_TEXT_CAPACITY];
-        formatFinding(steps.record.finding, text, sizeof text);
-        outcome.finding = text;
-        outcome.line = steps.line;
+        tell((*feedOutcomes)[id], steps);
     }
     if (feedOnEnded) feedOnEnded(id);
 }
 
 }  // namespace
 
+SnmpSettings settingsWith(int attempts, int timeoutMilliseconds) {
+    SnmpSettings settings = snmpDefaultSettings();
+    EXPECT_TRUE(snmpSetAttempts(settings, attempts));
+    EXPECT_TRUE(snmpSetTimeoutMilliseconds(settings, timeoutMilliseconds));
+    return settings;
+}
+
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
-                                            int threads, std::function<void(size_t index)> onEnded,
+                                            const SnmpSettings& settings, int threads,
+                                            std::function<void(size_t index)> onEnded,
                                             bool (*onLink)(uint32_t address), int onLinkWaiting) {
     std::vector<EngineOutcome> outcomes(addresses.size());
     feedAddresses.clear();
@@ -62,9 +77,21 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     feedStarted = std::chrono::steady_clock::now();
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended, onLink, onLinkWaiting});
+        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended, onLink, onLinkWaiting},
+                             std::cref(settings));
     for (std::thread& thread : running) thread.join();
     feedOutcomes = nullptr;
     feedOnEnded = nullptr;
     return outcomes;
+}
+
+EngineOutcome runSingleCheck(const std::string& address, const SnmpSettings& settings) {
+    static CheckSteps steps;
+    static SnmpReplyRoom room;
+    static char line[CHECK_LINE_CAPACITY];
+    EngineOutcome outcome;
+    feedStarted = std::chrono::steady_clock::now();
+    askPrinter(steps, ntohl(inet_addr(address.c_str())), line, settings, room);
+    tell(outcome, steps);
+    return outcome;
 }
