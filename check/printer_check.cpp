@@ -1,25 +1,22 @@
 #include "check/printer_check.h"
 
-#include <cstring>
-
 #include "check/check_steps.h"
 #include "check/check_target.h"
 #include "snmp/ask.h"
 
 namespace {
 
-// The dialog's check, one at a time: its line, its steps with the record, and
-// its replies.
+// The dialog's check, one at a time: its line, its record and its replies.
 char identificationLine[CHECK_LINE_CAPACITY];
-CheckSteps steps;
+CheckRecord lastRecord;
 SnmpReplyRoom replyRoom;
 const SnmpSettings defaultSettings = snmpDefaultSettings();
 
 }  // namespace
 
-CheckResult askPrinter(CheckSteps& steps, uint32_t address, char* line, const SnmpSettings& settings,
-                       SnmpReplyRoom& room) {
-    beginCheckSteps(steps, address, line);
+CheckResult askPrinter(uint32_t address, CheckRecord& record, const SnmpSettings& settings, SnmpReplyRoom& room) {
+    CheckSteps steps;
+    beginCheckSteps(steps, address, record);
     while (steps.question != 0) {
         // The trace tells which community question 1 goes with.
         if (steps.question == ASK_ENTERPRISES && settings.communityCount > 1 && snmpTracing(&settings.tracer)) {
@@ -34,19 +31,22 @@ CheckResult askPrinter(CheckSteps& steps, uint32_t address, char* line, const Sn
         const int asked = snmpAsk(x, question, room);
         takeAnswer(steps, settings, asked, snmpExchangeNote(x, room.reply), room.reply.store);
     }
-    return steps.result;
+    return record.result;
 }
 
 CheckResult runPrinterCheck(const char* addressText) {
     uint32_t address = 0;
     const CheckTarget target = findCheckTarget(addressText, address);
     if (target != TARGET_FOUND) {
-        recordNoTarget(target, steps.record);
-        return CHECK_HOST_NOT_RESOLVED;
+        recordNoTarget(target, lastRecord);
+        return lastRecord.result;
     }
-    return askPrinter(steps, address, identificationLine, defaultSettings, replyRoom);
+    identificationLine[0] = 0;
+    if (askPrinter(address, lastRecord, defaultSettings, replyRoom) == CHECK_OK)
+        composeIdentificationLine(lastRecord, identificationLine);
+    return lastRecord.result;
 }
 
 const char* getIdentificationLine() { return identificationLine; }
 
-const CheckRecord& getCheckRecord() { return steps.record; }
+const CheckRecord& getCheckRecord() { return lastRecord; }

@@ -12,6 +12,7 @@
 #include "sweep/neighbour_table.h"
 #include "sweep/progress.h"
 #include "sweep/report.h"
+#include "sweep/summary.h"
 #include "sweep/workers.h"
 #include "cli/write_failure.h"
 #include "engine/engine.h"
@@ -33,7 +34,7 @@ struct Slot {
 
 // Results wait here until every one before them is written: a slot for each
 // address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of 560 octets; only the pages of the
+// an early printer takes. 65,536 slots of some 550 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 // When each check began and ended, in the order they began, for the estimate:
@@ -62,11 +63,6 @@ uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
 bool interrupted;
 
-void formatDotted(uint32_t address, char* dotted) {
-    std::snprintf(dotted, DOTTED_CAPACITY, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255,
-                  (address >> 8) & 255, address & 255);
-}
-
 // Before the threads start: each address of the list in its slot, with the
 // address to ask unless it is a host name.
 void layOutSlots() {
@@ -80,7 +76,8 @@ void layOutSlots() {
         target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, target) == ADDRESS_TEXT_HOST_NAME;
-        formatDotted(target, checked.dotted);
+        // Four numbers name their address from the start; a name's is known once it resolves.
+        checked.record.askedAddress = checked.hostName ? 0 : target;
         if (checked.hostName) ++nameCount;
         if (++entryOffset == entry.count) {
             ++entryCursor;
@@ -97,57 +94,50 @@ void beginSlot(uint32_t index) {
     checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
 }
 
-// The check run in turn: its steps, and the room for its replies.
-CheckSteps turnSteps;
+// The room for the replies of the checks run in turn.
 SnmpReplyRoom turnRoom;
 
-// Reads and resolves the address; false when it names no printer (the check's
-// result is then known, in turnSteps' record).
-bool beginCheck(CheckedAddress& checked, const SnmpSettings& settings, uint32_t& address) {
-    const char* text = checked.text != nullptr ? checked.text : checked.dotted;
-    checked.line[0] = 0;
+// Reads and resolves the address; false when it names no printer (the record
+// then says why). A member's address is written into `dotted`, which the
+// trace reads until the check ends.
+bool beginCheck(CheckedAddress& checked, char* dotted, const SnmpSettings& settings, uint32_t& address) {
+    formatDotted(checked.record.askedAddress, dotted);
+    const char* text = checked.text != nullptr ? checked.text : dotted;
     if (snmpTracing(&settings.tracer)) {
         SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_CHECK);
         event.octets = reinterpret_cast<const uint8_t*>(text);
         snmpTrace(&settings.tracer, event);
     }
     const CheckTarget target = findCheckTarget(text, address);
-    checked.asked = target == TARGET_FOUND;
-    if (checked.asked) {
-        formatDotted(address, checked.dotted);
+    const bool asked = target == TARGET_FOUND;
+    if (asked) {
+        checked.record.askedAddress = address;
     } else {
-        recordNoTarget(target, turnSteps.record);
-        checked.dotted[0] = 0;
+        recordNoTarget(target, checked.record);
     }
     if (verbose && checked.hostName) {
         writeTypedText(stderr, text);
-        if (checked.asked)
-            std::fprintf(stderr, ": the name resolves to %s\n", checked.dotted);
-        else
+        if (asked) {
+            char resolved[DOTTED_CAPACITY];
+            formatDotted(checked.record.askedAddress, resolved);
+            std::fprintf(stderr, ": the name resolves to %s\n", resolved);
+        } else {
             std::fputs(": the name does not resolve; nothing is asked\n", stderr);
+        }
     }
-    return checked.asked;
+    return asked;
 }
 
-// The check of slots[index] has ended: its result is known from here on.
-void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, const char* line) {
+// The check of slots[index] has ended, its record written: its result is
+// known from here on.
+void endCheck(uint32_t index) {
     Slot& slot = slots[index];
-    CheckedAddress& checked = slot.checked;
-    checked.result = result;
-    if (line != checked.line) std::strcpy(checked.line, result == CHECK_OK ? line : "");
-    checked.finding = record.finding;
-    checked.answered = record.answered;
-    checked.slowestAnswerMicroseconds = record.slowestAnswerMicroseconds;
-    checked.enterpriseNumber = record.enterpriseNumber;
-    checked.nameLength = record.nameLength;
-    checked.serialLength = record.serialLength;
-    checked.communityUsed = record.communityUsed;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
     checkTimes[slot.begunAs].ended = ended;
     slot.ready = true;
     ++checkedCount;
-    if (result == CHECK_OK) ++suitableCount;
+    if (slot.checked.record.result == CHECK_OK) ++suitableCount;
     wakeShared();
     unlockShared();
 }
@@ -172,11 +162,11 @@ void checkInTurn() {
     uint32_t index;
     while (takeInTurn(index)) {
         CheckedAddress& checked = slots[index].checked;
+        char dotted[DOTTED_CAPACITY];
         uint32_t address = 0;
-        const CheckResult result = beginCheck(checked, *settingsOfTheRun, address)
-                                       ? askPrinter(turnSteps, address, checked.line, *settingsOfTheRun, turnRoom)
-                                       : CHECK_HOST_NOT_RESOLVED;
-        endCheck(index, result, turnSteps.record, checked.line);
+        if (beginCheck(checked, dotted, *settingsOfTheRun, address))
+            askPrinter(address, checked.record, *settingsOfTheRun, turnRoom);
+        endCheck(index);
     }
 }
 
@@ -193,18 +183,15 @@ void resolveAhead() {
         Slot& slot = slots[index];
         CheckedAddress& checked = slot.checked;
         const CheckTarget target = findCheckTarget(checked.text, slot.target);
-        checked.line[0] = 0;
-        checked.asked = target == TARGET_FOUND;
-        if (checked.asked) {
-            formatDotted(slot.target, checked.dotted);
+        const bool found = target == TARGET_FOUND;
+        if (found) {
+            checked.record.askedAddress = slot.target;
         } else {
-            checked.dotted[0] = 0;
-            CheckRecord record;
-            recordNoTarget(target, record);
-            endCheck(index, CHECK_HOST_NOT_RESOLVED, record, "");
+            recordNoTarget(target, checked.record);
+            endCheck(index);
         }
         lockShared();
-        if (checked.asked) resolvedNames[resolvedLast++] = index;
+        if (found) resolvedNames[resolvedLast++] = index;
         --namesUnresolved;
         wakeShared();
     }
@@ -225,7 +212,7 @@ bool engineWorkLeft() {
 // list. It waits for a name only when none of this thread's checks is in
 // flight, whose answers would lie unread meanwhile; otherwise the engine lets
 // go of the thread once its checks have ended, and is run again (checkInFlight).
-bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
+bool nextForEngine(uint32_t& id, uint32_t& address, CheckRecord*& record) {
     lockShared();
     bool taken = false;
     while (engineWorkLeft()) {
@@ -235,8 +222,6 @@ bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
         } else if (plain) {
             id = plainCursor++;
             beginSlot(id);
-            slots[id].checked.asked = true;
-            slots[id].checked.line[0] = 0;
         } else if (checksHere == 0) {
             waitShared(-1);
             continue;
@@ -250,13 +235,13 @@ bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
     if (!taken) return false;
     ++checksHere;
     address = slots[id].target;
-    line = slots[id].checked.line;
+    record = &slots[id].checked.record;
     return true;
 }
 
-void endedInEngine(uint32_t id, const CheckSteps& steps) {
+void endedInEngine(uint32_t id, const CheckRecord&) {
     --checksHere;
-    endCheck(id, steps.result, steps.record, steps.line);
+    endCheck(id);
 }
 
 // This host's directly attached networks.
@@ -402,7 +387,7 @@ void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
     writeReport(options, checked);
     flushResults();
     countForSummary(checked);
-    if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
 
 void endReport(const ConsoleOptions& options, uint32_t leftOut) {

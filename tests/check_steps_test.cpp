@@ -56,8 +56,8 @@ struct StepsOfACheck : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(snmpSetCommunities(settings, communities, 2)); }
     SnmpSettings settings = snmpDefaultSettings();
     CheckSteps steps{};
-    char line[CHECK_LINE_CAPACITY];
-    void begin() { beginCheckSteps(steps, 0x7F000009, line); }
+    CheckRecord record{};
+    void begin() { beginCheckSteps(steps, 0x7F000009, record); }
     SnmpQuestion next() {
         SnmpQuestion question;
         checkNextRequest(steps, settings, question);
@@ -93,7 +93,7 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
         answer(SNMP_NO_REPLY, c.note, ResponseStore{});
         if (!c.again) {
             EXPECT_EQ(steps.question, 0);
-            EXPECT_EQ(steps.result, CHECK_NO_ANSWER);
+            EXPECT_EQ(record.result, CHECK_NO_ANSWER);
             continue;
         }
         ASSERT_EQ(steps.question, 1);
@@ -113,10 +113,10 @@ TEST_F(StepsOfACheck, SnmpV2cFindingNamesTheFirstCommunityAnswered) {
     answer(SNMP_NO_REPLY, silent(true), ResponseStore{});
     answer(SNMP_NO_REPLY, silent(true), ResponseStore{});
     ASSERT_EQ(steps.question, 0);
-    EXPECT_EQ(steps.record.finding.kind, FINDING_SILENT);
-    EXPECT_EQ(steps.record.finding.probes, PROBES_V2C);
-    EXPECT_EQ(steps.record.finding.probeCommunity, 2);
-    EXPECT_EQ(steps.record.finding.communities, 3);
+    EXPECT_EQ(record.finding.kind, FINDING_SILENT);
+    EXPECT_EQ(record.finding.probes, PROBES_V2C);
+    EXPECT_EQ(record.finding.probeCommunity, 2);
+    EXPECT_EQ(record.finding.communities, 3);
 }
 
 // The questions after question 1 follow with request-ids 2, 3, ... and the
@@ -130,7 +130,7 @@ TEST_F(StepsOfACheck, LaterQuestionsFollowAndTakeOnlyTheirOwnReplysText) {
     answer(SNMP_NO_REPLY, silent(), ResponseStore{});
     next();
     answer(SNMP_OK, replied(false), store(first, 8, ""));
-    EXPECT_EQ(steps.record.communityUsed, 2);
+    EXPECT_EQ(record.communityUsed, 2);
     const SnmpQuestion second = next();
     EXPECT_EQ(second.requestId, 2);
     EXPECT_EQ(second.community, 1);
@@ -148,8 +148,37 @@ TEST_F(StepsOfACheck, LaterQuestionsFollowAndTakeOnlyTheirOwnReplysText) {
     next();
     answer(SNMP_OK, replied(true), store(printer, 8, std::string("\x00\xC0\xEE\x49\x17\x26", 6)));
     EXPECT_EQ(steps.question, 0);
-    EXPECT_EQ(steps.result, CHECK_NO_PRINTER_NAME);
-    EXPECT_EQ(std::string(line), "");
+    EXPECT_EQ(record.result, CHECK_NO_PRINTER_NAME);
+    EXPECT_STREQ(record.name, "");
+    EXPECT_STREQ(record.serial, "QX-1");
+}
+
+// What question 1 told stays in the record when a later question fails: the
+// maker's number of a device without the Printer MIB; nothing after silence.
+TEST_F(StepsOfACheck, TheEnterpriseNumberOutlivesALaterFailure) {
+    const uint32_t first[] = {1, 3, 6, 1, 4, 1, 9, 1, 1};
+    const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25, 1};
+    const uint32_t beyond[] = {1, 3, 6, 1, 2, 1, 47, 1};
+    begin();
+    next();
+    answer(SNMP_OK, replied(false), store(first, 9, ""));
+    next();
+    answer(SNMP_OK, replied(false), store(host, 8, ""));
+    next();
+    answer(0, replied(false), store(beyond, 8, ""));
+    EXPECT_EQ(steps.question, 0);
+    EXPECT_EQ(record.result, CHECK_MIBS_MISSING);
+    EXPECT_EQ(record.finding.kind, FINDING_OUTSIDE);
+    EXPECT_EQ(record.finding.question, ASK_PRINTER_MIB);
+    EXPECT_TRUE(record.enterpriseKnown);
+    EXPECT_EQ(record.enterpriseNumber, 9);
+
+    begin();
+    answer(SNMP_NO_REPLY, silent(), ResponseStore{});
+    answer(SNMP_NO_REPLY, silent(), ResponseStore{});
+    EXPECT_EQ(record.result, CHECK_NO_ANSWER);
+    EXPECT_FALSE(record.enterpriseKnown);
+    EXPECT_EQ(record.enterpriseNumber, 0);
 }
 
 }  // namespace
