@@ -8,7 +8,7 @@
 #include "check/advice.h"
 #include "check/version.h"
 #include "sweep/address_list.h"
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
 #include "snmp/settings.h"
@@ -184,7 +184,8 @@ void beginLineError(const char* file, int line) {
 }
 
 // "qvxcheck-cli: [FILE line N: ]'TEXT' is not a range: give ..."
-ParseOutcome addressError(AddressProblem problem, const char* text, const char* file, int line) {
+ParseOutcome addressError(const AddressList& addresses, AddressProblem problem, const char* text, const char* file,
+                          int line) {
     beginLineError(file, line);
     if (problem == ADDRESS_EMPTY) {
         std::fputs("empty address\n", stderr);
@@ -194,7 +195,7 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
         std::fputs("'", stderr);
         writeTypedText(stderr, text);
         std::fprintf(stderr, "' is not an address: it holds U+%04X, which no address or host name may hold\n",
-                     static_cast<unsigned>(addressStrayCharacter()));
+                     static_cast<unsigned>(addresses.strayCharacter));
     } else {
         for (const ProblemText& row : problemTexts) {
             if (row.problem != problem) continue;
@@ -217,7 +218,7 @@ ParseOutcome fileError(const char* path, const char* problem) {
 }
 
 // Each address of the file as an argument of its own; the first problem ends the run.
-ParseOutcome readAddressFile(const char* path) {
+ParseOutcome readAddressFile(AddressList& addresses, const char* path) {
     const bool standardInput = std::strcmp(path, "-") == 0;
     std::FILE* file = standardInput ? stdin : openListFile(path);
     if (file == nullptr) return fileError(path, std::strerror(errno));
@@ -229,10 +230,10 @@ ParseOutcome readAddressFile(const char* path) {
         const ListRead read = readListLine(list);
         if (read == LIST_END) break;
         if (read == LIST_ADDRESS) {
-            const AddressProblem problem = addAddressArgument(list.text, true);
-            if (problem != ADDRESS_FINE) outcome = addressError(problem, list.text, name, list.lineNumber);
+            const AddressProblem problem = addAddressArgument(addresses, list.text, true);
+            if (problem != ADDRESS_FINE) outcome = addressError(addresses, problem, list.text, name, list.lineNumber);
         } else if (read == LIST_TOO_LONG) {
-            outcome = addressError(ADDRESS_TOO_LONG, "", name, list.lineNumber);
+            outcome = addressError(addresses, ADDRESS_TOO_LONG, "", name, list.lineNumber);
         } else if (read == LIST_BAD_LINE) {
             beginLineError(name, list.lineNumber);
             std::fprintf(stderr, "%s\n", list.problem);
@@ -282,7 +283,7 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
     return PARSE_USAGE_ERROR;
 }
 
-ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOptions& options) {
+ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& addresses, ConsoleOptions& options) {
     switch (form.id) {
         case OPTION_HELP:
             std::fputs(usage, stdout);
@@ -290,7 +291,7 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
             writeAdvice(stdout);
             return PARSE_DONE;
         case OPTION_VERSION: std::puts("qvxcheck-cli " QVX_VERSION_TEXT); return PARSE_DONE;
-        case OPTION_FROM: return readAddressFile(value);
+        case OPTION_FROM: return readAddressFile(addresses, value);
         case OPTION_FORMAT:
             if (std::strcmp(value, "text") == 0) {
                 options.format = FORMAT_TEXT;
@@ -336,11 +337,11 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
                        ? PARSE_RUN
                        : valueError("--rate", "a number from 1 to 1000000", value);
         case OPTION_TIMEOUT:
-            return readSeconds(value, options.snmp.timeoutMilliseconds)
+            return readSeconds(value, options.timeoutMilliseconds)
                        ? PARSE_RUN
                        : valueError("--timeout", "seconds from 0.1 to 60 (such as 0.5)", value);
         case OPTION_ATTEMPTS:
-            return readWholeNumber(value, 1, 10, options.snmp.attempts)
+            return readWholeNumber(value, 1, 10, options.attempts)
                        ? PARSE_RUN
                        : valueError("--attempts", "a number from 1 to 10", value);
         case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
@@ -355,7 +356,7 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
 
 }  // namespace
 
-ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
+ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, ConsoleOptions& options) {
     options.format = FORMAT_TEXT;
     options.separator = ',';
     options.header = false;
@@ -364,14 +365,15 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.communityCount = 0;
     options.jobs = 0;
     options.rate = DEFAULT_RATE;
-    options.snmp = snmpDefaultSettings();
+    options.attempts = 0;
+    options.timeoutMilliseconds = 0;
     // Options may stand anywhere before a "--".
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (optionsEnded || argument[0] != '-' || argument[1] == 0) {
-            AddressProblem problem = addAddressArgument(argument, false);
-            if (problem != ADDRESS_FINE) return addressError(problem, argument, nullptr, 0);
+            AddressProblem problem = addAddressArgument(addresses, argument, false);
+            if (problem != ADDRESS_FINE) return addressError(addresses, problem, argument, nullptr, 0);
             continue;
         }
         if (std::strcmp(argument, "--") == 0) {
@@ -402,10 +404,10 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
             tryHelp();
             return PARSE_USAGE_ERROR;
         }
-        ParseOutcome outcome = takeOption(*form, value, options);
+        ParseOutcome outcome = takeOption(*form, value, addresses, options);
         if (outcome != PARSE_RUN) return outcome;
     }
-    if (addressTotal() == 0) return usageError("no address given", "");
+    if (addresses.total == 0) return usageError("no address given", "");
     const char* fromEnvironment = communityFromEnvironment();
     if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
         options.communities[options.communityCount++] = fromEnvironment;
@@ -415,6 +417,5 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
             return usageError(options.communities[i] == fromEnvironment ? "QVXCHECK_COMMUNITY" : "community",
                               " longer than 32 octets");
     }
-    if (options.communityCount > 0) snmpSetCommunities(options.snmp, options.communities, options.communityCount);
     return PARSE_RUN;
 }

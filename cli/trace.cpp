@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/console_text.h"
 #include "snmp/messages.h"
+#include "sweep/output_text.h"
 #include "snmp/udp.h"
 
 namespace {
@@ -273,11 +273,6 @@ void traceEvent(const SnmpTraceEvent& event, void* context) {
             endLine(state);
             break;
         }
-        case SNMP_TRACE_CHECK:
-            // The address as given, shown before each question.
-            state.address = reinterpret_cast<const char*>(event.octets);
-            state.questionNumber = 0;
-            break;
         case SNMP_TRACE_DROPPED:
             startLine(state, "  a datagram %s, dropped; the wait goes on", droppedWhy(event.dropped));
             endLine(state);
@@ -370,4 +365,9 @@ void traceEvent(const SnmpTraceEvent& event, void* context) {
 SnmpTracer consoleTracer(TraceState& state) {
     std::memset(&state, 0, sizeof state);
     return SnmpTracer{traceEvent, &state};
+}
+
+void traceBeginCheck(TraceState& state, const char* address) {
+    state.address = address;
+    state.questionNumber = 0;
 }

@@ -27,6 +27,8 @@ struct TraceState {
     int lineLength;
 };
 
-// A tracer that writes to stderr, keeping what it knows in `state`. A check's
-// questions begin with SNMP_TRACE_CHECK, which names its address.
+// A tracer that writes to stderr, keeping what it knows in `state`.
 SnmpTracer consoleTracer(TraceState& state);
+// Starts the trace for the check of one address (kept until the check ends);
+// the questions are numbered from 1.
+void traceBeginCheck(TraceState& state, const char* address);

@@ -9,7 +9,6 @@
 struct SnmpElementKind;
 
 enum SnmpTraceStep {
-    SNMP_TRACE_CHECK,           // the questions of a check follow: the address as given in octets
     SNMP_TRACE_QUESTION,        // a request was built: pduType, oid, oidCount, requestId
     SNMP_TRACE_NOT_BUILT,       // the request would not fit; nothing is sent
     SNMP_TRACE_ATTEMPT,         // attempt of attempts starts

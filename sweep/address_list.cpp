@@ -7,15 +7,6 @@
 
 namespace {
 
-AddressEntry entries[ADDRESS_LIMIT];
-int entryCount;
-uint32_t total;
-// Lines of files, kept for as long as the run: each one names one address at
-// least, so the room for ADDRESS_LIMIT texts always suffices.
-char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
-int copiedCount;
-uint32_t strayCharacter;
-
 // The text up to `end` as four decimal numbers (the check's own rule).
 bool readDotted(const char* text, const char* end, uint32_t& address) {
     char part[ADDRESS_TEXT_CAPACITY];
@@ -72,7 +63,7 @@ AddressProblem readRange(const char* text, const char* dash, AddressEntry& entry
     return ADDRESS_FINE;
 }
 
-AddressProblem readArgument(const char* text, AddressEntry& entry) {
+AddressProblem readArgument(const char* text, AddressEntry& entry, uint32_t& strayCharacter) {
     if (text[0] == 0) return ADDRESS_EMPTY;
     if (std::strlen(text) >= ADDRESS_TEXT_CAPACITY) return ADDRESS_TOO_LONG;
     // Named before anything else is read: the one character the user cannot see.
@@ -102,7 +93,7 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
 
 }  // namespace
 
-AddressProblem addAddressArgument(const char* given, bool copy) {
+AddressProblem addAddressArgument(AddressList& list, const char* given, bool copy) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
     char trimmed[ADDRESS_TEXT_CAPACITY];
@@ -114,23 +105,22 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
         copy = true;
     }
     AddressEntry entry;
-    AddressProblem problem = readArgument(text, entry);
+    AddressProblem problem = readArgument(text, entry, list.strayCharacter);
     if (problem != ADDRESS_FINE) return problem;
-    if (entry.count > ADDRESS_LIMIT - total) return ADDRESS_OVER_LIMIT;
+    if (entry.count > ADDRESS_LIMIT - list.total) return ADDRESS_OVER_LIMIT;
     if (entry.text != nullptr && copy) {
-        char* kept = copiedTexts[copiedCount++];
+        char* kept = list.copiedTexts[list.copiedCount++];
         std::strcpy(kept, text);
         entry.text = kept;
     }
-    entries[entryCount++] = entry;
-    total += entry.count;
+    list.entries[list.entryCount++] = entry;
+    list.total += entry.count;
     return ADDRESS_FINE;
 }
 
-uint32_t addressStrayCharacter() { return strayCharacter; }
-
-int addressEntryCount() { return entryCount; }
-
-const AddressEntry& addressEntry(int index) { return entries[index]; }
-
-uint32_t addressTotal() { return total; }
+void clearAddressList(AddressList& list) {
+    list.entryCount = 0;
+    list.total = 0;
+    list.copiedCount = 0;
+    list.strayCharacter = 0;
+}

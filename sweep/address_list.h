@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "check/printer_check.h"
+
 enum { ADDRESS_LIMIT = 65536 };  // addresses in all, however they are given
 
 // One argument or line: `count` addresses from `first` on, the first number in
@@ -20,7 +22,7 @@ enum AddressProblem {
     ADDRESS_EMPTY,
     ADDRESS_TOO_LONG,        // longer than 127 characters
     ADDRESS_NOT_AN_ADDRESS,  // a text the check refuses
-    ADDRESS_STRAY_CHARACTER, // a character no address holds: addressStrayCharacter()
+    ADDRESS_STRAY_CHARACTER, // a character no address holds: strayCharacter
     ADDRESS_IPV6,
     ADDRESS_WITH_PORT,
     ADDRESS_BAD_BLOCK,
@@ -30,13 +32,22 @@ enum AddressProblem {
     ADDRESS_OVER_LIMIT,      // the list would hold more than ADDRESS_LIMIT addresses
 };
 
+// The addresses of one run, owned by the front end (9 MB: static, never on a
+// stack); zero is an empty list.
+struct AddressList {
+    AddressEntry entries[ADDRESS_LIMIT];
+    int entryCount;
+    uint32_t total;
+    // Lines of files, kept for as long as the run: each one names one address
+    // at least, so the room for ADDRESS_LIMIT texts always suffices.
+    char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
+    int copiedCount;
+    uint32_t strayCharacter;  // after ADDRESS_STRAY_CHARACTER: the character, as a code point
+};
+
 // Reads one argument and appends what it names; appends nothing on a problem.
 // Blanks around it (check/address_text.h) are dropped. The text is kept by
 // reference, or copied when `copy` is set (a line of a file) or blanks went.
-AddressProblem addAddressArgument(const char* text, bool copy);
-// After ADDRESS_STRAY_CHARACTER: the character, as a code point.
-uint32_t addressStrayCharacter();
-
-int addressEntryCount();
-const AddressEntry& addressEntry(int index);
-uint32_t addressTotal();
+AddressProblem addAddressArgument(AddressList& list, const char* text, bool copy);
+// Empties the list for another run.
+void clearAddressList(AddressList& list);
