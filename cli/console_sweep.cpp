@@ -142,8 +142,7 @@ void endReport(uint32_t total, uint32_t leftOut) {
 
 }  // namespace
 
-int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
-    SweepSettings settings;
+void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, SweepSettings& settings) {
     setSweepDefaults(settings);
     settings.addresses = &addresses;
     for (int i = 0; i < options.communityCount; ++i) settings.communities[i] = options.communities[i];
@@ -154,6 +153,11 @@ int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses)
     settings.jobs = options.jobs;
     settings.trace = options.verbose;
     if (options.verbose) settings.tracer = consoleTracer(traceState);
+}
+
+int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
+    SweepSettings settings;
+    takeSweepSettings(options, addresses, settings);
     report.format = options.format;
     report.separator = options.separator;
     report.header = options.header;

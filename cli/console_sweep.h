@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "sweep/address_list.h"
+#include "sweep/sweep.h"
 
 enum {
     EXIT_ALL_PASSED = 0,
@@ -21,3 +22,5 @@ enum {
 // others left out, the summary after them), a write error on stdout at once
 // with EXIT_WRITE_FAILED; each says so on stderr.
 int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses);
+// What the options ask of a run of the sweep (sweep/sweep.h), and of a discovery.
+void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, SweepSettings& settings);

@@ -2,6 +2,7 @@
 #include "cli/program.h"
 
 #include "cli/console_sweep.h"
+#include "cli/networks.h"
 #include "cli/options.h"
 #include "cli/trace.h"
 #include "cli/write_failure.h"
@@ -29,7 +30,8 @@ int runProgram(int argc, char** argv) {
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
     if (!startNetwork()) return EXIT_SOME_FAILED;
-    const int exitStatus = runConsoleSweep(options, addresses);
+    const int filled = fillNetworks(options, addresses);
+    const int exitStatus = filled == NETWORKS_FILLED ? runConsoleSweep(options, addresses) : filled;
     stopNetwork();
     return exitStatus;
 }

@@ -46,6 +46,15 @@ const char usage[] =
     "                     broadcast addresses\n"
     "  192.168.1.20-60    a range in the last number, or 192.168.1.20-192.168.1.60\n"
     "At most 65,536 addresses in all, checked in the order given and reported in it.\n"
+    "  --local            this computer's own networks, in its place among the addresses:\n"
+    "                     every address of each network of an interface that is up, but\n"
+    "                     loopback and link-local (a network larger than /16 cut to the\n"
+    "                     /16 around this computer's address), and never this computer's\n"
+    "                     own; an address given too is checked once\n"
+    "  --discover         find the agents instead: question 1 to the broadcast address of\n"
+    "                     each of this computer's networks (or of each block given), and\n"
+    "                     check every address that answers, in address order; a printer\n"
+    "                     that ignores broadcasts is not found (--local finds it)\n"
     "  --from FILE        addresses from a file, one per line in the forms above; - is\n"
     "                     standard input; # starts a comment; UTF-8, or UTF-16 with its\n"
     "                     byte-order mark\n"
@@ -96,7 +105,7 @@ const char acceptedForms[] =
 enum OptionId {
     OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
     OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY, OPTION_SEPARATOR, OPTION_HEADER, OPTION_ONLY,
-    OPTION_RATE,
+    OPTION_RATE, OPTION_LOCAL, OPTION_DISCOVER,
 };
 
 struct OptionForm {
@@ -120,6 +129,8 @@ const OptionForm optionForms[] = {
     {"--attempts", OPTION_ATTEMPTS, "a number"},
     {"--verbose", OPTION_VERBOSE, nullptr},
     {"--community", OPTION_COMMUNITY, "a name"},
+    {"--local", OPTION_LOCAL, nullptr},
+    {"--discover", OPTION_DISCOVER, nullptr},
 };
 
 // What is wrong with an address argument, before the list of accepted forms.
@@ -345,6 +356,16 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& 
                        ? PARSE_RUN
                        : valueError("--attempts", "a number from 1 to 10", value);
         case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
+        case OPTION_LOCAL:
+        case OPTION_DISCOVER: {
+            // Once each is enough: the networks are the same.
+            const AddressPlace place = form.id == OPTION_LOCAL ? PLACE_LOCAL : PLACE_DISCOVER;
+            for (int i = 0; i < addresses.entryCount; ++i)
+                if (addresses.entries[i].place == place) return PARSE_RUN;
+            return addAddressPlace(addresses, place) == ADDRESS_FINE
+                       ? PARSE_RUN
+                       : addressError(addresses, ADDRESS_OVER_LIMIT, form.name, nullptr, 0);
+        }
         case OPTION_COMMUNITY:
             if (value[0] == 0) return usageError("empty community", "");
             if (options.communityCount == SNMP_COMMUNITIES) return usageError("more than 16 communities", "");
@@ -352,6 +373,32 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& 
             return PARSE_RUN;
     }
     return PARSE_RUN;
+}
+
+// The option the argument names (before any '='), or nullptr.
+const OptionForm* findOption(const char* argument) {
+    const char* equals = std::strchr(argument, '=');
+    const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
+    for (const OptionForm& row : optionForms) {
+        if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0) return &row;
+    }
+    return nullptr;
+}
+
+// Whether --discover stands among the options: a block is then a network to
+// ask, wherever it stands, and its addresses are not counted.
+bool discoverGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0) return false;
+        if (argument[0] != '-' || argument[1] == 0) continue;
+        const OptionForm* form = findOption(argument);
+        // An unknown option ends the run at its place.
+        if (form == nullptr) return false;
+        if (form->id == OPTION_DISCOVER) return true;
+        if (form->value != nullptr && std::strchr(argument, '=') == nullptr) ++i;
+    }
+    return false;
 }
 
 }  // namespace
@@ -367,6 +414,8 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
     options.rate = DEFAULT_RATE;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
+    options.discover = discoverGiven(argc, argv);
+    addresses.blocksAsPlaces = options.discover;
     // Options may stand anywhere before a "--".
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -381,12 +430,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
             continue;
         }
         const char* equals = std::strchr(argument, '=');
-        const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
-        const OptionForm* form = nullptr;
-        for (const OptionForm& row : optionForms) {
-            if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0)
-                form = &row;
-        }
+        const OptionForm* form = findOption(argument);
         if (form == nullptr) return usageError("unknown option ", argument);
         const char* value = nullptr;
         if (form->value != nullptr) {
@@ -407,7 +451,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
         ParseOutcome outcome = takeOption(*form, value, addresses, options);
         if (outcome != PARSE_RUN) return outcome;
     }
-    if (addresses.total == 0) return usageError("no address given", "");
+    if (addresses.entryCount == 0) return usageError("no address given", "");
     const char* fromEnvironment = communityFromEnvironment();
     if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
         options.communities[options.communityCount++] = fromEnvironment;

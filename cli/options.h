@@ -22,6 +22,7 @@ struct ConsoleOptions {
     int rate;               // datagrams a second to printers yet to answer
     int attempts;           // 0: the client's default
     int timeoutMilliseconds;  // 0: the client's default
+    bool discover;          // blocks and this computer's networks asked by broadcast (sweep/discovery.h)
 };
 
 enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };

@@ -240,17 +240,15 @@ void planNeighbours(Sweep& sweep, bool& allOnLink) {
     for (uint32_t mask = sweep.onLinkNetworks.mask[network]; mask != 0; mask <<= 1) ++plan.onLinkPrefix;
 }
 
-// The communities, attempts, wait and trace for every check of the run; false
-// when one is out of range.
-bool askingOf(const SweepSettings& settings, SnmpSettings& asking) {
+}  // namespace
+
+bool sweepAsking(const SweepSettings& settings, SnmpSettings& asking) {
     asking = snmpDefaultSettings();
     if (settings.trace) asking.tracer = settings.tracer;
     return (settings.communityCount == 0 ||
             snmpSetCommunities(asking, settings.communities, settings.communityCount)) &&
            snmpSetAttempts(asking, settings.attempts) && snmpSetTimeoutMilliseconds(asking, settings.timeoutMilliseconds);
 }
-
-}  // namespace
 
 void setSweepDefaults(SweepSettings& settings) {
     settings = SweepSettings{};
@@ -261,7 +259,7 @@ void setSweepDefaults(SweepSettings& settings) {
 
 SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events) {
     endSweep(sweep);
-    if (!askingOf(settings, sweep.asking)) return SWEEP_SETTINGS_REFUSED;
+    if (!sweepAsking(settings, sweep.asking)) return SWEEP_SETTINGS_REFUSED;
     lockShared();
     sweep.interrupted = false;
     unlockShared();

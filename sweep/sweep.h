@@ -65,6 +65,10 @@ struct SweepSettings {
 // The dialog's attempts and wait, "public", the default rate, as many jobs as
 // the engine keeps, no trace; no addresses.
 void setSweepDefaults(SweepSettings& settings);
+// How every question of a run is asked (its checks, a discovery): the
+// communities, attempts, wait and trace of the settings; false when one is
+// out of range.
+bool sweepAsking(const SweepSettings& settings, SnmpSettings& asking);
 
 struct SweepEvents {
     void* context;  // handed to each
