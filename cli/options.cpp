@@ -12,7 +12,7 @@
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 
 namespace {
 
