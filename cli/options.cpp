@@ -7,47 +7,15 @@
 
 #include "check/advice.h"
 #include "check/version.h"
+#include "cli/program.h"
+#include "cli/shell.h"
 #include "sweep/address_list.h"
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
-#include "snmp/snmp_client.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "snmp/settings.h"
 
 namespace {
-
-// QVXCHECK_COMMUNITY in UTF-8, as the arguments come (Windows' getenv would
-// give it in the ANSI code page); nullptr when it is not set.
-const char* communityFromEnvironment() {
-#ifdef _WIN32
-    // A variable holds at most 32,767 UTF-16 units, each at most three octets.
-    static char octets[32767 * 3 + 1];
-    const wchar_t* wide = _wgetenv(L"QVXCHECK_COMMUNITY");
-    if (wide == nullptr ||
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, octets, static_cast<int>(sizeof octets), nullptr, nullptr) == 0)
-        return nullptr;
-    return octets;
-#else
-    return std::getenv("QVXCHECK_COMMUNITY");
-#endif
-}
-
-// Examples as the shell they are typed in takes them: cmd keeps single quotes
-// as part of the argument, a POSIX shell would run what follows a bare ';'.
-#ifdef _WIN32
-#define SEPARATOR_EXAMPLE "--separator ;"
-#define TITLE_EXAMPLE "--title \"Praxis Dr. Weber, 2. OG\""
-#define OPTION_VALUE_EXAMPLE \
-    " (\"--separator=;\").\ncmd keeps single quotes as part of a value: write --separator ; or\n" \
-    "\"--separator=;\", and a text with blanks in double quotes"
-#else
-#define SEPARATOR_EXAMPLE "--separator ';'"
-#define TITLE_EXAMPLE "--title 'Praxis Dr. Weber, 2. OG'"
-#define OPTION_VALUE_EXAMPLE ""
-#endif
 
 const char usage[] =
     "usage: qvxcheck-cli [OPTION]... ADDRESS...\n"
@@ -90,7 +58,7 @@ const char usage[] =
     "                     name, serial, mac, line, message, finding, answer_ms (the\n"
     "                     slowest answer), community (which --community answered, by its\n"
     "                     place), title;\n"
-    "                     " SEPARATOR_EXAMPLE " for a German Excel (or , | TAB)\n"
+    "                     %s for a German Excel (or , | TAB)\n"
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
     "  --format html      one page in German for people: the options, a summary with a\n"
     "                     chart and a table of every address\n"
@@ -98,7 +66,7 @@ const char usage[] =
     "                     those that answered anything (the summary counts all)\n"
     "  --title TEXT       the customer, site or ticket, at the head of the page, in the\n"
     "                     text summary and in each row of csv and json:\n"
-    "                     " TITLE_EXAMPLE "\n"
+    "                     %s\n"
     "  --jobs N           check up to N printers at the same time, 1 to 65536 (default: as\n"
     "                     many as there are addresses)\n"
     "  --rate N           send at most N datagrams a second to printers that have not\n"
@@ -114,7 +82,7 @@ const char usage[] =
     "                     one; the environment variable QVXCHECK_COMMUNITY gives one without\n"
     "                     showing it on the command line (the option wins over the variable)\n"
     "  --version          the program's version\n"
-    "Each option with a value also takes it as --option=VALUE" OPTION_VALUE_EXAMPLE ".\n"
+    "Each option with a value also takes it as --option=VALUE%s.\n"
     "With more than one address and stderr a terminal, a progress line is shown there.\n"
     "Exit status: 0 every printer passed, 1 any failed, 2 usage error, 3 the results\n"
     "could not be written (a full disk, a closed pipe), 130 interrupted.\n"
@@ -243,36 +211,11 @@ ParseOutcome addressError(const AddressList& addresses, AddressProblem problem, 
     return PARSE_USAGE_ERROR;
 }
 
-// How to write the value in cmd, when single quotes came with it: cmd passes
-// them on as part of an argument, where a POSIX shell takes them away, so a
-// value in them was most likely quoted for the other shell.
-void sayHowCmdTakesIt(const char* option, const char* value) {
-#ifdef _WIN32
-    char inner[TITLE_CAPACITY];
-    const size_t length = std::strlen(value);
-    if (length < 2 || value[0] != '\'' || value[length - 1] != '\'' || length - 2 >= sizeof inner) return;
-    std::memcpy(inner, value + 1, length - 2);
-    inner[length - 2] = 0;
-    std::fputs("qvxcheck-cli: cmd keeps single quotes as part of the value: write ", stderr);
-    if (std::strchr(inner, ' ') == nullptr) {
-        std::fprintf(stderr, "%s ", option);
-        writeTypedText(stderr, inner);
-        std::fputs(" or ", stderr);
-    }
-    std::fprintf(stderr, "\"%s=", option);
-    writeTypedText(stderr, inner);
-    std::fputs("\"\n", stderr);
-#else
-    (void)option;
-    (void)value;
-#endif
-}
-
 ParseOutcome fileError(const char* path, const char* problem) {
     std::fputs("qvxcheck-cli: --from ", stderr);
     writeTypedText(stderr, path);
     std::fprintf(stderr, ": %s\n", problem);
-    sayHowCmdTakesIt("--from", path);
+    sayHowTheShellTakesIt("--from", path);
     tryHelp();
     return PARSE_USAGE_ERROR;
 }
@@ -351,24 +294,17 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
     std::fprintf(stderr, "qvxcheck-cli: %s takes %s, not '", option, accepted);
     writeTypedText(stderr, value);
     std::fputs("'\n", stderr);
-    sayHowCmdTakesIt(option, value);
+    sayHowTheShellTakesIt(option, value);
     tryHelp();
     return PARSE_USAGE_ERROR;
 }
 
 ParseOutcome takeTitle(const char* value, ConsoleOptions& options) {
     if (std::strlen(value) >= TITLE_CAPACITY) return usageError("--title longer than 255 octets", "");
-#ifdef _WIN32
-    // cmd splits 'Praxis Dr. Weber' at its blanks and keeps the quotes: the rest
-    // of the title would be taken for addresses.
-    if (value[0] == '\'') {
-        std::fputs("qvxcheck-cli: --title begins with a single quote, which cmd keeps as part of the value; "
-                   "write the title in double quotes: " TITLE_EXAMPLE "\n",
-                   stderr);
+    if (!titleAsTyped(value)) {
         tryHelp();
         return PARSE_USAGE_ERROR;
     }
-#endif
     options.title = value[0] != 0 ? value : nullptr;
     return PARSE_RUN;
 }
@@ -376,7 +312,8 @@ ParseOutcome takeTitle(const char* value, ConsoleOptions& options) {
 ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& addresses, ConsoleOptions& options) {
     switch (form.id) {
         case OPTION_HELP:
-            std::fputs(usage, stdout);
+            // The examples as the shell the program is typed into takes them.
+            std::printf(usage, SEPARATOR_EXAMPLE, TITLE_EXAMPLE, QUOTING_NOTE);
             writeResultMeanings(stdout);
             writeAdvice(stdout);
             return PARSE_DONE;
@@ -533,7 +470,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
         if (outcome != PARSE_RUN) return outcome;
     }
     if (addresses.entryCount == 0) return usageError("no address given", "");
-    const char* fromEnvironment = communityFromEnvironment();
+    const char* fromEnvironment = environmentText("QVXCHECK_COMMUNITY");
     if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
         options.communities[options.communityCount++] = fromEnvironment;
     // The community itself is never echoed: it is a password.

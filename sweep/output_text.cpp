@@ -4,13 +4,7 @@
 #include <cstdint>
 
 #include "check/utf8.h"
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "sweep/streams.h"
 
 namespace {
 
@@ -18,47 +12,15 @@ namespace {
 // characters) goes to the console in one write.
 enum { OUTPUT_CAPACITY = 1536 };
 
-// Whether stdout and stderr are terminals (consoles), found once.
-bool stdoutTerminal;
-bool stderrTerminal;
-
-#ifdef _WIN32
-// The consoles behind stdout and stderr; nullptr when redirected to a file or pipe.
-HANDLE stdoutConsole;
-HANDLE stderrConsole;
-
-HANDLE consoleBehind(DWORD standardHandle) {
-    HANDLE handle = GetStdHandle(standardHandle);
-    DWORD mode;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)
-               ? handle
-               : nullptr;
-}
-#endif
-
-// A terminal or a console: a person reads it.
-bool readByAPerson(std::FILE* stream) {
-    if (stream == stdout) return stdoutTerminal;
-    if (stream == stderr) return stderrTerminal;
-#ifdef _WIN32
-    DWORD mode;
-    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
-
 // One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
 // The octets end the object, with no padding after them, so that
 // AddressSanitizer sees a character written past them.
 struct Output {
     int count;
-    bool terminal;  // a person reads it: no control character reaches it
+    bool console;
+    signed char terminal;  // a person reads it (1) or not (0); -1 until a control character asks
     std::FILE* stream;
-#ifdef _WIN32
-    HANDLE console;
-    wchar_t units[OUTPUT_CAPACITY];
-#endif
+    uint16_t units[OUTPUT_CAPACITY];
     char octets[OUTPUT_CAPACITY];
 };
 static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "padding after the octets");
@@ -66,46 +28,32 @@ static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "pad
 void beginOutput(Output& out, std::FILE* stream) {
     out.stream = stream;
     out.count = 0;
-    out.terminal = readByAPerson(stream);
-#ifdef _WIN32
-    out.console = stream == stdout ? stdoutConsole : stream == stderr ? stderrConsole : nullptr;
+    out.console = isWindowsConsole(stream);
+    out.terminal = -1;
     // What printf left in the stream's buffer goes first.
-    if (out.console != nullptr) std::fflush(stream);
-#endif
+    if (out.console) std::fflush(stream);
 }
 
 void flushOutput(Output& out) {
-#ifdef _WIN32
-    if (out.console != nullptr) {
-        for (int done = 0; done < out.count;) {
-            DWORD written = 0;
-            if (!WriteConsoleW(out.console, out.units + done, static_cast<DWORD>(out.count - done),
-                               &written, nullptr) ||
-                written == 0)
-                break;
-            done += static_cast<int>(written);
-        }
-        out.count = 0;
-        return;
+    if (out.console) {
+        writeToConsole(out.stream, out.units, out.count);
+    } else {
+        std::fwrite(out.octets, 1, static_cast<size_t>(out.count), out.stream);
     }
-#endif
-    std::fwrite(out.octets, 1, static_cast<size_t>(out.count), out.stream);
     out.count = 0;
 }
 
 void put(Output& out, uint32_t codePoint) {
-#ifdef _WIN32
-    if (out.console != nullptr) {
+    if (out.console) {
         if (out.count + 2 > OUTPUT_CAPACITY) flushOutput(out);
         if (codePoint >= 0x10000) {
-            out.units[out.count++] = static_cast<wchar_t>(0xD800 | ((codePoint - 0x10000) >> 10));
-            out.units[out.count++] = static_cast<wchar_t>(0xDC00 | (codePoint & 0x3FF));
+            out.units[out.count++] = static_cast<uint16_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+            out.units[out.count++] = static_cast<uint16_t>(0xDC00 | (codePoint & 0x3FF));
         } else {
-            out.units[out.count++] = static_cast<wchar_t>(codePoint);
+            out.units[out.count++] = static_cast<uint16_t>(codePoint);
         }
         return;
     }
-#endif
     if (out.count + 4 > OUTPUT_CAPACITY) flushOutput(out);
     out.count += encodeUtf8(codePoint, out.octets + out.count);
 }
@@ -159,36 +107,17 @@ bool isPrintable(uint32_t codePoint) {
 // A character that is no printable one: CSV carries it as it is, unless a
 // terminal would take it as a command; the others escape it, each in its own way.
 void putControl(Output& out, uint32_t codePoint, TextStyle style) {
-    if ((style == TEXT_CSV || style == TEXT_CSV_QUOTED) && !out.terminal) {
-        put(out, codePoint);
-    } else {
-        putEscaped(out, static_cast<uint8_t>(codePoint), style);
+    if (style == TEXT_CSV || style == TEXT_CSV_QUOTED) {
+        if (out.terminal < 0) out.terminal = isTerminal(out.stream) ? 1 : 0;
+        if (out.terminal == 0) {
+            put(out, codePoint);
+            return;
+        }
     }
+    putEscaped(out, static_cast<uint8_t>(codePoint), style);
 }
 
 }  // namespace
-
-void prepareConsole() {
-#ifdef _WIN32
-    stdoutConsole = consoleBehind(STD_OUTPUT_HANDLE);
-    stderrConsole = consoleBehind(STD_ERROR_HANDLE);
-    stdoutTerminal = stdoutConsole != nullptr;
-    stderrTerminal = stderrConsole != nullptr;
-#else
-    stdoutTerminal = isatty(STDOUT_FILENO) != 0;
-    stderrTerminal = isatty(STDERR_FILENO) != 0;
-#endif
-}
-
-
-bool isWindowsConsole(std::FILE* stream) {
-#ifdef _WIN32
-    return (stream == stdout && stdoutConsole != nullptr) || (stream == stderr && stderrConsole != nullptr);
-#else
-    (void)stream;
-    return false;
-#endif
-}
 
 void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     Output out;
