@@ -60,11 +60,11 @@
 #define IDS_FINDING_REFUSED 40081
 #define TEXT_FINDING_REFUSED "Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 ist geschlossen)."
 #define IDS_FINDING_NET_UNREACHABLE 40082
-#define TEXT_FINDING_NET_UNREACHABLE "Das Netzwerk des Druckers ist nicht erreichbar (Fehler %1)."
+#define TEXT_FINDING_NET_UNREACHABLE "Das Netzwerk des Druckers ist nicht erreichbar: %1."
 #define IDS_FINDING_HOST_UNREACHABLE 40083
-#define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar (Fehler %1)."
+#define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar: %1."
 #define IDS_FINDING_NOT_SENT 40084
-#define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden (Fehler %1)."
+#define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden: %1."
 #define IDS_FINDING_PROHIBITED 40098
 #define TEXT_FINDING_PROHIBITED "Ein Filter im Netzwerk weist die Anfrage ab (ICMP: Kommunikation administrativ untersagt)."
 #define IDS_FINDING_NET_PROHIBITED 40099
@@ -140,6 +140,31 @@
 #define TEXT_FINDING_PROBES_V3 "Der Drucker antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \042public\042. Schalten Sie am Drucker SNMPv1 mit der Lese-Community \042public\042 ein."
 #define IDS_FINDING_PROBES_V2C_AND_V3 40097
 #define TEXT_FINDING_PROBES_V2C_AND_V3 "Der Drucker antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."
+
+/* String table: a system's error code in words, for %1 of the three lines
+   above; numbered from 40300 on. %1 is the words, %2 the code. */
+#define IDS_SYSTEM_ERROR 40300
+#define TEXT_SYSTEM_ERROR "%1 (Fehler %2)"
+#define IDS_SYSTEM_ERROR_UNNAMED 40301
+#define TEXT_SYSTEM_ERROR_UNNAMED "Fehler %2"
+#define IDS_SYSTEM_NET_UNREACHABLE 40302
+#define TEXT_SYSTEM_NET_UNREACHABLE "Dieser Computer hat keine Route in dieses Netzwerk"
+#define IDS_SYSTEM_NET_DOWN 40303
+#define TEXT_SYSTEM_NET_DOWN "Die Netzwerkverbindung dieses Computers ist getrennt"
+#define IDS_SYSTEM_NET_RESET 40304
+#define TEXT_SYSTEM_NET_RESET "Die Lebensdauer (TTL) der Anfrage ist unterwegs abgelaufen"
+#define IDS_SYSTEM_HOST_UNREACHABLE 40305
+#define TEXT_SYSTEM_HOST_UNREACHABLE "Es gibt keine Route zum Drucker"
+#define IDS_SYSTEM_HOST_DOWN 40306
+#define TEXT_SYSTEM_HOST_DOWN "Der Drucker ist ausgeschaltet oder nicht im Netz"
+#define IDS_SYSTEM_ACCESS_DENIED 40307
+#define TEXT_SYSTEM_ACCESS_DENIED "Eine Firewall oder eine Route dieses Computers verweigert den Zugriff"
+#define IDS_SYSTEM_NOT_PERMITTED 40308
+#define TEXT_SYSTEM_NOT_PERMITTED "Eine Firewall dieses Computers l\344sst die Anfrage nicht zu"
+#define IDS_SYSTEM_NO_BUFFERS 40309
+#define TEXT_SYSTEM_NO_BUFFERS "Dieser Computer hat keinen Speicher f\374r die Anfrage frei"
+#define IDS_SYSTEM_NO_ADDRESS 40310
+#define TEXT_SYSTEM_NO_ADDRESS "Dieser Computer hat keine eigene Adresse, von der er senden kann"
 
 /* String table: what to do about a finding, shown after the detail line;
    numbered from 40200 on. */

@@ -63,9 +63,11 @@ const struct {
      "Einzelheiten: Frage 1 (Hersteller-MIB): Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 "
      "ist geschlossen)."},
     {"unreachable/network", 1,
-     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 10051)."},
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar: Dieser Computer hat "
+     "keine Route in dieses Netzwerk (Fehler 10051)."},
     {"unreachable/host", 1,
-     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 10065)."},
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar: Es gibt keine Route "
+     "zum Drucker (Fehler 10065)."},
     {"undecodable/wrong-request-id", 1,
      "Einzelheiten: Frage 1 (Hersteller-MIB): Die Antwort des Druckers ist fehlerhaft (falsche Anfragenummer)."},
     {"undecodable/bad-message", 1,
