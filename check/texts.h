@@ -169,11 +169,11 @@
 /* String table: what to do about a finding, shown after the detail line;
    numbered from 40200 on. */
 #define IDS_ADVICE_SILENT_PROBED 40200
-#define TEXT_ADVICE_SILENT_PROBED "Die IP-Adresse ist richtig, der Drucker verwendet nur eine andere SNMP-Version oder Community. Schalten Sie am Drucker ein, was die Einzelheiten nennen."
+#define TEXT_ADVICE_SILENT_PROBED "Die IP-Adresse und die Community sind richtig: Der Drucker antwortet auf SNMPv2c, nur SNMPv1 ist abgeschaltet. Schalten Sie am Drucker SNMPv1 ein."
 #define IDS_ADVICE_SILENT 40201
-#define TEXT_ADVICE_SILENT "Pr\374fen Sie die IP-Adresse (am Bedienfeld oder auf der Konfigurationsseite des Druckers), ob der Drucker eingeschaltet und im Netz ist, ob SNMP Version 1 mit der Community \042public\042 eingeschaltet ist und ob eine Firewall den UDP-Port 161 sperrt."
+#define TEXT_ADVICE_SILENT "Pr\374fen Sie die IP-Adresse (am Bedienfeld oder auf der Konfigurationsseite des Druckers), ob der Drucker eingeschaltet und im Netz ist, ob SNMP Version 1 mit der Community \042public\042 eingeschaltet ist und ob eine Firewall den UDP-Port 161 sperrt. Ein Drucker im Tiefschlaf antwortet oft erst, wenn er geweckt ist."
 #define IDS_ADVICE_SILENT_LATER 40202
-#define TEXT_ADVICE_SILENT_LATER "Der Drucker hat die Fragen davor beantwortet, die IP-Adresse ist also richtig. Vielleicht ist er besch\344ftigt oder langsam. Pr\374fen Sie erneut."
+#define TEXT_ADVICE_SILENT_LATER "Der Drucker hat die Fragen davor beantwortet, die IP-Adresse ist also richtig. Vielleicht ist er besch\344ftigt oder eingeschlafen. Pr\374fen Sie erneut."
 #define IDS_ADVICE_REFUSED 40203
 #define TEXT_ADVICE_REFUSED "Unter der Adresse antwortet ein Ger\344t, aber kein SNMP-Dienst. Schalten Sie am Drucker SNMP Version 1 ein, oder pr\374fen Sie, ob die Adresse die des Druckers ist."
 #define IDS_ADVICE_UNREACHABLE 40204
@@ -183,7 +183,7 @@
 #define IDS_ADVICE_ERROR_MIBS 40206
 #define TEXT_ADVICE_ERROR_MIBS "Der Drucker antwortet, gibt diese MIB aber nicht heraus. Pr\374fen Sie seine SNMP-Einstellungen (MIB lesbar, Printer-MIB eingeschaltet) und seine Firmware; eine neuere kann die MIB mitbringen."
 #define IDS_ADVICE_ERROR_PRINTER_MIB 40207
-#define TEXT_ADVICE_ERROR_PRINTER_MIB "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber seiner Printer-MIB fehlt diese Angabe. Pr\374fen Sie die Firmware des Druckers und seine Einstellungen f\374r SNMP und die Printer-MIB, nicht seine Adresse."
+#define TEXT_ADVICE_ERROR_PRINTER_MIB "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber seiner Printer-MIB fehlt diese Angabe. Ohne eine Firmware, die sie mitbringt, kann er nicht mit Quorvex genutzt werden. Fragen Sie den Hersteller nach einer solchen Firmware."
 #define IDS_ADVICE_ERROR_INTERFACES 40208
 #define TEXT_ADVICE_ERROR_INTERFACES "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber er meldet f\374r seine Schnittstellen keine MAC-Adresse (die erste fehlt oder ist null, eine zweite gibt es nicht). Pr\374fen Sie seine Firmware und seine Netzwerk- und SNMP-Einstellungen, nicht seine Adresse."
 #define IDS_ADVICE_OUTSIDE_ENTERPRISES 40209
@@ -202,6 +202,12 @@
 #define TEXT_ADVICE_EMPTY_MAC "Der Drucker meldet keine MAC-Adresse und kann nicht mit Quorvex genutzt werden. Vielleicht hilft eine neuere Firmware."
 #define IDS_ADVICE_ENTERPRISE_ZERO 40216
 #define TEXT_ADVICE_ENTERPRISE_ZERO "Der Drucker hat keine eigene Enterprise MIB und kann nicht mit Quorvex genutzt werden."
+#define IDS_ADVICE_OTHER_COMMUNITY 40218
+#define TEXT_ADVICE_OTHER_COMMUNITY "Die IP-Adresse ist richtig: Der Drucker antwortet auf SNMPv3, aber nicht mit dieser Community auf SNMPv1. Meist ist am Drucker eine andere Lese-Community eingestellt: Stellen Sie dort \042public\042 ein. Ist nur SNMPv3 eingeschaltet, schalten Sie SNMPv1 dazu ein."
+#define IDS_ADVICE_SHORT_WAIT 40219
+#define TEXT_ADVICE_SHORT_WAIT "Jeder Versuch hat k\374rzer gewartet als die \374blichen 5 s, die manche Drucker und Netze brauchen. Pr\374fen Sie erneut mit 5 s Wartezeit."
+#define IDS_ADVICE_NOT_A_PRINTER 40220
+#define TEXT_ADVICE_NOT_A_PRINTER "Das Ger\344t antwortet und hat die Host-MIB, aber keine Printer-MIB: Es ist wahrscheinlich kein Drucker, sondern etwa ein Switch, ein Beamer oder ein Server. Pr\374fen Sie, ob die Adresse die des Druckers ist."
 #define IDS_ADVICE_UNRESOLVED 40217
 #define TEXT_ADVICE_UNRESOLVED "Pr\374fen Sie die Schreibweise des Namens und ob dieser Computer seinen DNS-Server erreicht, oder geben Sie die IP-Adresse ein."
 
