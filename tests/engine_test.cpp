@@ -313,7 +313,7 @@ uint32_t printerAddress;
 
 std::mutex sharedFeed;
 
-bool nextShared(uint32_t& id, uint32_t& address, CheckRecord*& record) {
+bool nextShared(void*, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     if (sharedNext == SAME_PRINTER + CLOSED) return false;
     id = sharedNext++;
@@ -324,7 +324,7 @@ bool nextShared(uint32_t& id, uint32_t& address, CheckRecord*& record) {
     return true;
 }
 
-void endedShared(uint32_t id, const CheckRecord& record) {
+void endedShared(void*, uint32_t id, const CheckRecord& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
@@ -348,7 +348,8 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, 100000, EngineFeed{nextShared, endedShared, nullptr, 0});
+        running.emplace_back(runEngine, thread, threads, inFlight, 100000,
+                             EngineFeed{nullptr, nextShared, endedShared, nullptr, 0, nullptr});
     for (std::thread& thread : running) thread.join();
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
