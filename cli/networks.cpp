@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 #include "sweep/discovery.h"
 #include "cli/console_sweep.h"
