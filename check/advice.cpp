@@ -5,6 +5,7 @@
 #include "check/questions.h"
 #include "check/texts.h"
 #include "snmp/messages.h"
+#include "snmp/settings.h"
 
 namespace {
 

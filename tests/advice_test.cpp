@@ -8,6 +8,7 @@
 #include "check/advice.h"
 #include "check/questions.h"
 #include "check/texts.h"
+#include "snmp/settings.h"
 #include "snmp/messages.h"
 
 namespace {
