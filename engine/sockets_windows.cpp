@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/sockets.h"
-#include "snmp/snmp_client.h"
+#include "snmp/exchange.h"
 
 namespace {
 
@@ -44,6 +44,7 @@ struct ThreadSockets {
     // The looks of each stage come in the order of the sends: a list each.
     int32_t looksFirst[LOOKS];
     int32_t looksLast[LOOKS];
+    int waitMilliseconds;     // each attempt's, the time of the last look
 };
 
 ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
@@ -67,21 +68,21 @@ void unwatch(ThreadSockets& t, int32_t flight) {
     own[t.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
 }
 
-int lookMilliseconds(int stage) {
-    return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : snmpTimeoutMilliseconds();
+int lookMilliseconds(const ThreadSockets& t, int stage) {
+    return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : t.waitMilliseconds;
 }
 
 // The look after `stage` (-1: the first), past those the wait does not
 // reach; LOOKS when none is left.
-int nextLook(int stage) {
+int nextLook(const ThreadSockets& t, int stage) {
     if (stage == LOOKS - 1) return LOOKS;
     do ++stage;
-    while (stage < LOOKS - 1 && lookMilliseconds(stage) >= snmpTimeoutMilliseconds());
+    while (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds);
     return stage;
 }
 
-int64_t lookDue(int32_t flight, int stage) {
-    return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(stage)) * 1000;
+int64_t lookDue(const ThreadSockets& t, int32_t flight, int stage) {
+    return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
 }
 
 void appendLook(ThreadSockets& t, int32_t flight, int stage) {
@@ -116,17 +117,17 @@ void removeLook(ThreadSockets& t, int32_t flight) {
 
 // What the check's own socket has: a datagram, or the error the network
 // reported to it.
-void receiveOwn(int thread, int32_t flight, EngineArrivalHandler handler) {
+void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHandler handler) {
     OwnSocket& s = own[flight];
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = flight;
     arrival.kind = ENGINE_QUESTION_SOCKET;
-    arrival.datagram = snmpSession.receiveBuffer;
+    arrival.datagram = datagram;
     // Datagrams from elsewhere are dropped by the exchange; a few at a time.
     for (int read = 0; read < SNMP_PROBE_READS && s.open; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveNow(s.socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from);
+        arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
         handler(thread, arrival);
@@ -134,41 +135,42 @@ void receiveOwn(int thread, int32_t flight, EngineArrivalHandler handler) {
     }
 }
 
-void receiveProbe(int thread, int32_t key, EngineArrivalHandler handler) {
+void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = -1;
     arrival.group = key / SNMP_PROBE_KINDS;
     arrival.kind = key % SNMP_PROBE_KINDS == SNMP_PROBE_V2C ? ENGINE_PROBE_V2C_SOCKET : ENGINE_PROBE_V3_SOCKET;
-    arrival.datagram = snmpSession.receiveBuffer;
+    arrival.datagram = datagram;
     const UdpSocket socket = t.groups[arrival.group][key % SNMP_PROBE_KINDS];
     for (int read = 0; read < SNMP_PROBE_READS; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from, false);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, false);
         if (arrival.received == UDP_TIMED_OUT) return;
         handler(thread, arrival);
     }
 }
 
 // The looks due: a socket with an error ends its attempt.
-void lookWhenDue(int thread, EngineArrivalHandler handler) {
+void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     const int64_t now = udpNowMicroseconds();
     for (int stage = 0; stage < LOOKS; ++stage) {
-        while (t.looksFirst[stage] >= 0 && lookDue(t.looksFirst[stage], stage) <= now) {
+        while (t.looksFirst[stage] >= 0 && lookDue(t, t.looksFirst[stage], stage) <= now) {
             const int32_t flight = t.looksFirst[stage];
             removeLook(t, flight);
-            if (nextLook(stage) < LOOKS) appendLook(t, flight, nextLook(stage));
-            receiveOwn(thread, flight, handler);
+            if (nextLook(t, stage) < LOOKS) appendLook(t, flight, nextLook(t, stage));
+            receiveOwn(thread, flight, datagram, handler);
         }
     }
 }
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
+    t.waitMilliseconds = waitMilliseconds;
     t.groupCount = 0;
     t.pollCount = 0;
     for (int stage = 0; stage < LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
@@ -213,7 +215,7 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
     if (sent != 1) return sent;
     removeLook(t, flight);
     s.sentAt = udpNowMicroseconds();
-    appendLook(t, flight, nextLook(-1));
+    appendLook(t, flight, nextLook(t, -1));
     return 1;
 }
 
@@ -232,9 +234,9 @@ void engineQuestionEnded(int thread, int32_t flight) {
     s.open = false;
 }
 
-void engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
+void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
-    lookWhenDue(thread, handler);
+    lookWhenDue(thread, datagram, handler);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
         if (milliseconds != 0) Sleep(milliseconds < 0 ? 1000 : static_cast<DWORD>(milliseconds));
@@ -248,9 +250,9 @@ void engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
         t.pollSet[place].revents = 0;
         const int32_t key = t.pollKey[place];
         if (key >= OWN_SOCKET_KEYS) {
-            receiveOwn(thread, key - OWN_SOCKET_KEYS, handler);
+            receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
         } else {
-            receiveProbe(thread, key, handler);
+            receiveProbe(thread, key, datagram, handler);
         }
     }
 }
@@ -260,7 +262,7 @@ int64_t engineNextLook(int thread) {
     int64_t soonest = 0;
     for (int stage = 0; stage < LOOKS; ++stage) {
         if (t.looksFirst[stage] < 0) continue;
-        const int64_t due = lookDue(t.looksFirst[stage], stage);
+        const int64_t due = lookDue(t, t.looksFirst[stage], stage);
         if (soonest == 0 || due < soonest) soonest = due;
     }
     return soonest;
