@@ -13,21 +13,28 @@
 
 #include "engine/sockets.h"
 
-// Where the checks come from and where they go.
+// Where the checks come from and where they go. Each function gets `context`.
 struct EngineFeed {
+    void* context;
     // The next check to start: an id of the feed's, the printer's IPv4 address
     // (the first number in the highest octet) and the record its steps fill in;
     // false when none is left to start.
-    bool (*next)(uint32_t& id, uint32_t& address, CheckRecord*& record);
+    bool (*next)(void* context, uint32_t& id, uint32_t& address, CheckRecord*& record);
     // A check has its result, in its record.
-    void (*ended)(uint32_t id, const CheckRecord& record);
+    void (*ended)(void* context, uint32_t id, const CheckRecord& record);
     // Whether a printer lies on a directly attached network, where each
     // address that waits for its first answer takes an entry in the kernel's
     // neighbour table (null: none does), and how many such addresses may wait
     // at once, of all threads together. A check of one more waits to start.
-    bool (*onLink)(uint32_t address);
+    bool (*onLink)(void* context, uint32_t address);
     int onLinkWaiting;
+    // Whether the run is to end now (null: never). The thread then drops its
+    // checks in flight without ending them, within ENGINE_STOP_LOOK_MICROSECONDS.
+    bool (*stopped)(void* context);
 };
+
+// How long a thread whose feed can stop it waits at most before it asks.
+enum { ENGINE_STOP_LOOK_MICROSECONDS = 50000 };
 
 // The checks in flight are shared out among up to ENGINE_THREAD_LIMIT threads,
 // each with its own sockets and wait: how many a run of `inFlight` at `rate`
@@ -41,5 +48,6 @@ int engineShare(int thread, int threads, int inFlight);
 // is called from every thread. `rate` bounds the datagrams a second, of all
 // threads together, sent to printers that have not answered the check's last
 // question: first questions and repeated attempts; a question that follows an
-// answer goes at once.
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed);
+// answer goes at once. Every question is asked as `settings` say.
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed,
+               const SnmpSettings& settings);

@@ -1,12 +1,8 @@
-// The progress line of a run, on stderr when that is a terminal: how many
-// addresses are checked and suitable, the time elapsed and about how long the
-// rest takes. Drawn over itself; the caller decides how often.
+// How far a run has come: how many addresses are checked and suitable, the
+// time elapsed, and about how long the rest takes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-
-enum { PROGRESS_LINE_CAPACITY = 128 };
 
 struct ProgressCounts {
     uint32_t total;
@@ -15,9 +11,6 @@ struct ProgressCounts {
     uint64_t elapsedMilliseconds;
     int64_t leftMilliseconds;  // negative: no estimate yet
 };
-
-// "checked 1,200 of 65,534, 3 suitable, 2:10 elapsed, about 58 min left"
-void formatProgress(const ProgressCounts& counts, char* line, size_t capacity);
 
 // When a check began and ended, in the sweep's milliseconds.
 enum : uint64_t { CHECK_IN_FLIGHT = ~uint64_t(0) };
@@ -49,8 +42,3 @@ struct ProgressSchedule {
 // How long the rest of the run takes by that schedule, replayed from the
 // first check on; negative while no check has begun.
 int64_t estimateTimeLeft(const ProgressSchedule& schedule, uint64_t now);
-
-// Writes the line over the one shown.
-void drawProgress(const char* line);
-// Blanks the line shown, if any, and leaves the cursor at its start.
-void eraseProgress();

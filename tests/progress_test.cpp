@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/progress_line.h"
 #include "sweep/progress.h"
 
 namespace {

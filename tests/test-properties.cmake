@@ -13,3 +13,9 @@ set_tests_properties(Engine.WaitsAndRepliesAsInASingleCheck Findings.EachAgentBe
 # A neighbour place that is never given back shows as a check that never
 # starts: a minute, not ctest's default of 25, ends such a run.
 set_tests_properties(Engine.OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces PROPERTIES TIMEOUT 60)
+
+# The discovery tests' agents all listen at loopback's broadcast address, and
+# each hears the others' questions: one at a time.
+set_tests_properties(Discovery.EverySenderOfAGetResponseToTheRequestIsFoundOnceInAddressOrder
+                     Discovery.AttemptsOfEachCommunityGoAWaitApart Discovery.ASendThatFailsIsToldForItsNetwork
+                     PROPERTIES RESOURCE_LOCK loopback-broadcast)
