@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/sockets.h"
+#include "snmp/messages.h"
 #include "support/fake_agent.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct Heard {
     int received;
 };
 std::vector<Heard> heard;
+uint8_t datagram[SNMP_RECEIVE_SIZE];
 
 void hear(int, const EngineArrival& arrival) {
     heard.push_back({arrival.flight, arrival.from.sin_family == AF_INET ? inet_ntoa(arrival.from.sin_addr) : "",
@@ -53,14 +55,14 @@ TEST(EngineSockets, AReportIsHandedOnWhenASendToAnotherPrinterTookItsError) {
     for (int64_t now = udpNowMicroseconds(); heard.empty() && now < end; now = udpNowMicroseconds()) {
         const int64_t look = engineNextLook(0);
         const int64_t until = look != 0 && look < end ? look : end;
-        engineWait(0, until > now ? until - now : 0, hear);  // a negative wait has no end
+        engineWait(0, until > now ? until - now : 0, datagram, hear);  // a negative wait has no end
     }
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].flight == 0 || (heard[0].flight < 0 && heard[0].from == closed))
         << heard[0].flight << " " << heard[0].from;
     EXPECT_EQ(heard[0].received, UDP_REFUSED);
     heard.clear();
-    engineWait(0, 0, hear);
+    engineWait(0, 0, datagram, hear);
     EXPECT_TRUE(heard.empty());
     engineQuestionEnded(0, 0);
     engineQuestionEnded(0, 1);
