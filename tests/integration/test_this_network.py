@@ -182,6 +182,14 @@ class Segment:
         self.agents.append(agents.Snmpsim("0.0.0.0", records_of(SAMPLE), namespace=computer.holder.pid))
         for address in (*BROADCAST_AGENTS, OWN_ADDRESS_AGENT[0], HERE):
             wait_until_answering(computer, address)
+        # The kernel marks a link up (IFF_RUNNING, what --local reads) some time
+        # after its carrier came, up to a second later.
+        deadline = time.monotonic() + 10
+        while " UP " not in subprocess.run(computer.command("ip", "-br", "link", "show", "qvx-here"),
+                                           capture_output=True, text=True).stdout:
+            if time.monotonic() > deadline:
+                raise RuntimeError("qvx-here does not come up")
+            time.sleep(0.1)
 
     def run(self, command, timeout=300, folder=None):
         """The program in the computer's namespace: (status, stdout, stderr lines)."""
