@@ -380,5 +380,34 @@ class NoNetwork(unittest.TestCase):
         self.check_nothing_sent(True)
 
 
+class WideNetwork(unittest.TestCase):
+    """A network larger than /16 is cut to the /16 around this computer's
+    address, and said so; where no agent answers, nothing is checked."""
+
+    def test_cut_and_nothing_found(self):
+        namespace = Namespace()
+        self.addCleanup(namespace.stop)
+        namespace.run("ip", "link", "add", "qvx-wide", "type", "veth", "peer", "name", "qvx-wide-end")
+        namespace.run("ip", "addr", "add", "198.19.7.1/15", "dev", "qvx-wide")
+        for name in ("qvx-wide", "qvx-wide-end"):
+            namespace.run("ip", "link", "set", name, "up")
+        deadline = time.monotonic() + 10
+        while " UP " not in subprocess.run(namespace.command("ip", "-br", "link", "show", "qvx-wide"),
+                                           capture_output=True, text=True).stdout:
+            self.assertLess(time.monotonic(), deadline, "qvx-wide does not come up")
+            time.sleep(0.1)
+        run = subprocess.run(namespace.command(checks.CLI, "--attempts", "1", "--timeout", "0.1", "--discover"),
+                             capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout, "")
+        self.assertEqual(run.stderr.splitlines(), [
+            "qvxcheck-cli: the network of qvx-wide, 198.18.0.0/15, is larger than /16: only the /16 around this "
+            "computer's address 198.19.7.1 is taken",
+            "qvxcheck-cli: asking the agents of 198.19.0.0/16 (qvx-wide) at their broadcast address: "
+            "1 attempt of 0.1 s",
+            "qvxcheck-cli: no agent answered on 198.19.0.0/16 (qvx-wide)",
+            "qvxcheck-cli: no agent answered: nothing to check"])
+
+
 if __name__ == "__main__":
     unittest.main()
