@@ -59,6 +59,10 @@ struct Shard {
     Pace pace;
     // The system had no room for a datagram: nothing more goes until then.
     int64_t sendingResumes;
+    const SnmpSettings* settings;
+    // The datagram read last and the reply it decoded to, for whichever check
+    // it was: a question that ends hands its reply to its steps at once.
+    SnmpReplyRoom room;
 };
 
 Shard shards[ENGINE_THREAD_LIMIT];
@@ -118,14 +122,39 @@ void releaseNeighbour(Shard& e, Flight& flight) {
     --e.onLinkWaitingCount;
 }
 
-// The check's next question, to the printer at `agent` (in network order).
-void beginQuestion(Flight& flight, uint32_t agent) {
+// The check's next question.
+SnmpExchangeStep beginQuestion(Shard& e, Flight& flight) {
     SnmpQuestion question;
-    checkNextRequest(flight.steps, agent, question);
-    snmpExchangeBegin(flight.exchange, question);
+    checkNextRequest(flight.steps, *e.settings, question);
+    return snmpExchangeBegin(flight.exchange, question);
 }
 
-void follow(Shard& e, int32_t index, int64_t now);
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
+
+// The probes due: each that goes has been paced by the caller. True when one
+// waits for room, and goes before anything else once the pause is over.
+bool sendProbes(Shard& e, int32_t index, int64_t now) {
+    Flight& flight = flights[index];
+    SnmpExchange& x = flight.exchange;
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if (!snmpExchangeProbeDue(x, which)) continue;
+        uint8_t probe[SNMP_PROBE_SIZE];
+        const int32_t length = snmpExchangeProbe(x, which, probe);
+        const int sent = length == 0 ? UDP_FAILED : engineSendProbe(e.thread, flight.group, which, agent, probe, length);
+        if (sent == 1) {
+            snmpExchangeProbeSent(x, which);
+            paceTake(e.pace, 1);
+        } else {
+            snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
+        }
+    }
+    if (snmpExchangeProbesSent(x, now) != SNMP_EXCHANGE_SEND_PROBES) return false;
+    flight.state = FLIGHT_QUEUED;
+    prependFlight(e.queue, index);
+    e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
+    return true;
+}
 
 // One attempt, the probes before it when they are due: each datagram that
 // goes has been paced by the caller, the probes here.
@@ -133,23 +162,15 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     SnmpExchange& x = flight.exchange;
     flight.state = FLIGHT_ASKING;
-    const sockaddr_in agent = snmpAgentAddress(x.agent);
-    if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
-        for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-            uint8_t probe[SNMP_PROBE_SIZE];
-            const int32_t length = snmpExchangeProbe(x, which, probe);
-            if (length == 0 || engineSendProbe(e.thread, flight.group, which, agent, probe, length) != 1) continue;
-            snmpExchangeProbeSent(x, which);
-            paceTake(e.pace, 1);
-        }
-        snmpExchangeProbesSent(x);
-    }
-    if (e.openFailure != 0) {
-        snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
-        return follow(e, index, now);
-    }
+    if (x.step == SNMP_EXCHANGE_SEND_PROBES && sendProbes(e, index, now)) return;
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
+    if (length == 0) return actOnExchangeStep(e, index, now);
+    if (e.openFailure != 0) {
+        snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
+        return actOnExchangeStep(e, index, now);
+    }
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
     const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
     if (sent == UDP_NO_ROOM) {
         snmpExchangeNoRoom(x, now, udpSystemError());
@@ -165,7 +186,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());
     }
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 // The question has ended: the steps take what it gave, and the check asks its
@@ -173,10 +194,11 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
 void endQuestion(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     engineQuestionEnded(e.thread, index);
-    takeAnswer(flight.steps, flight.exchange.result, snmpSession.lastExchange, snmpSession.responseStore);
+    takeAnswer(flight.steps, *e.settings, flight.exchange.result, snmpExchangeNote(flight.exchange, e.room.reply),
+               e.room.reply.store);
     if (flight.steps.question != 0) {
-        beginQuestion(flight, flight.exchange.agent);
-        return follow(e, index, now);
+        beginQuestion(e, flight);
+        return actOnExchangeStep(e, index, now);
     }
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record);
     releaseNeighbour(e, flight);
@@ -189,7 +211,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 // Does what the exchange says next. A question that follows an answer goes at
 // once; first questions (question 1 with the next community too), repeated
 // attempts and the probes wait for their turn to send.
-void follow(Shard& e, int32_t index, int64_t now) {
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     const SnmpExchange& x = flight.exchange;
     switch (x.step) {
@@ -234,11 +256,13 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.holdsNeighbour = onLink;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
-    record.asked = true;
-    record.askedAddress = address;
-    beginCheckSteps(flight.steps, record);
-    beginQuestion(flight, networkAddress);
-    sendAttempt(e, index, now);
+    beginCheckSteps(flight.steps, address, record);
+    // A question that ends at once has nothing to send.
+    if (beginQuestion(e, flight) == SNMP_EXCHANGE_END) {
+        endQuestion(e, index, now);
+    } else {
+        sendAttempt(e, index, now);
+    }
     return true;
 }
 
@@ -262,23 +286,23 @@ void arrive(int thread, const EngineArrival& arrival) {
     const SnmpExchangeStep before = x.step;
     const SnmpExchangeStep after =
         arrival.received >= 0
-            ? snmpExchangeDatagram(x, arrival.from, arrival.datagram, arrival.received, now)
+            ? snmpExchangeDatagram(x, e.room.reply, arrival.from, arrival.datagram, arrival.received, now)
             : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
     if (after == before) return;
     leaveLists(e, index);
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 void endWaitsDue(Shard& e, int64_t now) {
     if (e.waits.first < 0 || flights[e.waits.first].exchange.deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
-    engineWait(e.thread, 0, arrive);
+    engineWait(e.thread, 0, e.room.datagram, arrive);
     while (e.waits.first >= 0 && flights[e.waits.first].exchange.deadline <= now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
         snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
-        follow(e, index, now);
+        actOnExchangeStep(e, index, now);
     }
 }
 
@@ -300,9 +324,11 @@ int engineShare(int thread, int threads, int inFlight) {
     return inFlight - first < share ? inFlight - first : share;
 }
 
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks) {
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks,
+               const SnmpSettings& settings) {
     Shard& e = shards[thread];
     e.feed = &checks;
+    e.settings = &settings;
     e.thread = thread;
     if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
     const int first = thread * ((inFlight + threads - 1) / threads);
@@ -379,7 +405,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         }
         if (checks.stopped != nullptr && (left < 0 || left > ENGINE_STOP_LOOK_MICROSECONDS))
             left = ENGINE_STOP_LOOK_MICROSECONDS;
-        engineWait(thread, left, arrive);
+        engineWait(thread, left, e.room.datagram, arrive);
     }
     engineCloseGroups(thread);
 }

@@ -48,7 +48,8 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 // The check's question has ended: nothing more of it is listened for.
 void engineQuestionEnded(int thread, int32_t flight);
 // Waits up to `left` microseconds (-1: no limit, 0: not at all) for something
-// to come, and hands each datagram and report to `handler`, a few per socket.
-void engineWait(int thread, int64_t left, EngineArrivalHandler handler);
+// to come, and hands each datagram and report to `handler`, a few per socket;
+// each datagram is read into `datagram` (SNMP_RECEIVE_SIZE octets).
+void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler);
 // When the sockets want to be looked at again without waking the wait, or 0.
 int64_t engineNextLook(int thread);

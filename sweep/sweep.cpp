@@ -89,10 +89,17 @@ void runChecksInTurn(void* argument) {
         // The trace reads the address as given until the check ends.
         char dotted[DOTTED_CAPACITY];
         const char* given = sweepAddressGiven(sweep, index, dotted);
-        const bool asked = pointAgentAtPrinter(given, checked.record);
+        uint32_t address = 0;
+        const CheckTarget target = findCheckTarget(given, address);
+        if (target == TARGET_FOUND) {
+            checked.record.asked = true;
+            checked.record.askedAddress = address;
+        } else {
+            recordNoTarget(target, checked.record);
+        }
         if (sweep.settings.trace && sweep.events.asking != nullptr)
             sweep.events.asking(sweep.events.context, index, given, checked);
-        if (asked) askPrinter(checked.record);
+        if (target == TARGET_FOUND) askPrinter(address, checked.record, sweep.asking, sweep.turnRoom);
         endCheck(sweep, index);
     }
 }
@@ -201,7 +208,7 @@ void runChecksInFlight(void* argument) {
                              sweep.plan.onLinkWaiting,
                              stoppedForEngine};
     for (bool more = true; more;) {
-        runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed);
+        runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
         lockShared();
         more = engineWorkLeft(sweep);
         unlockShared();
@@ -235,13 +242,12 @@ void planNeighbours(Sweep& sweep, bool& allOnLink) {
 
 }  // namespace
 
-bool applyToClient(const SweepSettings& settings) {
-    static const char* const publicOnly[] = {"public"};
-    const bool communities = settings.communityCount > 0
-                                 ? snmpSetCommunities(settings.communities, settings.communityCount) != 0
-                                 : snmpSetCommunities(publicOnly, 1) != 0;
-    return communities && snmpSetAttempts(settings.attempts) != 0 &&
-           snmpSetTimeoutMilliseconds(settings.timeoutMilliseconds) != 0;
+bool sweepAsking(const SweepSettings& settings, SnmpSettings& asking) {
+    asking = snmpDefaultSettings();
+    if (settings.trace) asking.tracer = settings.tracer;
+    return (settings.communityCount == 0 ||
+            snmpSetCommunities(asking, settings.communities, settings.communityCount)) &&
+           snmpSetAttempts(asking, settings.attempts) && snmpSetTimeoutMilliseconds(asking, settings.timeoutMilliseconds);
 }
 
 void setSweepDefaults(SweepSettings& settings) {
@@ -253,7 +259,7 @@ void setSweepDefaults(SweepSettings& settings) {
 
 SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events) {
     endSweep(sweep);
-    if (!applyToClient(settings)) return SWEEP_SETTINGS_REFUSED;
+    if (!sweepAsking(settings, sweep.asking)) return SWEEP_SETTINGS_REFUSED;
     lockShared();
     sweep.interrupted = false;
     unlockShared();
