@@ -59,6 +59,9 @@ struct Shard {
     Pace pace;
     // The system had no room for a datagram: nothing more goes until then.
     int64_t sendingResumes;
+    // The feed had no check yet: it is asked again once it wakes the wait.
+    bool feedWaited;
+    bool woken;
 };
 
 Shard shards[ENGINE_THREAD_LIMIT];
@@ -269,11 +272,16 @@ void arrive(int thread, const EngineArrival& arrival) {
     follow(e, index, now);
 }
 
+// Up to `left` microseconds (-1: no limit) for what comes, and for the feed's wake.
+void waitOnSockets(Shard& e, int64_t left) {
+    if (engineWait(e.thread, left, arrive)) e.woken = true;
+}
+
 void endWaitsDue(Shard& e, int64_t now) {
     if (e.waits.first < 0 || flights[e.waits.first].exchange.deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
-    engineWait(e.thread, 0, arrive);
+    waitOnSockets(e, 0);
     while (e.waits.first >= 0 && flights[e.waits.first].exchange.deadline <= now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
@@ -326,6 +334,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     }
     paceStart(e.pace, static_cast<double>(rate) / threads, udpNowMicroseconds());
     e.sendingResumes = 0;
+    e.feedWaited = e.woken = false;
     // A check taken from the feed whose printer has one in flight in every group
     // waits here for one of them to end.
     bool holding = false;
@@ -335,6 +344,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     for (;;) {
         int64_t now = udpNowMicroseconds();
         endWaitsDue(e, now);
+        if (e.woken) e.feedWaited = e.woken = false;
         paceRefill(e.pace, now);
         while (e.queue.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
             paceTake(e.pace, 1);
@@ -345,7 +355,11 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         bool blocked = false;
         while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
             if (!holding) {
-                if (!more || !(more = e.feed->next(heldId, heldAddress, heldLine))) break;
+                if (!more || e.feedWaited) break;
+                const EngineFeedAnswer answer = e.feed->next(thread, heldId, heldAddress, heldLine);
+                more = answer != FEED_NONE;
+                e.feedWaited = answer == FEED_NOT_YET;
+                if (answer != FEED_CHECK) break;
                 holding = true;
             }
             if (!startCheck(e, heldId, heldAddress, heldLine, now)) {
@@ -360,7 +374,8 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;
         const int64_t look = engineNextLook(thread);
         if (look != 0 && (until == 0 || look < until)) until = look;
-        e.pace.backlogged = e.queue.first >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
+        const bool feedable = holding || (more && !e.feedWaited);
+        e.pace.backlogged = e.queue.first >= 0 || (!blocked && feedable && e.freeCount > 0);
         if (e.pace.backlogged) {
             int64_t credit = paceNextAt(e.pace);
             if (credit < e.sendingResumes) credit = e.sendingResumes;
@@ -371,7 +386,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             left = until - udpNowMicroseconds();
             if (left < 0) left = 0;
         }
-        engineWait(thread, left, arrive);
+        waitOnSockets(e, left);
     }
     engineCloseGroups(thread);
 }

@@ -13,12 +13,20 @@
 
 #include "engine/sockets.h"
 
+// What the feed has for an engine thread that asks for its next check.
+enum EngineFeedAnswer {
+    FEED_CHECK,    // one to start
+    FEED_NOT_YET,  // none now, maybe later (a host name still resolving): the
+                   // feed wakes the thread's wait (engineWake) when it may have one
+    FEED_NONE,     // none is left to start
+};
+
 // Where the checks come from and where they go.
 struct EngineFeed {
-    // The next check to start: an id of the feed's, the printer's IPv4 address
-    // (the first number in the highest octet) and CHECK_LINE_CAPACITY octets for
-    // its line; false when none is left to start.
-    bool (*next)(uint32_t& id, uint32_t& address, char*& line);
+    // The next check for engine thread `thread` to start: an id of the feed's,
+    // the printer's IPv4 address (the first number in the highest octet) and
+    // CHECK_LINE_CAPACITY octets for its line.
+    EngineFeedAnswer (*next)(int thread, uint32_t& id, uint32_t& address, char*& line);
     // A check has its result; the steps hold it until the call returns.
     void (*ended)(uint32_t id, const CheckSteps& steps);
     // Whether a printer lies on a directly attached network, where each
@@ -36,7 +44,8 @@ int engineThreads(int inFlight, int rate);
 int engineShare(int thread, int threads, int inFlight);
 
 // Runs thread `thread` (0 to threads - 1) of the engine: it takes checks from
-// the feed until none is left, its share of `inFlight` (1 to
+// the feed until the feed has none left, waiting on its sockets meanwhile
+// when the feed has none yet, its share of `inFlight` (1 to
 // ENGINE_CHECK_LIMIT) at once, and returns once its last has ended. The feed
 // is called from every thread. `rate` bounds the datagrams a second, of all
 // threads together, sent to printers that have not answered the check's last

@@ -48,7 +48,13 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 // The check's question has ended: nothing more of it is listened for.
 void engineQuestionEnded(int thread, int32_t flight);
 // Waits up to `left` microseconds (-1: no limit, 0: not at all) for something
-// to come, and hands each datagram and report to `handler`, a few per socket.
-void engineWait(int thread, int64_t left, EngineArrivalHandler handler);
+// to come, and hands each datagram and report to `handler`, a few per socket;
+// true when engineWake woke it (or had woken it since the last wait). With no
+// socket open it sleeps at most UNWAKEABLE_PAUSE microseconds and says true.
+enum { UNWAKEABLE_PAUSE = 10000 };
+bool engineWait(int thread, int64_t left, EngineArrivalHandler handler);
+// Wakes the thread's wait, from any thread, between its engineOpenGroups and
+// engineCloseGroups.
+void engineWake(int thread);
 // When the sockets want to be looked at again without waking the wait, or 0.
 int64_t engineNextLook(int thread);

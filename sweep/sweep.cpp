@@ -166,6 +166,20 @@ void checkInTurn() {
     }
 }
 
+// With the lock held: the engine threads told "not yet" may start a check
+// now, or learn that none is left.
+void wakeWaitingEngines();
+
+// With the lock held: a name resolved, into resolvedNames by its place in
+// the list. The resolvers take names in the list's order, so it goes at most
+// a few places back.
+void addResolvedName(uint32_t index) {
+    uint32_t place = resolvedLast++;
+    for (; place > resolvedFirst && resolvedNames[place - 1] > index; --place)
+        resolvedNames[place] = resolvedNames[place - 1];
+    resolvedNames[place] = index;
+}
+
 // One of the resolvers: takes the next host name of the list, and hands it to
 // the engine once resolved; a name that names no printer ends here and then.
 void resolveAhead() {
@@ -190,60 +204,61 @@ void resolveAhead() {
             endCheck(index, CHECK_HOST_NOT_RESOLVED, record, "");
         }
         lockShared();
-        if (checked.asked) resolvedNames[resolvedLast++] = index;
+        if (checked.asked) addResolvedName(index);
         --namesUnresolved;
         wakeShared();
+        wakeWaitingEngines();
     }
     unlockShared();
 }
 
-// The checks this engine thread has in flight.
-thread_local int checksHere;
+// Of the engine's threads, those told "not yet" since (a bit each), under the
+// shared lock.
+unsigned enginesWaiting;
 
-// With the lock held: whether any check is left for the engine to start, now or
-// once its name is resolved.
-bool engineWorkLeft() {
-    while (plainCursor < total && slots[plainCursor].checked.hostName) ++plainCursor;
-    return !interrupted && (plainCursor < total || resolvedFirst < resolvedLast || namesUnresolved > 0);
+void wakeWaitingEngines() {
+    for (int thread = 0; enginesWaiting != 0; ++thread) {
+        if ((enginesWaiting & (1u << thread)) == 0) continue;
+        engineWake(thread);
+        enginesWaiting &= ~(1u << thread);
+    }
 }
 
 // The engine's feed: the next address, or resolved name, in the order of the
-// list. It waits for a name only when none of this thread's checks is in
-// flight, whose answers would lie unread meanwhile; otherwise the engine lets
-// go of the thread once its checks have ended, and is run again (checkInFlight).
-bool nextForEngine(uint32_t& id, uint32_t& address, char*& line) {
+// list; a resolved name waits for the addresses listed before it, but not
+// for names still resolving there. While a name is resolving and nothing else
+// is left, "not yet": the engine's thread goes on with its checks, and is
+// woken when the name has resolved or failed.
+EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, char*& line) {
     lockShared();
-    bool taken = false;
-    while (engineWorkLeft()) {
-        const bool plain = plainCursor < total;
-        if (resolvedFirst < resolvedLast && (!plain || resolvedNames[resolvedFirst] < plainCursor)) {
-            id = resolvedNames[resolvedFirst++];
-        } else if (plain) {
-            id = plainCursor++;
-            beginSlot(id);
-            slots[id].checked.asked = true;
-            slots[id].checked.line[0] = 0;
-        } else if (checksHere == 0) {
-            waitShared(-1);
-            continue;
-        } else {
-            break;
-        }
-        taken = true;
-        break;
+    while (plainCursor < total && slots[plainCursor].checked.hostName) ++plainCursor;
+    const bool plain = plainCursor < total;
+    EngineFeedAnswer answer = FEED_CHECK;
+    if (interrupted) {
+        answer = FEED_NONE;
+    } else if (resolvedFirst < resolvedLast && (!plain || resolvedNames[resolvedFirst] < plainCursor)) {
+        id = resolvedNames[resolvedFirst++];
+    } else if (plain) {
+        id = plainCursor++;
+        beginSlot(id);
+        slots[id].checked.asked = true;
+        slots[id].checked.line[0] = 0;
+    } else {
+        answer = namesUnresolved > 0 ? FEED_NOT_YET : FEED_NONE;
+    }
+    if (answer == FEED_NOT_YET) {
+        enginesWaiting |= 1u << thread;
+    } else {
+        enginesWaiting &= ~(1u << thread);
     }
     unlockShared();
-    if (!taken) return false;
-    ++checksHere;
+    if (answer != FEED_CHECK) return answer;
     address = slots[id].target;
     line = slots[id].checked.line;
-    return true;
+    return FEED_CHECK;
 }
 
-void endedInEngine(uint32_t id, const CheckSteps& steps) {
-    --checksHere;
-    endCheck(id, steps.result, steps.record, steps.line);
-}
+void endedInEngine(uint32_t id, const CheckSteps& steps) { endCheck(id, steps.result, steps.record, steps.line); }
 
 // This host's directly attached networks.
 OnLinkNetworks onLinkNetworks;
@@ -263,18 +278,14 @@ void checkInFlight() {
     unlockShared();
     const EngineFeed feed = {nextForEngine, endedInEngine, onLinkNetworks.count > 0 ? onLinkAddress : nullptr,
                              engineOnLinkWaiting};
-    for (bool more = true; more;) {
-        runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
-        lockShared();
-        more = engineWorkLeft();
-        unlockShared();
-    }
+    runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
 }
 
 void onInterrupt() {
     lockShared();
     interrupted = true;
     wakeShared();
+    wakeWaitingEngines();
     unlockShared();
 }
 

@@ -13,3 +13,7 @@ set_tests_properties(Engine.WaitsAndRepliesAsInASingleCheck Findings.EachAgentBe
 # A neighbour place that is never given back shows as a check that never
 # starts: a minute, not ctest's default of 25, ends such a run.
 set_tests_properties(Engine.OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces PROPERTIES TIMEOUT 60)
+
+# A wake of the engine that is lost leaves it waiting for a check the feed
+# has: a minute ends such a run too.
+set_tests_properties(Engine.ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine PROPERTIES TIMEOUT 60)

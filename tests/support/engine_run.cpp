@@ -21,14 +21,14 @@ double sinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - feedStarted).count();
 }
 
-bool next(uint32_t& id, uint32_t& address, char*& line) {
+EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, char*& line) {
     std::lock_guard<std::mutex> lock(feedLock);
-    if (feedNext == feedAddresses.size()) return false;
+    if (feedNext == feedAddresses.size()) return FEED_NONE;
     id = static_cast<uint32_t>(feedNext++);
     address = feedAddresses[id];
     line = feedLines[id].data();
     (*feedOutcomes)[id].startedAfter = sinceStart();
-    return true;
+    return FEED_CHECK;
 }
 
 void ended(uint32_t id, const CheckSteps& steps) {
