@@ -561,10 +561,14 @@ void endedLate(uint32_t id, const CheckSteps&) {
 }
 
 TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
-    FakeAgent silent(testAddress(0), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
-    FakePrinter printer(testAddress(1), passingPrinter());
-    lateFeed.addresses[0] = ntohl(inet_addr(silent.address().c_str()));
-    lateFeed.addresses[1] = ntohl(inet_addr(printer.address().c_str()));
+    // One agent (Wine gives every agent one address): silent to the first
+    // check's only datagram, a passing printer to the second check.
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int index) {
+        Request request;
+        if (index == 0 || !parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        return as(answerFromObjects(passingPrinter(), request));
+    });
+    lateFeed.addresses[0] = lateFeed.addresses[1] = ntohl(inet_addr(agent.address().c_str()));
     ASSERT_TRUE(snmpSetAttempts(1));
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(4 * WAIT));
     lateFeed.started = std::chrono::steady_clock::now();
