@@ -1,5 +1,8 @@
 #include "check/address_text.h"
 
+#include <cstring>
+
+#include "check/label_characters.h"
 #include "check/utf8.h"
 
 namespace {
@@ -37,39 +40,8 @@ bool isNumberForm(const char* text) {
     }
 }
 
-// Characters from U+0080 on that are no letter: controls, spaces, punctuation,
-// symbols, format characters and private use, block by block as pasted text
-// brings them. Everything else from U+0080 on is taken for a letter.
-const struct {
-    uint32_t first, last;
-} nonLetters[] = {
-    {0x0080, 0x00A9}, {0x00AB, 0x00B4}, {0x00B6, 0x00B9}, {0x00BB, 0x00BF}, {0x00D7, 0x00D7},
-    {0x00F7, 0x00F7}, {0x1680, 0x1680}, {0x180E, 0x180E}, {0x2000, 0x206F}, {0x20A0, 0x20CF},
-    {0x2190, 0x2BFF}, {0x2E00, 0x2E7F}, {0x3000, 0x3004}, {0x3008, 0x3020}, {0x3030, 0x3030},
-    {0x303D, 0x303F}, {0xE000, 0xF8FF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE6F}, {0xFEFF, 0xFEFF},
-    {0xFF00, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65}, {0xFFF0, 0xFFFF},
-    {0x1F000, 0x1FAFF}, {0xE0000, 0x10FFFF},
-};
-
-bool isLetterFrom0x80(uint32_t c) {
-    for (const auto& range : nonLetters)
-        if (c >= range.first && c <= range.last) return false;
-    return true;
-}
-
-// The character at p and its octets; an octet from 0x80 on that starts no
-// UTF-8 character stands for itself, a letter of the ANSI code page.
-int nextCharacter(const unsigned char* p, uint32_t& c, bool& letter) {
-    const int length = decodeUtf8(p, c);
-    if (length == 0) {
-        c = *p;
-        letter = true;
-        return 1;
-    }
-    letter = c >= 0x80 ? isLetterFrom0x80(c)
-                       : (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(static_cast<char>(c)) ||
-                             c == '-';
-    return length;
+bool isAsciiLetterDigitOrHyphen(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-';
 }
 
 bool isPastedBlank(uint32_t c) {
@@ -86,12 +58,9 @@ bool isHostName(const char* text) {
     bool lastAllDigits = true;  // the label read last
     for (const char* p = text;; ++p) {
         if (*p != '.' && *p != 0) {
-            uint32_t c;
-            bool letter;
-            const int length = nextCharacter(reinterpret_cast<const unsigned char*>(p), c, letter);
-            if (!letter) return false;
+            // From 0x80 on findStrayCharacter has judged the octets already.
+            if (static_cast<unsigned char>(*p) < 0x80 && !isAsciiLetterDigitOrHyphen(*p)) return false;
             allDigits = allDigits && isDigit(*p);
-            p += length - 1;
             continue;
         }
         const char c = *p;
@@ -125,13 +94,12 @@ const char* skipBlanksAround(const char* text, size_t& length) {
 }
 
 uint32_t findStrayCharacter(const char* text) {
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t c;
-        bool letter;
-        p += nextCharacter(p, c, letter);
-        if (c >= 0x80 && !letter) return c;
+    for (const char* label = text;; ++label) {
+        const char* end = label + std::strcspn(label, ".");
+        if (const uint32_t refused = findRefusedLabelCharacter(label, end)) return refused;
+        if (*end == 0) return 0;
+        label = end;
     }
-    return 0;
 }
 
 AddressTextKind readAddressText(const char* text, uint32_t& address) {
@@ -162,6 +130,6 @@ AddressTextKind readAddressText(const char* text, uint32_t& address) {
         address = value;
         return ADDRESS_TEXT_DOTTED;
     }
-    if (isNumberForm(text) || !isHostName(text)) return ADDRESS_TEXT_REFUSED;
+    if (isNumberForm(text) || findStrayCharacter(text) != 0 || !isHostName(text)) return ADDRESS_TEXT_REFUSED;
     return ADDRESS_TEXT_HOST_NAME;
 }

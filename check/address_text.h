@@ -17,19 +17,18 @@ enum AddressTextKind {
 // U+FEFF. Returns where the address begins and leaves its length in `length`.
 const char* skipBlanksAround(const char* text, size_t& length);
 
-// The first character from U+0080 on that no address holds: a control
-// character (U+0080 to U+009F) or one that is no letter (the spaces,
-// punctuation marks, symbols and format characters that pasted text brings,
-// the byte-order mark among them); 0 when there is none. ASCII is left to
-// readAddressText, which refuses what is wrong there (a comma, a colon).
+// The first character from U+0080 on that no address holds: one that IDNA2008
+// does not let a host name's label hold where it stands (check/label_characters.h),
+// U+FFFD for an octet that is no part of a UTF-8 character; 0 when there is
+// none. The labels are what dots part. ASCII is left to readAddressText, which
+// refuses what is wrong there (a comma, a colon).
 uint32_t findStrayCharacter(const char* text);
 
 // Reads the text. For ADDRESS_TEXT_DOTTED the address is left in `address`, the
 // first number in the highest octet; leading zeros are read as decimal, as the
-// dialog's address field shows them. A host name is labels of letters (from
-// U+0080 on, what findStrayCharacter lets pass; an octet that is no part of a
-// UTF-8 character counts as a letter of the ANSI code page), digits and
-// hyphens, joined by dots, none empty, none beginning or ending with a hyphen,
+// dialog's address field shows them. A host name is labels of ASCII letters,
+// digits and hyphens and, from U+0080 on, what findStrayCharacter lets pass,
+// joined by dots, none empty, none beginning or ending with a hyphen,
 // the last not all digits, with at most one dot after the last. Refused is
 // every other text: the empty one, one with a blank, a stray character, a
 // colon (IPv6, a port), a comma or a semicolon (two addresses), any other text

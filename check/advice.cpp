@@ -2,75 +2,76 @@
 
 #include <cstdio>
 
+#include "check/questions.h"
 #include "check/texts.h"
 #include "snmp/snmp_client.h"
 
 namespace {
 
-// Questions 2 and 3 decide -2 (the MIBs); a failure at 1 or 4 to 7 is -1, which
+// A failure in the MIBs is -2; one at question 1 or past the MIBs is -1, which
 // the dialog heads "Der Drucker antwortet nicht ...": the advice says where the
 // fault lies when the printer did answer.
 const FindingAdvice adviceRows[] = {
-    {FINDING_SILENT, 1, 1, ADVICE_PROBES_ANSWERED,
+    {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_PROBES_ANSWERED,
      "the address is right: the printer answers another SNMP version or community; "
      "switch on what the finding names",
      IDS_ADVICE_SILENT_PROBED, TEXT_ADVICE_SILENT_PROBED},
-    {FINDING_SILENT, 1, 1, ADVICE_ANY,
+    {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_ANY,
      "check the address (on the printer's panel or configuration page), that the printer is on and "
      "connected, that SNMPv1 is enabled with the community asked with, and that no firewall blocks "
      "UDP port 161; try --timeout 10 on a slow network",
      IDS_ADVICE_SILENT, TEXT_ADVICE_SILENT},
-    {FINDING_SILENT, 2, 7, ADVICE_ANY,
+    {FINDING_SILENT, GROUPS_AFTER_ENTERPRISES, 0, ADVICE_ANY,
      "the printer answered the questions before, so the address is right: it may be busy or slow; "
      "check again, with --timeout 10 on a slow network",
      IDS_ADVICE_SILENT_LATER, TEXT_ADVICE_SILENT_LATER},
-    {FINDING_REFUSED, 1, 7, ADVICE_ANY,
+    {FINDING_REFUSED, GROUPS_ALL, 0, ADVICE_ANY,
      "a device answers at this address, but no SNMP agent: enable SNMPv1 on the printer, or check "
      "that the address is the printer's",
      IDS_ADVICE_REFUSED, TEXT_ADVICE_REFUSED},
-    {FINDING_UNREACHABLE, 1, 7, ADVICE_ANY,
+    {FINDING_UNREACHABLE, GROUPS_ALL, 0, ADVICE_ANY,
      "check the address and the network between this computer and the printer (route, firewall, "
      "VPN), or ask your network administrator",
      IDS_ADVICE_UNREACHABLE, TEXT_ADVICE_UNREACHABLE},
-    {FINDING_ERROR_STATUS, 1, 1, ADVICE_ANY,
+    {FINDING_ERROR_STATUS, GROUP_ENTERPRISES, 0, ADVICE_ANY,
      "the printer answers, so the address is right, but it gives this community nothing under "
      "enterprises: let the community read the whole MIB in the printer's SNMP settings",
      IDS_ADVICE_ERROR_ENTERPRISES, TEXT_ADVICE_ERROR_ENTERPRISES},
-    {FINDING_ERROR_STATUS, 2, 3, ADVICE_ANY,
+    {FINDING_ERROR_STATUS, GROUP_MIBS, 0, ADVICE_ANY,
      "the printer answers, but not for this MIB: check its SNMP settings (the MIB readable, the "
      "Printer MIB switched on) and its firmware; a newer one may add the MIB",
      IDS_ADVICE_ERROR_MIBS, TEXT_ADVICE_ERROR_MIBS},
-    {FINDING_ERROR_STATUS, 4, 5, ADVICE_ANY,
+    {FINDING_ERROR_STATUS, GROUP_PRINTER_OBJECTS, 0, ADVICE_ANY,
      "the printer answers, so its address and SNMP are right, but its Printer MIB lacks this object: "
      "check the printer's firmware and its SNMP and Printer MIB settings, not its address",
      IDS_ADVICE_ERROR_PRINTER_MIB, TEXT_ADVICE_ERROR_PRINTER_MIB},
-    {FINDING_ERROR_STATUS, 6, 7, ADVICE_ANY,
+    {FINDING_ERROR_STATUS, GROUP_INTERFACES, 0, ADVICE_ANY,
      "the printer answers, so its address and SNMP are right, but it tells no MAC address for its "
      "interfaces (the first none or all zeros, no second): check its firmware and its network and "
      "SNMP settings, not its address",
      IDS_ADVICE_ERROR_INTERFACES, TEXT_ADVICE_ERROR_INTERFACES},
-    {FINDING_OUTSIDE, 1, 1, ADVICE_ANY,
+    {FINDING_OUTSIDE, GROUP_ENTERPRISES, 0, ADVICE_ANY,
      "the printer answers, but has nothing under enterprises: check its SNMP settings (what the "
      "community may read) and its firmware",
      IDS_ADVICE_OUTSIDE_ENTERPRISES, TEXT_ADVICE_OUTSIDE_ENTERPRISES},
-    {FINDING_OUTSIDE, 2, 3, ADVICE_ANY,
+    {FINDING_OUTSIDE, GROUP_MIBS, 0, ADVICE_ANY,
      "the printer lacks this MIB: a newer firmware may add it; otherwise it cannot be used with Quorvex",
      IDS_ADVICE_OUTSIDE_MIBS, TEXT_ADVICE_OUTSIDE_MIBS},
-    {FINDING_UNDECODABLE, 1, 7, ADVICE_BAD_VERSION,
+    {FINDING_UNDECODABLE, GROUPS_ALL, 0, ADVICE_BAD_VERSION,
      "the reply is not SNMPv1: switch on SNMP version 1 on the printer",
      IDS_ADVICE_BAD_VERSION, TEXT_ADVICE_BAD_VERSION},
-    {FINDING_UNDECODABLE, 1, 7, ADVICE_ANY,
+    {FINDING_UNDECODABLE, GROUPS_ALL, 0, ADVICE_ANY,
      "the reply does not fit the request: check again; if it stays so, another device may answer at "
      "this address, or the printer's SNMP agent is faulty (update its firmware)",
      IDS_ADVICE_UNDECODABLE, TEXT_ADVICE_UNDECODABLE},
-    {FINDING_EMPTY, 4, 4, ADVICE_ANY, "give the printer a name in its configuration and check again",
+    {FINDING_EMPTY, GROUP_PRINTER_OBJECTS, ASK_NAME, ADVICE_ANY, "give the printer a name in its configuration and check again",
      IDS_ADVICE_EMPTY_NAME, TEXT_ADVICE_EMPTY_NAME},
-    {FINDING_EMPTY, 5, 5, ADVICE_ANY, "the printer does not tell its serial number: ask the maker's service",
+    {FINDING_EMPTY, GROUP_PRINTER_OBJECTS, ASK_SERIAL, ADVICE_ANY, "the printer does not tell its serial number: ask the maker's service",
      IDS_ADVICE_EMPTY_SERIAL, TEXT_ADVICE_EMPTY_SERIAL},
-    {FINDING_EMPTY, 6, 7, ADVICE_ANY,
+    {FINDING_EMPTY, GROUP_INTERFACES, 0, ADVICE_ANY,
      "the printer tells no MAC address and cannot be used with Quorvex; a newer firmware may help",
      IDS_ADVICE_EMPTY_MAC, TEXT_ADVICE_EMPTY_MAC},
-    {FINDING_ENTERPRISE_ZERO, 1, 1, ADVICE_ANY,
+    {FINDING_ENTERPRISE_ZERO, GROUP_ENTERPRISES, 0, ADVICE_ANY,
      "the printer has no enterprise MIB of its own and cannot be used with Quorvex",
      IDS_ADVICE_ENTERPRISE_ZERO, TEXT_ADVICE_ENTERPRISE_ZERO},
     {FINDING_UNRESOLVED, 0, 0, ADVICE_ANY,
@@ -81,7 +82,10 @@ const FindingAdvice adviceRows[] = {
 enum { ROWS = sizeof adviceRows / sizeof adviceRows[0] };
 
 bool fits(const FindingAdvice& row, const CheckFinding& finding) {
-    if (row.kind != finding.kind || finding.question < row.firstQuestion || finding.question > row.lastQuestion)
+    if (row.kind != finding.kind) return false;
+    if (finding.question == 0 ? row.groups != 0
+                              : (checkQuestion(finding.question).group & row.groups) == 0 ||
+                                    (row.question != 0 && row.question != finding.question))
         return false;
     switch (row.when) {
         case ADVICE_PROBES_ANSWERED:
@@ -105,14 +109,17 @@ const FindingAdvice& findingAdviceAt(int index) { return adviceRows[index]; }
 
 void describeAdviceRow(const FindingAdvice& row, char* text, int capacity) {
     const size_t room = static_cast<size_t>(capacity);
+    int first, last;
+    questionsOfGroups(row.groups, first, last);
+    if (row.question != 0) first = last = row.question;
     int length;
-    if (row.firstQuestion == 0) {
+    if (first == 0) {
         length = std::snprintf(text, room, "%s", findingWord(row.kind));
-    } else if (row.firstQuestion == row.lastQuestion) {
-        length = std::snprintf(text, room, "%s at question %d", findingWord(row.kind), row.firstQuestion);
+    } else if (first == last) {
+        length = std::snprintf(text, room, "%s at question %d", findingWord(row.kind), first);
     } else {
-        length = std::snprintf(text, room, "%s at questions %d %s %d", findingWord(row.kind), row.firstQuestion,
-                               row.lastQuestion == row.firstQuestion + 1 ? "and" : "to", row.lastQuestion);
+        length = std::snprintf(text, room, "%s at questions %d %s %d", findingWord(row.kind), first,
+                               last == first + 1 ? "and" : "to", last);
     }
     if (length < 0 || length >= capacity) return;
     if (row.when == ADVICE_PROBES_ANSWERED) std::snprintf(text + length, room - length, ", a probe answered");

@@ -1,5 +1,5 @@
-// What to do about a failed check: one piece of advice for each finding kind at
-// each question it can happen at, in English (--help, the manual page) and in
+// What to do about a failed check: one piece of advice for each finding kind in
+// each group of questions it can happen in, in English (--help, the manual page) and in
 // the dialog's German (its detail line, LIESMICH.txt).
 #pragma once
 
@@ -14,8 +14,8 @@ enum AdviceCase {
 
 struct FindingAdvice {
     FindingKind kind;
-    int firstQuestion;  // 0: nothing was asked (an unresolved name)
-    int lastQuestion;
+    int groups;         // the questions' groups it is for (check/questions.h); 0: nothing was asked
+    int question;       // the one question of those it is for; 0: any of them
     AdviceCase when;    // rows of a special case stand before the kind's ADVICE_ANY row
     const char* english;
     int stringId;

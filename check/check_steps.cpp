@@ -1,6 +1,5 @@
 #include "check/check_steps.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "snmp/udp.h"
@@ -10,20 +9,11 @@ namespace {
 // The arc right below enterprises in the first object there: the enterprise number.
 enum { ENTERPRISE_ARC = 6 };
 
-// The scrambled address: line place i shows stored octet macOrder[i] XOR macMask[i].
-const int macOrder[6] = {3, 0, 5, 1, 4, 2};
-const uint8_t macMask[6] = {0x5A, 0xC3, 0x96, 0x3C, 0xA5, 0x69};
-
-enum { TEXT_CAPACITY = CHECK_LINE_CAPACITY / 2, MAC_OCTETS = 6, MAC_DIGITS = 12 };
-
-char* heldName(CheckSteps& steps) { return steps.line; }
-char* heldSerial(CheckSteps& steps) { return steps.line + TEXT_CAPACITY; }
-
 // Takes the reply's text, up to its first zero octet and at most 127 octets;
 // a reply without one gives an empty text, never an earlier reply's.
 void takeText(const SnmpExchangeNote& note, const ResponseStore& store, char* destination) {
     const char* text = note.textInReply ? reinterpret_cast<const char*>(store.lastText) : "";
-    size_t length = strnlen(text, TEXT_CAPACITY - 1);
+    size_t length = strnlen(text, CHECK_TEXT_CAPACITY - 1);
     std::memcpy(destination, text, length);
     destination[length] = 0;
 }
@@ -39,28 +29,6 @@ bool takeMacAddress(const SnmpExchangeNote& note, const ResponseStore& responseS
     return true;
 }
 
-void buildLine(CheckSteps& steps) {
-    char name[TEXT_CAPACITY];
-    char serial[TEXT_CAPACITY];
-    std::memcpy(name, heldName(steps), TEXT_CAPACITY);
-    std::memcpy(serial, heldSerial(steps), TEXT_CAPACITY);
-    const uint8_t* mac = steps.mac;
-    char number[12];
-    int numberLength = std::snprintf(number, sizeof number, "%d", steps.enterpriseNumber);
-    // The serial number and the address always stand whole; a long name gives way.
-    int fixed = numberLength + 3 + static_cast<int>(std::strlen(serial)) + MAC_DIGITS;
-    int nameRoom = (CHECK_LINE_CAPACITY - 1) - fixed;
-    const int nameLength = static_cast<int>(std::strlen(name));
-    CheckRecord& record = steps.record;
-    record.enterpriseNumber = steps.enterpriseNumber;
-    record.nameLength = nameLength < nameRoom ? nameLength : nameRoom;
-    record.serialLength = static_cast<int>(std::strlen(serial));
-    std::snprintf(steps.line, CHECK_LINE_CAPACITY, "%s:%.*s:%s:%02X%02X%02X%02X%02X%02X", number, nameRoom,
-                  name, serial, mac[macOrder[0]] ^ macMask[0], mac[macOrder[1]] ^ macMask[1],
-                  mac[macOrder[2]] ^ macMask[2], mac[macOrder[3]] ^ macMask[3],
-                  mac[macOrder[4]] ^ macMask[4], mac[macOrder[5]] ^ macMask[5]);
-}
-
 void noteAnswerTime(CheckRecord& record, const SnmpExchangeNote& note) {
     record.answered = record.answered || note.replied;
     if (note.replied && note.answerMicroseconds > record.slowestAnswerMicroseconds)
@@ -69,8 +37,7 @@ void noteAnswerTime(CheckRecord& record, const SnmpExchangeNote& note) {
 
 void endWith(CheckSteps& steps, CheckResult result) {
     steps.question = 0;
-    steps.result = result;
-    if (result != CHECK_OK) steps.line[0] = 0;
+    steps.record->result = result;
 }
 
 // No datagram accepted, and the network did not say why: the printer stayed silent.
@@ -104,8 +71,8 @@ void dropProbes(CheckFinding& finding) {
 
 // The question failed: what its exchange met decides the finding.
 void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& note, const ResponseStore& store) {
-    noteAnswerTime(steps.record, note);
-    CheckFinding& finding = steps.record.finding;
+    noteAnswerTime(*steps.record, note);
+    CheckFinding& finding = steps.record->finding;
     finding.question = steps.question;
     // Only an object found outside names one; the first object under enterprises
     // was kept there for the enterprise 0 that this failure comes before.
@@ -132,7 +99,7 @@ void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& not
         finding.objectLength = store.lastNameLength;
         std::memcpy(finding.object, store.lastName, sizeof finding.object);
     }
-    if (steps.question == ASK_ENTERPRISES && finding.kind == FINDING_SILENT) {
+    if (checkQuestion(steps.question).group == GROUP_ENTERPRISES && finding.kind == FINDING_SILENT) {
         finding.communities = snmpCommunityCount();
     } else {
         dropProbes(finding);
@@ -143,7 +110,7 @@ void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& not
 // Question 1 with each community in turn until the printer answers anything,
 // or the network says that nothing will. True when it is to be asked again.
 bool askAgainWithNextCommunity(CheckSteps& steps, const SnmpExchangeNote& note) {
-    CheckRecord& record = steps.record;
+    CheckRecord& record = *steps.record;
     gatherProbes(note.probes, steps.community + 1, record.finding);
     if (note.replied) record.communityUsed = steps.community + 1;
     if (!endedSilent(note) || steps.community + 1 >= snmpCommunityCount()) return false;
@@ -153,47 +120,41 @@ bool askAgainWithNextCommunity(CheckSteps& steps, const SnmpExchangeNote& note) 
     return true;
 }
 
-void foundAt(CheckSteps& steps, int question, FindingKind kind, CheckResult result) {
-    CheckFinding& finding = steps.record.finding;
+// The answer lacked what the check takes from it: the question's result.
+void lackingAt(CheckSteps& steps, int question, FindingKind kind) {
+    CheckFinding& finding = steps.record->finding;
     finding.question = question;
     finding.kind = kind;
     if (kind != FINDING_ENTERPRISE_ZERO) {
         std::memset(finding.object, 0, sizeof finding.object);
         finding.objectLength = 0;
     }
-    endWith(steps, result);
+    endWith(steps, checkQuestion(question).lacking);
 }
 
-// After the interfaces: the texts and the enterprise number decide.
-void judge(CheckSteps& steps) {
-    if (heldName(steps)[0] == 0) return foundAt(steps, ASK_NAME, FINDING_EMPTY, CHECK_NO_PRINTER_NAME);
-    if (heldSerial(steps)[0] == 0) return foundAt(steps, ASK_SERIAL, FINDING_EMPTY, CHECK_NO_SERIAL_NUMBER);
-    if (!steps.haveMac) return foundAt(steps, steps.interfaceAsked, FINDING_EMPTY, CHECK_NO_MAC_ADDRESS);
-    if (steps.enterpriseNumber == 0) return foundAt(steps, ASK_ENTERPRISES, FINDING_ENTERPRISE_ZERO, CHECK_NO_ENTERPRISE_MIB);
-    buildLine(steps);
+// After the interfaces (the last asked is `interfaceAsked`): the texts and the
+// enterprise number decide.
+void judge(CheckSteps& steps, int interfaceAsked) {
+    const CheckRecord& record = *steps.record;
+    if (record.name[0] == 0) return lackingAt(steps, ASK_NAME, FINDING_EMPTY);
+    if (record.serial[0] == 0) return lackingAt(steps, ASK_SERIAL, FINDING_EMPTY);
+    if (!record.macKnown) return lackingAt(steps, interfaceAsked, FINDING_EMPTY);
+    if (record.enterpriseNumber == 0) return lackingAt(steps, ASK_ENTERPRISES, FINDING_ENTERPRISE_ZERO);
     endWith(steps, CHECK_OK);
 }
 
 }  // namespace
 
-void beginCheckSteps(CheckSteps& steps, char* line) {
+void beginCheckSteps(CheckSteps& steps, CheckRecord& record) {
     steps.question = ASK_ENTERPRISES;
     steps.community = 0;
     steps.nextRequestId = 1;
-    steps.result = CHECK_OK;
-    steps.line = line;
-    line[0] = 0;
-    CheckRecord& record = steps.record;
-    std::memset(&record.finding, 0, sizeof record.finding);
-    record.answered = false;
-    record.communityUsed = 0;
-    record.slowestAnswerMicroseconds = 0;
-    record.enterpriseNumber = 0;
-    record.nameLength = 0;
-    record.serialLength = 0;
-    steps.enterpriseNumber = 0;
-    steps.interfaceAsked = ASK_INTERFACE_1;
-    steps.haveMac = false;
+    steps.record = &record;
+    const bool asked = record.asked;
+    const uint32_t askedAddress = record.askedAddress;
+    std::memset(&record, 0, sizeof record);
+    record.asked = asked;
+    record.askedAddress = askedAddress;
 }
 
 void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question) {
@@ -204,36 +165,34 @@ void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question)
     question.requestId = steps.nextRequestId;
     question.earliestRequestId = 1;
     question.community = steps.community;
-    question.probes = asked.number == ASK_ENTERPRISES;
+    question.probes = asked.group == GROUP_ENTERPRISES;
     question.agent = agent;
     steps.nextRequestId = (steps.nextRequestId + 1) % 65536;
 }
 
 void takeAnswer(CheckSteps& steps, int asked, const SnmpExchangeNote& note, const ResponseStore& store) {
-    const int question = steps.question;
-    if (question == ASK_ENTERPRISES && askAgainWithNextCommunity(steps, note)) return;
-    if (checkQuestion(question).getNext ? asked != SNMP_OK : asked < 0)
-        return failedAt(steps,
-                        question <= ASK_ENTERPRISES || question >= ASK_NAME ? CHECK_NO_ANSWER : CHECK_MIBS_MISSING,
-                        note, store);
-    noteAnswerTime(steps.record, note);
-    switch (question) {
+    const CheckQuestion& question = checkQuestion(steps.question);
+    CheckRecord& record = *steps.record;
+    if (question.group == GROUP_ENTERPRISES && askAgainWithNextCommunity(steps, note)) return;
+    if (question.getNext ? asked != SNMP_OK : asked < 0) return failedAt(steps, question.failure, note, store);
+    noteAnswerTime(record, note);
+    switch (question.number) {
         case ASK_ENTERPRISES:
-            dropProbes(steps.record.finding);
-            steps.enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);
+            dropProbes(record.finding);
+            record.enterpriseKnown = true;
+            record.enterpriseNumber = static_cast<int32_t>(store.lastName[ENTERPRISE_ARC]);
             // Kept for the finding, should the number be 0 and nothing fail before it is judged.
-            if (steps.enterpriseNumber == 0) {
-                steps.record.finding.objectLength = store.lastNameLength;
-                std::memcpy(steps.record.finding.object, store.lastName, sizeof steps.record.finding.object);
+            if (record.enterpriseNumber == 0) {
+                record.finding.objectLength = store.lastNameLength;
+                std::memcpy(record.finding.object, store.lastName, sizeof record.finding.object);
             }
             break;
-        case ASK_NAME: takeText(note, store, heldName(steps)); break;
-        case ASK_SERIAL: takeText(note, store, heldSerial(steps)); break;
+        case ASK_NAME: takeText(note, store, record.name); break;
+        case ASK_SERIAL: takeText(note, store, record.serial); break;
         case ASK_INTERFACE_1:
         case ASK_INTERFACE_2:
-            steps.interfaceAsked = question;
-            steps.haveMac = takeMacAddress(note, store, steps.mac);
-            if (steps.haveMac || question == ASK_INTERFACE_2) return judge(steps);
+            record.macKnown = takeMacAddress(note, store, record.mac);
+            if (record.macKnown || question.number == ASK_INTERFACE_2) return judge(steps, question.number);
             break;
     }
     ++steps.question;

@@ -7,34 +7,25 @@
 
 #include <cstdint>
 
-#include "check/printer_check.h"
+#include "check/check_record.h"
+#include "check/questions.h"
 #include "snmp/exchange.h"
 
-enum { CHECK_LINE_CAPACITY = 256 };
-
-// One check's own state between its questions.
+// One check's own state between its questions; what it finds goes straight
+// into the driver's record.
 struct CheckSteps {
-    int question;          // the one to ask next, 1 to 7; 0 once the result is known
+    int question;          // the one to ask next, 1 to 7; 0 once the record has the result
     // The community (0-based, of snmpCommunityCount()) question 1 is asked with
     // next, and the later questions with; question 1 is asked again, with request-
     // ids from 1, while the printer stays silent and communities remain.
     int community;
     int32_t nextRequestId;  // of the next question; 1 for question 1 with each community
-    CheckResult result;    // when question is 0
-    CheckRecord record;
-    // CHECK_LINE_CAPACITY octets of the driver's: the identification line after a
-    // pass, empty after a failure. While the questions go on it keeps the printer
-    // name (first half) and the serial number (second half).
-    char* line;
-    int32_t enterpriseNumber;
-    int interfaceAsked;
-    bool haveMac;
-    uint8_t mac[6];
+    CheckRecord* record;
 };
 
-// Starts the questions of a check, request-ids from 1; the record's `asked`
-// and `askedAddress` stay as they are.
-void beginCheckSteps(CheckSteps& steps, char* line);
+// Starts the questions of a check, request-ids from 1, and its record afresh
+// but for `asked` and `askedAddress`, which stay as they are.
+void beginCheckSteps(CheckSteps& steps, CheckRecord& record);
 // The request of the question the steps name, to the agent (its IPv4 address
 // in network order): its object, request-id, community and whether the probes
 // go with it.

@@ -67,6 +67,7 @@ CheckTarget findCheckTarget(const char* addressText, uint32_t& address) {
 
 void recordNoTarget(CheckTarget target, CheckRecord& record) {
     std::memset(&record, 0, sizeof record);
+    record.result = CHECK_HOST_NOT_RESOLVED;
     record.finding.kind = FINDING_UNRESOLVED;
     record.finding.resolverUnreachable = target == TARGET_RESOLVER_UNREACHABLE;
 }

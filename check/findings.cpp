@@ -21,56 +21,55 @@ enum Variant {
 struct FindingText {
     FindingKind kind;
     Variant variant;
-    const char* word;
     const char* english;
     int stringId;
     const char* german;
 };
 
 const FindingText findingTexts[] = {
-    {FINDING_SILENT, PLAIN, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT, TEXT_FINDING_SILENT},
-    {FINDING_SILENT, ONE_ATTEMPT, "silent", " (%1 of %2 s)", IDS_FINDING_SILENT_ONCE, TEXT_FINDING_SILENT_ONCE},
-    {FINDING_SILENT, PROBED_UNANSWERED, "silent", "; no answer to SNMPv2c or SNMPv3 either",
+    {FINDING_SILENT, PLAIN, " (%1 of %2 s)", IDS_FINDING_SILENT, TEXT_FINDING_SILENT},
+    {FINDING_SILENT, ONE_ATTEMPT, " (%1 of %2 s)", IDS_FINDING_SILENT_ONCE, TEXT_FINDING_SILENT_ONCE},
+    {FINDING_SILENT, PROBED_UNANSWERED, "; no answer to SNMPv2c or SNMPv3 either",
      IDS_FINDING_PROBES_UNANSWERED, TEXT_FINDING_PROBES_UNANSWERED},
-    {FINDING_SILENT, PROBED_V2C, "silent", "; answers SNMPv2c with %4", IDS_FINDING_PROBES_V2C,
+    {FINDING_SILENT, PROBED_V2C, "; answers SNMPv2c with %4", IDS_FINDING_PROBES_V2C,
      TEXT_FINDING_PROBES_V2C},
-    {FINDING_SILENT, PROBED_V3, "silent", "; answers SNMPv3 (engine id %3), not SNMPv1 or SNMPv2c with %4",
+    {FINDING_SILENT, PROBED_V3, "; answers SNMPv3 (engine id %3), not SNMPv1 or SNMPv2c with %4",
      IDS_FINDING_PROBES_V3, TEXT_FINDING_PROBES_V3},
-    {FINDING_SILENT, PROBED_V2C_AND_V3, "silent", "; answers SNMPv2c with %4 and SNMPv3 (engine id %3)",
+    {FINDING_SILENT, PROBED_V2C_AND_V3, "; answers SNMPv2c with %4 and SNMPv3 (engine id %3)",
      IDS_FINDING_PROBES_V2C_AND_V3, TEXT_FINDING_PROBES_V2C_AND_V3},
-    {FINDING_REFUSED, PLAIN, "refused", " (ICMP port unreachable: no SNMP agent listens at this address)",
+    {FINDING_REFUSED, PLAIN, " (ICMP port unreachable: no SNMP agent listens at this address)",
      IDS_FINDING_REFUSED, TEXT_FINDING_REFUSED},
-    {FINDING_UNREACHABLE, NET_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_NET_UNREACHABLE,
+    {FINDING_UNREACHABLE, NET_UNREACHABLE, " (%3)", IDS_FINDING_NET_UNREACHABLE,
      TEXT_FINDING_NET_UNREACHABLE},
-    {FINDING_UNREACHABLE, HOST_UNREACHABLE, "unreachable", " (%3)", IDS_FINDING_HOST_UNREACHABLE,
+    {FINDING_UNREACHABLE, HOST_UNREACHABLE, " (%3)", IDS_FINDING_HOST_UNREACHABLE,
      TEXT_FINDING_HOST_UNREACHABLE},
-    {FINDING_UNREACHABLE, PROHIBITED, "unreachable", " (%3)", IDS_FINDING_PROHIBITED, TEXT_FINDING_PROHIBITED},
-    {FINDING_UNREACHABLE, NET_PROHIBITED, "unreachable", " (%3)", IDS_FINDING_NET_PROHIBITED,
+    {FINDING_UNREACHABLE, PROHIBITED, " (%3)", IDS_FINDING_PROHIBITED, TEXT_FINDING_PROHIBITED},
+    {FINDING_UNREACHABLE, NET_PROHIBITED, " (%3)", IDS_FINDING_NET_PROHIBITED,
      TEXT_FINDING_NET_PROHIBITED},
-    {FINDING_UNREACHABLE, HOST_PROHIBITED, "unreachable", " (%3)", IDS_FINDING_HOST_PROHIBITED,
+    {FINDING_UNREACHABLE, HOST_PROHIBITED, " (%3)", IDS_FINDING_HOST_PROHIBITED,
      TEXT_FINDING_HOST_PROHIBITED},
-    {FINDING_UNREACHABLE, FRAGMENTATION_NEEDED, "unreachable", " (%3)", IDS_FINDING_FRAGMENTATION_NEEDED,
+    {FINDING_UNREACHABLE, FRAGMENTATION_NEEDED, " (%3)", IDS_FINDING_FRAGMENTATION_NEEDED,
      TEXT_FINDING_FRAGMENTATION_NEEDED},
-    {FINDING_UNREACHABLE, BLACKHOLE_ROUTE, "unreachable", " (%3)", IDS_FINDING_BLACKHOLE_ROUTE,
+    {FINDING_UNREACHABLE, BLACKHOLE_ROUTE, " (%3)", IDS_FINDING_BLACKHOLE_ROUTE,
      TEXT_FINDING_BLACKHOLE_ROUTE},
-    {FINDING_UNREACHABLE, PROHIBIT_ROUTE, "unreachable", " (%3)", IDS_FINDING_PROHIBIT_ROUTE,
+    {FINDING_UNREACHABLE, PROHIBIT_ROUTE, " (%3)", IDS_FINDING_PROHIBIT_ROUTE,
      TEXT_FINDING_PROHIBIT_ROUTE},
-    {FINDING_UNREACHABLE, PLAIN, "unreachable", " (the request cannot be sent: %3)", IDS_FINDING_NOT_SENT,
+    {FINDING_UNREACHABLE, PLAIN, " (the request cannot be sent: %3)", IDS_FINDING_NOT_SENT,
      TEXT_FINDING_NOT_SENT},
-    {FINDING_ERROR_STATUS, NO_SUCH_NAME, "error-status", " noSuchName (index %2)", IDS_FINDING_NO_SUCH_NAME,
+    {FINDING_ERROR_STATUS, NO_SUCH_NAME, " noSuchName (index %2)", IDS_FINDING_NO_SUCH_NAME,
      TEXT_FINDING_NO_SUCH_NAME},
-    {FINDING_ERROR_STATUS, PLAIN, "error-status", " %1 (index %2)", IDS_FINDING_ERROR_STATUS,
+    {FINDING_ERROR_STATUS, PLAIN, " %1 (index %2)", IDS_FINDING_ERROR_STATUS,
      TEXT_FINDING_ERROR_STATUS},
-    {FINDING_OUTSIDE, PLAIN, "outside", " (%1)", IDS_FINDING_OUTSIDE, TEXT_FINDING_OUTSIDE},
-    {FINDING_OUTSIDE, NOTHING_NAMED, "outside", " (no object named)", IDS_FINDING_NOTHING_NAMED,
+    {FINDING_OUTSIDE, PLAIN, " (%1)", IDS_FINDING_OUTSIDE, TEXT_FINDING_OUTSIDE},
+    {FINDING_OUTSIDE, NOTHING_NAMED, " (no object named)", IDS_FINDING_NOTHING_NAMED,
      TEXT_FINDING_NOTHING_NAMED},
-    {FINDING_UNDECODABLE, PLAIN, "undecodable", " (%1: %2)", IDS_FINDING_UNDECODABLE, TEXT_FINDING_UNDECODABLE},
-    {FINDING_EMPTY, PLAIN, "empty", "", IDS_FINDING_EMPTY, TEXT_FINDING_EMPTY},
-    {FINDING_ENTERPRISE_ZERO, PLAIN, "enterprise 0", " (%1)", IDS_FINDING_ENTERPRISE_ZERO,
+    {FINDING_UNDECODABLE, PLAIN, " (%1: %2)", IDS_FINDING_UNDECODABLE, TEXT_FINDING_UNDECODABLE},
+    {FINDING_EMPTY, PLAIN, "", IDS_FINDING_EMPTY, TEXT_FINDING_EMPTY},
+    {FINDING_ENTERPRISE_ZERO, PLAIN, " (%1)", IDS_FINDING_ENTERPRISE_ZERO,
      TEXT_FINDING_ENTERPRISE_ZERO},
-    {FINDING_UNRESOLVED, PLAIN, "unresolved", " (no such name)", IDS_FINDING_NO_SUCH_HOST,
+    {FINDING_UNRESOLVED, PLAIN, " (no such name)", IDS_FINDING_NO_SUCH_HOST,
      TEXT_FINDING_NO_SUCH_HOST},
-    {FINDING_UNRESOLVED, RESOLVER_UNREACHABLE, "unresolved", " (the resolver cannot be reached)",
+    {FINDING_UNRESOLVED, RESOLVER_UNREACHABLE, " (the resolver cannot be reached)",
      IDS_FINDING_RESOLVER_UNREACHABLE, TEXT_FINDING_RESOLVER_UNREACHABLE},
 };
 
@@ -109,9 +108,22 @@ const struct {
     {SNMP_UNACCEPTED_KIND, IDS_REPLY_UNACCEPTED_KIND, TEXT_REPLY_UNACCEPTED_KIND},
 };
 
-const FindingKind kindsInOrder[] = {
-    FINDING_SILENT,       FINDING_REFUSED,     FINDING_UNREACHABLE, FINDING_ERROR_STATUS,    FINDING_OUTSIDE,
-    FINDING_UNDECODABLE,  FINDING_EMPTY,       FINDING_ENTERPRISE_ZERO, FINDING_UNRESOLVED,
+// Every kind but FINDING_NONE, in the order the summaries count them: the word
+// scripts match and the page's German words (code page 1252).
+const struct {
+    FindingKind kind;
+    const char* word;
+    const char* german;
+} kinds[] = {
+    {FINDING_SILENT, "silent", "keine Antwort"},
+    {FINDING_REFUSED, "refused", "Port 161 geschlossen"},
+    {FINDING_UNREACHABLE, "unreachable", "nicht erreichbar"},
+    {FINDING_ERROR_STATUS, "error-status", "Fehler gemeldet"},
+    {FINDING_OUTSIDE, "outside", "Objekt fehlt"},
+    {FINDING_UNDECODABLE, "undecodable", "unlesbare Antwort"},
+    {FINDING_EMPTY, "empty", "leer"},
+    {FINDING_ENTERPRISE_ZERO, "enterprise 0", "Enterprise-Nummer 0"},
+    {FINDING_UNRESOLVED, "unresolved", "Name nicht aufgel\366st"},
 };
 
 Variant variantOf(const CheckFinding& finding) {
@@ -254,14 +266,21 @@ void appendLoaded(char* text, int capacity, StringLoader loader, int stringId, c
 }  // namespace
 
 const char* findingWord(FindingKind kind) {
-    for (const FindingText& row : findingTexts) {
+    for (const auto& row : kinds) {
         if (row.kind == kind) return row.word;
     }
     return "";
 }
 
-int findingKindCount() { return sizeof kindsInOrder / sizeof kindsInOrder[0]; }
-FindingKind findingKindAt(int index) { return kindsInOrder[index]; }
+const char* findingGermanWord(FindingKind kind) {
+    for (const auto& row : kinds) {
+        if (row.kind == kind) return row.german;
+    }
+    return "";
+}
+
+int findingKindCount() { return sizeof kinds / sizeof kinds[0]; }
+FindingKind findingKindAt(int index) { return kinds[index].kind; }
 
 void formatFinding(const CheckFinding& finding, char* text, int capacity) {
     text[0] = 0;
@@ -273,7 +292,7 @@ void formatFinding(const CheckFinding& finding, char* text, int capacity) {
         std::snprintf(text, static_cast<size_t>(capacity), "question %d %s: ", question.number, question.name);
     }
     fillValues(finding, true, nullptr, values);
-    append(text, capacity, row->word, values);
+    append(text, capacity, findingWord(finding.kind), values);
     append(text, capacity, row->english, values);
     if (const FindingText* probes = findProbeText(finding)) append(text, capacity, probes->english, values);
 }

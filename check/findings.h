@@ -54,7 +54,10 @@ enum { FINDING_TEXT_CAPACITY = 320 };
 // The word scripts match ("silent", "error-status", ..., "enterprise 0"), or ""
 // for FINDING_NONE.
 const char* findingWord(FindingKind kind);
-// Every word, for --help and the summary; FINDING_NONE excluded.
+// The page's German words for the kind ("keine Antwort"), code page 1252; ""
+// for FINDING_NONE.
+const char* findingGermanWord(FindingKind kind);
+// Every kind, for --help and the summaries; FINDING_NONE excluded.
 int findingKindCount();
 FindingKind findingKindAt(int index);
 

@@ -1,6 +1,5 @@
 #include "check/printer_check.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "check/check_target.h"
@@ -12,32 +11,35 @@ namespace {
 
 // One per thread, like the client's state, so that checks on several threads do not meet.
 thread_local char identificationLine[CHECK_LINE_CAPACITY];
-thread_local CheckSteps steps;
+thread_local CheckRecord lastRecord;
 
 }  // namespace
 
-bool pointAgentAtPrinter(const char* addressText) {
+bool pointAgentAtPrinter(const char* addressText, CheckRecord& record) {
     uint32_t address = 0;
     const CheckTarget target = findCheckTarget(addressText, address);
     if (target != TARGET_FOUND) {
-        recordNoTarget(target, steps.record);
+        recordNoTarget(target, record);
         return false;
     }
-    std::memset(&steps.record, 0, sizeof steps.record);
+    std::memset(&record, 0, sizeof record);
     snmpPointAt(address);
-    steps.record.asked = true;
-    steps.record.askedAddress = address;
+    record.asked = true;
+    record.askedAddress = address;
     return true;
 }
 
 CheckResult runPrinterCheck(const char* addressText) {
-    if (!pointAgentAtPrinter(addressText)) return CHECK_HOST_NOT_RESOLVED;
-    return askPrinter();
+    if (!pointAgentAtPrinter(addressText, lastRecord)) return CHECK_HOST_NOT_RESOLVED;
+    identificationLine[0] = 0;
+    if (askPrinter(lastRecord) == CHECK_OK) composeIdentificationLine(lastRecord, identificationLine);
+    return lastRecord.result;
 }
 
 // Asks and waits one question at a time, through snmp_client's own exchange.
-CheckResult askPrinter() {
-    beginCheckSteps(steps, identificationLine);
+CheckResult askPrinter(CheckRecord& record) {
+    CheckSteps steps;
+    beginCheckSteps(steps, record);
     const uint32_t agent = snmpSession.agentAddress.sin_addr.s_addr;
     while (steps.question != 0) {
         const bool first = steps.question == ASK_ENTERPRISES;
@@ -48,9 +50,9 @@ CheckResult askPrinter() {
         const int asked = snmpAsk(question);
         takeAnswer(steps, asked, snmpSession.lastExchange, snmpSession.responseStore);
     }
-    return steps.result;
+    return record.result;
 }
 
 const char* getIdentificationLine() { return identificationLine; }
 
-const CheckRecord& getCheckRecord() { return steps.record; }
+const CheckRecord& getCheckRecord() { return lastRecord; }

@@ -193,7 +193,7 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
     } else if (problem == ADDRESS_STRAY_CHARACTER) {
         std::fputs("'", stderr);
         writeTypedText(stderr, text);
-        std::fprintf(stderr, "' is not an address: it holds U+%04X, which is no letter, digit, hyphen or dot\n",
+        std::fprintf(stderr, "' is not an address: it holds U+%04X, which no address or host name may hold\n",
                      static_cast<unsigned>(addressStrayCharacter()));
     } else {
         for (const ProblemText& row : problemTexts) {

@@ -181,7 +181,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         beginQuestion(flight, flight.exchange.agent);
         return follow(e, index, now);
     }
-    e.feed->ended(flight.id, flight.steps);
+    e.feed->ended(flight.id, *flight.steps.record);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
     flight.state = FLIGHT_FREE;
@@ -216,7 +216,7 @@ void follow(Shard& e, int32_t index, int64_t now) {
 // Starts a check in a group where its printer has none in flight; false when
 // it has one in every group, or when it is on a directly attached network
 // and this thread's share of addresses waiting there is taken.
-bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now) {
+bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, int64_t now) {
     const bool onLink = e.feed->onLink != nullptr && e.feed->onLink(address);
     if (onLink && e.onLinkWaitingCount >= e.onLinkShare) return false;
     const uint32_t networkAddress = htonl(address);
@@ -237,9 +237,9 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, char* line, int64_t now
     flight.holdsNeighbour = onLink;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
-    beginCheckSteps(flight.steps, line);
-    flight.steps.record.asked = true;
-    flight.steps.record.askedAddress = address;
+    record.asked = true;
+    record.askedAddress = address;
+    beginCheckSteps(flight.steps, record);
     beginQuestion(flight, networkAddress);
     sendAttempt(e, index, now);
     return true;
@@ -339,7 +339,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     // waits here for one of them to end.
     bool holding = false;
     uint32_t heldId = 0, heldAddress = 0;
-    char* heldLine = nullptr;
+    CheckRecord* heldRecord = nullptr;
     bool more = count > 0;
     for (;;) {
         int64_t now = udpNowMicroseconds();
@@ -356,13 +356,13 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
             if (!holding) {
                 if (!more || e.feedWaited) break;
-                const EngineFeedAnswer answer = e.feed->next(thread, heldId, heldAddress, heldLine);
+                const EngineFeedAnswer answer = e.feed->next(thread, heldId, heldAddress, heldRecord);
                 more = answer != FEED_NONE;
                 e.feedWaited = answer == FEED_NOT_YET;
                 if (answer != FEED_CHECK) break;
                 holding = true;
             }
-            if (!startCheck(e, heldId, heldAddress, heldLine, now)) {
+            if (!startCheck(e, heldId, heldAddress, *heldRecord, now)) {
                 blocked = true;
                 break;
             }

@@ -25,10 +25,10 @@ enum EngineFeedAnswer {
 struct EngineFeed {
     // The next check for engine thread `thread` to start: an id of the feed's,
     // the printer's IPv4 address (the first number in the highest octet) and
-    // CHECK_LINE_CAPACITY octets for its line.
-    EngineFeedAnswer (*next)(int thread, uint32_t& id, uint32_t& address, char*& line);
-    // A check has its result; the steps hold it until the call returns.
-    void (*ended)(uint32_t id, const CheckSteps& steps);
+    // the record its steps fill in.
+    EngineFeedAnswer (*next)(int thread, uint32_t& id, uint32_t& address, CheckRecord*& record);
+    // A check has its result, in its record.
+    void (*ended)(uint32_t id, const CheckRecord& record);
     // Whether a printer lies on a directly attached network, where each
     // address that waits for its first answer takes an entry in the kernel's
     // neighbour table (null: none does), and how many such addresses may wait

@@ -9,18 +9,10 @@
 #include "cli/console_text.h"
 #include "sweep/report_html.h"
 #include "sweep/result_fields.h"
+#include "sweep/summary.h"
 #include "snmp/snmp_client.h"
 
 namespace {
-
-SummaryCounts counts;
-
-int resultIndex(CheckResult result) {
-    for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
-        if (checkResultRow(i).result == result) return i;
-    }
-    return -1;
-}
 
 // The Windows C runtime's text mode puts a CR before every LF it writes.
 #ifdef _WIN32
@@ -86,16 +78,17 @@ void writeTsv(const Fields& f) {
 }
 
 void writeText(const CheckedAddress& checked, const Fields& f) {
-    const CheckResultRow* row = findCheckResult(checked.result);
+    const CheckRecord& record = checked.record;
+    const CheckResultRow* row = findCheckResult(record.result);
     writeField(stdout, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
-    if (checked.hostName && checked.asked) std::printf(" (%s)", checked.dotted);
+    if (checked.hostName && record.asked) std::printf(" (%s)", f.text[FIELD_ASKED]);
     std::printf(": ");
-    writeConsoleText(stdout, checked.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
+    writeConsoleText(stdout, record.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
-    if (snmpCommunityCount() > 1 && checked.communityUsed > 0)
-        std::printf("\n  community %d of %d", checked.communityUsed, snmpCommunityCount());
+    if (snmpCommunityCount() > 1 && record.communityUsed > 0)
+        std::printf("\n  community %d of %d", record.communityUsed, snmpCommunityCount());
     std::printf("\n  ");
-    if (checked.result == CHECK_OK) {
+    if (record.result == CHECK_OK) {
         writeField(stdout, f, resultFields[FIELD_LINE], TEXT_PLAIN);
         std::printf("\n");
         return;
@@ -104,13 +97,13 @@ void writeText(const CheckedAddress& checked, const Fields& f) {
     // The German message is the dialog's; what the check found, in its terms.
     std::printf("\n  ");
     writeField(stdout, f, resultFields[FIELD_FINDING], TEXT_PLAIN);
-    std::printf("\n  result %d: %s\n", static_cast<int>(checked.result), row ? row->meaning : "");
+    std::printf("\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
 }
 
 bool leftOut(OnlyRows only, const CheckedAddress& checked) {
     switch (only) {
-        case ONLY_SUITABLE: return checked.result != CHECK_OK;
-        case ONLY_ANSWERING: return !checked.answered;
+        case ONLY_SUITABLE: return checked.record.result != CHECK_OK;
+        case ONLY_ANSWERING: return !checked.record.answered;
         case ONLY_ALL: break;
     }
     return false;
@@ -121,6 +114,7 @@ void writeTextSummary(uint32_t total, uint32_t leftOutCount) {
     const unsigned suitable = summarySuitable();
     std::printf("\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
     if (leftOutCount > 0) std::printf("interrupted: %u of %u addresses left out\n", leftOutCount, total);
+    const SummaryCounts& counts = summaryCounts();
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         const CheckResultRow& row = checkResultRow(i);
         if (row.result == CHECK_OK || counts.byResult[i] == 0) continue;
@@ -143,16 +137,6 @@ void writeTextSummary(uint32_t total, uint32_t leftOutCount) {
 }
 
 }  // namespace
-
-const SummaryCounts& summaryCounts() { return counts; }
-
-unsigned summaryChecked() {
-    unsigned checked = 0;
-    for (int i = 0; i < SUMMARY_RESULTS; ++i) checked += counts.byResult[i];
-    return checked;
-}
-
-unsigned summarySuitable() { return counts.byResult[resultIndex(CHECK_OK)]; }
 
 void writeReportStart(const ConsoleOptions& options, uint32_t total) {
     if (options.format == FORMAT_CSV) {
@@ -183,16 +167,6 @@ void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
         case FORMAT_JSON: writeJson(fields); break;
         case FORMAT_HTML: writePageRow(checked, fields); break;
     }
-}
-
-void countForSummary(const CheckedAddress& checked) {
-    const int index = resultIndex(checked.result);
-    if (index < 0) return;
-    ++counts.byResult[index];
-    const int kind = static_cast<int>(checked.finding.kind);
-    const int question = checked.finding.question;
-    if (kind < SUMMARY_KINDS && question >= 0 && question < SUMMARY_QUESTIONS)
-        ++counts.byFinding[index][kind][question];
 }
 
 void writeReportEnd(const ConsoleOptions& options, uint32_t total, uint32_t leftOutCount) {

@@ -4,38 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "check/printer_check.h"
 #include "cli/options.h"
-
-enum { REPORT_LINE_CAPACITY = 256, DOTTED_CAPACITY = 16 };
-
-// One address as it was checked.
-struct CheckedAddress {
-    const char* text;            // as typed; nullptr for a member of a block or range
-    bool hostName;               // the text was a name, not four numbers
-    bool asked;                  // the text named an address, which was asked
-    char dotted[DOTTED_CAPACITY];  // the IPv4 address asked, when asked
-    CheckResult result;
-    char line[REPORT_LINE_CAPACITY];  // the identification line, when the printer passed
-    CheckFinding finding;             // why it failed
-    bool answered;                    // the printer answered any question
-    int communityUsed;                // which community question 1 was answered with; 0 none
-    int64_t slowestAnswerMicroseconds;
-    int32_t enterpriseNumber;         // after a pass: the line's parts
-    int nameLength;
-    int serialLength;
-};
-
-// Every result counted, written or left out by --only: by result (the rows of
-// check/check_results.h), by finding kind and by the question it came at.
-enum { SUMMARY_RESULTS = 16, SUMMARY_KINDS = 16, SUMMARY_QUESTIONS = CHECK_QUESTIONS + 1 };
-struct SummaryCounts {
-    unsigned byResult[SUMMARY_RESULTS];
-    unsigned byFinding[SUMMARY_RESULTS][SUMMARY_KINDS][SUMMARY_QUESTIONS];
-};
-const SummaryCounts& summaryCounts();
-unsigned summaryChecked();
-unsigned summarySuitable();
+#include "sweep/checked_address.h"
 
 // What stdout begins with: a CSV's byte-order mark and header, TSV's header
 // when asked for, the page's head.
@@ -44,8 +14,6 @@ void writeReportStart(const ConsoleOptions& options, uint32_t total);
 // stdout, unless --only leaves it out: in TSV the address, the code, the
 // identification line, the address asked, the failure message and the finding.
 void writeReport(const ConsoleOptions& options, const CheckedAddress& checked);
-// Counts results for the summary.
-void countForSummary(const CheckedAddress& checked);
 // What ends stdout: with text, for more than one address, how many were
 // checked, suitable, and not suitable by result and by finding, and how many
 // an interruption left out; the page's summary and end.

@@ -8,52 +8,9 @@
 #include "check/texts.h"
 #include "cli/console_text.h"
 #include "snmp/snmp_client.h"
+#include "sweep/summary.h"
 
 namespace {
-
-// The page's own words, code page 1252 as every text of the program.
-struct ResultWords {
-    CheckResult result;
-    const char* german;
-};
-const ResultWords resultWords[] = {
-    {CHECK_OK, "geeignet"},
-    {CHECK_NO_ANSWER, "keine Antwort"},
-    {CHECK_MIBS_MISSING, "MIBs fehlen"},
-    {CHECK_NO_PRINTER_NAME, "kein Druckername"},
-    {CHECK_NO_SERIAL_NUMBER, "keine Seriennummer"},
-    {CHECK_NO_MAC_ADDRESS, "keine MAC-Adresse"},
-    {CHECK_NO_ENTERPRISE_MIB, "keine Enterprise-MIB"},
-    {CHECK_HOST_NOT_RESOLVED, "Name nicht aufgel\366st"},
-};
-
-struct KindWords {
-    FindingKind kind;
-    const char* german;
-};
-const KindWords kindWords[] = {
-    {FINDING_SILENT, "keine Antwort"},
-    {FINDING_REFUSED, "Port 161 geschlossen"},
-    {FINDING_UNREACHABLE, "nicht erreichbar"},
-    {FINDING_ERROR_STATUS, "Fehler gemeldet"},
-    {FINDING_OUTSIDE, "Objekt fehlt"},
-    {FINDING_UNDECODABLE, "unlesbare Antwort"},
-    {FINDING_EMPTY, "leer"},
-    {FINDING_ENTERPRISE_ZERO, "Enterprise-Nummer 0"},
-    {FINDING_UNRESOLVED, "Name nicht aufgel\366st"},
-};
-
-const char* resultGerman(int32_t result) {
-    for (const ResultWords& words : resultWords)
-        if (words.result == result) return words.german;
-    return "";
-}
-
-const char* kindGerman(FindingKind kind) {
-    for (const KindWords& words : kindWords)
-        if (words.kind == kind) return words.german;
-    return "";
-}
 
 // Marks beside the colours, so that the verdict reads without them.
 const char MARK_SUITABLE[] = "&#x2713;";
@@ -131,7 +88,7 @@ void writeChart() {
         const bool suitable = result.result == CHECK_OK;
         std::printf("<g class=\"result\"><text x=\"0\" y=\"%d\">%s ", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5,
                     suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
-        say(resultGerman(result.result));
+        say(result.german);
         if (!suitable) std::printf(" (%d)", static_cast<int>(result.result));
         std::fputs("</text>", stdout);
         bar(row++, counts.byResult[i], checked, false, suitable);
@@ -142,7 +99,7 @@ void writeChart() {
                 const unsigned count = counts.byFinding[i][kind][q];
                 if (count == 0) continue;
                 std::printf("<g class=\"finding\"><text x=\"20\" y=\"%d\">", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5);
-                say(kindGerman(kind));
+                say(findingGermanWord(kind));
                 if (q > 0) {
                     std::fputs(", ", stdout);
                     say(checkQuestion(q).germanLabel);
@@ -211,11 +168,12 @@ void writePageStart(const ConsoleOptions& options, uint32_t total) {
 }
 
 void writePageRow(const CheckedAddress& checked, const Fields& f) {
-    const bool suitable = checked.result == CHECK_OK;
+    const CheckRecord& record = checked.record;
+    const bool suitable = record.result == CHECK_OK;
     std::printf("<tr class=\"%s\">", suitable ? "ok" : "fail");
     cell(f, FIELD_ADDRESS, "address");
     cell(f, FIELD_ASKED, "asked");
-    std::printf("<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(checked.result),
+    std::printf("<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
                 suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
     say(suitable ? "geeignet" : "nicht geeignet");
     std::fputs("</td>", stdout);
@@ -231,7 +189,7 @@ void writePageRow(const CheckedAddress& checked, const Fields& f) {
         writeField(stdout, f, resultFields[FIELD_FINDING], TEXT_HTML);
         std::fputs("\">", stdout);
         char detail[FINDING_TEXT_CAPACITY + 200];
-        formatFindingGerman(checked.finding, nullptr, detail, sizeof detail);
+        formatFindingGerman(record.finding, nullptr, detail, sizeof detail);
         say(detail);
     } else {
         std::fputc('>', stdout);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cli/options.h"
-#include "sweep/report.h"
+#include "sweep/checked_address.h"
 #include "sweep/result_fields.h"
 
 // The head: how many addresses, when, with which options; then the table's start.

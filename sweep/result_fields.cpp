@@ -18,50 +18,42 @@ const FieldRow resultFields[FIELDS] = {
 const ResultField tsvColumns[] = {FIELD_ADDRESS, FIELD_CODE, FIELD_LINE, FIELD_ASKED, FIELD_MESSAGE, FIELD_FINDING};
 const int tsvColumnCount = sizeof tsvColumns / sizeof tsvColumns[0];
 
-namespace {
-
-void copyPart(char* destination, const char* from, int length) {
-    if (length < 0) length = 0;
-    if (length > PART_CAPACITY - 1) length = PART_CAPACITY - 1;
-    std::memcpy(destination, from, static_cast<size_t>(length));
-    destination[length] = 0;
-}
-
-}  // namespace
-
 void takeApart(const CheckedAddress& checked, Fields& f) {
-    const CheckResultRow* row = findCheckResult(checked.result);
-    std::snprintf(f.code, sizeof f.code, "%d", static_cast<int>(checked.result));
-    formatFinding(checked.finding, f.finding, sizeof f.finding);
+    const CheckRecord& record = checked.record;
+    const CheckResultRow* row = findCheckResult(record.result);
     for (int i = 0; i < FIELDS; ++i) f.text[i] = nullptr;
-    f.text[FIELD_ADDRESS] = checked.text != nullptr ? checked.text : checked.dotted;
-    f.text[FIELD_ASKED] = checked.asked ? checked.dotted : nullptr;
+    formatDotted(record.askedAddress, f.asked);
+    f.text[FIELD_ADDRESS] = checked.text != nullptr ? checked.text : f.asked;
+    if (record.asked) f.text[FIELD_ASKED] = f.asked;
+    std::snprintf(f.code, sizeof f.code, "%d", static_cast<int>(record.result));
     f.text[FIELD_CODE] = f.code;
     f.text[FIELD_RESULT] = row != nullptr ? row->word : "";
-    if (checked.result == CHECK_OK) {
-        // NUMBER:NAME:SERIAL:MAC, with the name as long as the line holds it.
-        std::snprintf(f.enterprise, sizeof f.enterprise, "%d", static_cast<int>(checked.enterpriseNumber));
-        const int nameAt = static_cast<int>(std::strlen(f.enterprise)) + 1;
-        const int serialAt = nameAt + checked.nameLength + 1;
-        copyPart(f.name, checked.line + nameAt, checked.nameLength);
-        copyPart(f.serial, checked.line + serialAt, checked.serialLength);
-        copyPart(f.mac, checked.line + serialAt + checked.serialLength + 1, 12);
+    // The maker's number whenever question 1 gave it, failing or not.
+    if (record.enterpriseKnown) {
+        std::snprintf(f.enterprise, sizeof f.enterprise, "%d", static_cast<int>(record.enterpriseNumber));
         f.text[FIELD_ENTERPRISE] = f.enterprise;
+    }
+    if (record.result == CHECK_OK) {
+        // The name as long as the line holds it.
+        std::snprintf(f.name, sizeof f.name, "%.*s", identificationNameLength(record), record.name);
+        formatScrambledMac(record, f.mac);
+        composeIdentificationLine(record, f.line);
         f.text[FIELD_NAME] = f.name;
-        f.text[FIELD_SERIAL] = f.serial;
+        f.text[FIELD_SERIAL] = record.serial;
         f.text[FIELD_MAC] = f.mac;
-        f.text[FIELD_LINE] = checked.line;
+        f.text[FIELD_LINE] = f.line;
     } else {
+        formatFinding(record.finding, f.finding, sizeof f.finding);
         f.text[FIELD_MESSAGE] = row != nullptr && row->message != nullptr ? row->message : "";
         f.text[FIELD_FINDING] = f.finding;
     }
-    if (checked.answered) {
-        std::snprintf(f.answer, sizeof f.answer, "%.1f", checked.slowestAnswerMicroseconds / 1000.0);
+    if (record.answered) {
+        std::snprintf(f.answer, sizeof f.answer, "%.1f", static_cast<double>(record.slowestAnswerMicroseconds) / 1000.0);
         f.text[FIELD_ANSWER_MS] = f.answer;
     }
     // Which community answered, by its place in the options, never its text.
-    if (checked.communityUsed > 0) {
-        std::snprintf(f.community, sizeof f.community, "%d", checked.communityUsed);
+    if (record.communityUsed > 0) {
+        std::snprintf(f.community, sizeof f.community, "%d", record.communityUsed);
         f.text[FIELD_COMMUNITY] = f.community;
     }
 }

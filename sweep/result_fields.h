@@ -1,10 +1,10 @@
-// A result taken apart into its fields: one table of their names and kinds,
-// from which TSV, CSV, JSON and the html page are written.
+// A result as its fields: one table of their names and kinds, from which TSV,
+// CSV, JSON and the html page are written.
 #pragma once
 
 #include "check/findings.h"
 #include "cli/console_text.h"
-#include "sweep/report.h"
+#include "sweep/checked_address.h"
 
 enum ResultField {
     FIELD_ADDRESS, FIELD_ASKED, FIELD_CODE, FIELD_RESULT, FIELD_ENTERPRISE, FIELD_NAME, FIELD_SERIAL,
@@ -32,11 +32,12 @@ extern const FieldRow resultFields[FIELDS];
 extern const ResultField tsvColumns[];
 extern const int tsvColumnCount;
 
-enum { PART_CAPACITY = REPORT_LINE_CAPACITY };
-
+// Each field's text, made from the record: nothing is taken back from a text
+// made before.
 struct Fields {
+    char asked[DOTTED_CAPACITY];  // the address asked, or a member's as given
     char code[12], enterprise[12], answer[24], community[12];
-    char name[PART_CAPACITY], serial[PART_CAPACITY], mac[16];
+    char name[CHECK_TEXT_CAPACITY], mac[MAC_TEXT_CAPACITY], line[CHECK_LINE_CAPACITY];
     char finding[FINDING_TEXT_CAPACITY];
     const char* text[FIELDS];  // by ResultField; nullptr: absent
 };

@@ -12,6 +12,7 @@
 #include "sweep/neighbour_table.h"
 #include "sweep/progress.h"
 #include "sweep/report.h"
+#include "sweep/summary.h"
 #include "cli/trace.h"
 #include "sweep/workers.h"
 #include "cli/write_failure.h"
@@ -34,7 +35,7 @@ struct Slot {
 
 // Results wait here until every one before them is written: a slot for each
 // address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of 560 octets; only the pages of the
+// an early printer takes. 65,536 slots of some 550 octets; only the pages of the
 // slots a run uses are ever touched.
 Slot slots[ADDRESS_LIMIT];
 // When each check began and ended, in the order they began, for the estimate:
@@ -63,11 +64,6 @@ uint32_t checkedCount;    // results known, in any order
 uint32_t suitableCount;
 bool interrupted;
 
-void formatDotted(uint32_t address, char* dotted) {
-    std::snprintf(dotted, DOTTED_CAPACITY, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255,
-                  (address >> 8) & 255, address & 255);
-}
-
 // Before the threads start: each address of the list in its slot, with the
 // address to ask unless it is a host name.
 void layOutSlots() {
@@ -81,7 +77,8 @@ void layOutSlots() {
         target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, target) == ADDRESS_TEXT_HOST_NAME;
-        formatDotted(target, checked.dotted);
+        // Four numbers name their address from the start; a name's is known once it resolves.
+        checked.record.askedAddress = checked.hostName ? 0 : target;
         if (checked.hostName) ++nameCount;
         if (++entryOffset == entry.count) {
             ++entryCursor;
@@ -99,46 +96,36 @@ void beginSlot(uint32_t index) {
 }
 
 // Reads and resolves the address, and points the client at it; false when it
-// names no printer (the check's result is then known).
-bool beginCheck(CheckedAddress& checked) {
-    const char* text = checked.text != nullptr ? checked.text : checked.dotted;
-    checked.line[0] = 0;
+// names no printer (the check's result is then known). A member's address is
+// written into `dotted`, which the trace reads until the check ends.
+bool beginCheck(CheckedAddress& checked, char* dotted) {
+    formatDotted(checked.record.askedAddress, dotted);
+    const char* text = checked.text != nullptr ? checked.text : dotted;
     traceBeginCheck(text);
-    checked.asked = pointAgentAtPrinter(text);
-    if (checked.asked) {
-        formatDotted(getCheckRecord().askedAddress, checked.dotted);
-    } else {
-        checked.dotted[0] = 0;
-    }
+    const bool asked = pointAgentAtPrinter(text, checked.record);
     if (verbose && checked.hostName) {
         writeTypedText(stderr, text);
-        if (checked.asked)
-            std::fprintf(stderr, ": the name resolves to %s\n", checked.dotted);
-        else
+        if (asked) {
+            char resolved[DOTTED_CAPACITY];
+            formatDotted(checked.record.askedAddress, resolved);
+            std::fprintf(stderr, ": the name resolves to %s\n", resolved);
+        } else {
             std::fputs(": the name does not resolve; nothing is asked\n", stderr);
+        }
     }
-    return checked.asked;
+    return asked;
 }
 
-// The check of slots[index] has ended: its result is known from here on.
-void endCheck(uint32_t index, CheckResult result, const CheckRecord& record, const char* line) {
+// The check of slots[index] has ended, its record written: its result is
+// known from here on.
+void endCheck(uint32_t index) {
     Slot& slot = slots[index];
-    CheckedAddress& checked = slot.checked;
-    checked.result = result;
-    if (line != checked.line) std::strcpy(checked.line, result == CHECK_OK ? line : "");
-    checked.finding = record.finding;
-    checked.answered = record.answered;
-    checked.slowestAnswerMicroseconds = record.slowestAnswerMicroseconds;
-    checked.enterpriseNumber = record.enterpriseNumber;
-    checked.nameLength = record.nameLength;
-    checked.serialLength = record.serialLength;
-    checked.communityUsed = record.communityUsed;
     const uint64_t ended = monotonicMilliseconds();
     lockShared();
     checkTimes[slot.begunAs].ended = ended;
     slot.ready = true;
     ++checkedCount;
-    if (result == CHECK_OK) ++suitableCount;
+    if (slot.checked.record.result == CHECK_OK) ++suitableCount;
     wakeShared();
     unlockShared();
 }
@@ -161,8 +148,9 @@ void checkInTurn() {
     uint32_t index;
     while (takeInTurn(index)) {
         CheckedAddress& checked = slots[index].checked;
-        const CheckResult result = beginCheck(checked) ? askPrinter() : CHECK_HOST_NOT_RESOLVED;
-        endCheck(index, result, getCheckRecord(), getIdentificationLine());
+        char dotted[DOTTED_CAPACITY];
+        if (beginCheck(checked, dotted)) askPrinter(checked.record);
+        endCheck(index);
     }
 }
 
@@ -193,18 +181,15 @@ void resolveAhead() {
         Slot& slot = slots[index];
         CheckedAddress& checked = slot.checked;
         const CheckTarget target = findCheckTarget(checked.text, slot.target);
-        checked.line[0] = 0;
-        checked.asked = target == TARGET_FOUND;
-        if (checked.asked) {
-            formatDotted(slot.target, checked.dotted);
+        const bool found = target == TARGET_FOUND;
+        if (found) {
+            checked.record.askedAddress = slot.target;
         } else {
-            checked.dotted[0] = 0;
-            CheckRecord record;
-            recordNoTarget(target, record);
-            endCheck(index, CHECK_HOST_NOT_RESOLVED, record, "");
+            recordNoTarget(target, checked.record);
+            endCheck(index);
         }
         lockShared();
-        if (checked.asked) addResolvedName(index);
+        if (found) addResolvedName(index);
         --namesUnresolved;
         wakeShared();
         wakeWaitingEngines();
@@ -229,7 +214,7 @@ void wakeWaitingEngines() {
 // for names still resolving there. While a name is resolving and nothing else
 // is left, "not yet": the engine's thread goes on with its checks, and is
 // woken when the name has resolved or failed.
-EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, char*& line) {
+EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     lockShared();
     while (plainCursor < total && slots[plainCursor].checked.hostName) ++plainCursor;
     const bool plain = plainCursor < total;
@@ -241,8 +226,6 @@ EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, char
     } else if (plain) {
         id = plainCursor++;
         beginSlot(id);
-        slots[id].checked.asked = true;
-        slots[id].checked.line[0] = 0;
     } else {
         answer = namesUnresolved > 0 ? FEED_NOT_YET : FEED_NONE;
     }
@@ -254,11 +237,11 @@ EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, char
     unlockShared();
     if (answer != FEED_CHECK) return answer;
     address = slots[id].target;
-    line = slots[id].checked.line;
+    record = &slots[id].checked.record;
     return FEED_CHECK;
 }
 
-void endedInEngine(uint32_t id, const CheckSteps& steps) { endCheck(id, steps.result, steps.record, steps.line); }
+void endedInEngine(uint32_t id, const CheckRecord&) { endCheck(id); }
 
 // This host's directly attached networks.
 OnLinkNetworks onLinkNetworks;
@@ -399,7 +382,7 @@ void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
     writeReport(options, checked);
     flushResults();
     countForSummary(checked);
-    if (checked.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
 
 void endReport(const ConsoleOptions& options, uint32_t leftOut) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/advice.h"
+#include "check/questions.h"
 #include "check/texts.h"
 #include "snmp/snmp_client.h"
 
@@ -121,7 +122,9 @@ TEST(Advice, EveryFindingTheCheckGivesHasAdvice) {
 TEST(Advice, EveryRowIsTheAdviceOfSomeFinding) {
     for (int i = 0; i < findingAdviceCount(); ++i) {
         const FindingAdvice& row = findingAdviceAt(i);
-        CheckFinding finding = found(row.kind, row.firstQuestion);
+        int first, last;
+        questionsOfGroups(row.groups, first, last);
+        CheckFinding finding = found(row.kind, row.question != 0 ? row.question : first);
         if (row.when == ADVICE_PROBES_ANSWERED) finding.probes = PROBES_V2C;
         if (row.when == ADVICE_BAD_VERSION) finding.snmpResult = SNMP_BAD_VERSION;
         EXPECT_EQ(findAdvice(finding), &row) << row.english;

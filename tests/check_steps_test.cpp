@@ -56,7 +56,7 @@ struct StepsOfACheck : ::testing::Test {
     void SetUp() override { ASSERT_EQ(snmpSetCommunities(communities, 2), 1); }
     void TearDown() override { ASSERT_EQ(snmpSetCommunities(communities, 1), 1); }
     CheckSteps steps{};
-    char line[CHECK_LINE_CAPACITY];
+    CheckRecord record{};
     SnmpQuestion next() {
         SnmpQuestion question;
         checkNextRequest(steps, inet_addr("127.0.0.9"), question);
@@ -81,7 +81,7 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        beginCheckSteps(steps, line);
+        beginCheckSteps(steps, record);
         const SnmpQuestion first = next();
         EXPECT_EQ(first.requestId, 1);
         EXPECT_EQ(first.community, 0);
@@ -89,7 +89,7 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
         takeAnswer(steps, SNMP_NO_REPLY, c.note, ResponseStore{});
         if (!c.again) {
             EXPECT_EQ(steps.question, 0);
-            EXPECT_EQ(steps.result, CHECK_NO_ANSWER);
+            EXPECT_EQ(record.result, CHECK_NO_ANSWER);
             continue;
         }
         ASSERT_EQ(steps.question, 1);
@@ -104,15 +104,15 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
 // the probe was answered with.
 TEST_F(StepsOfACheck, SnmpV2cFindingNamesTheFirstCommunityAnswered) {
     ASSERT_EQ(snmpSetCommunities(communities, 3), 1);
-    beginCheckSteps(steps, line);
+    beginCheckSteps(steps, record);
     takeAnswer(steps, SNMP_NO_REPLY, silent(false), ResponseStore{});
     takeAnswer(steps, SNMP_NO_REPLY, silent(true), ResponseStore{});
     takeAnswer(steps, SNMP_NO_REPLY, silent(true), ResponseStore{});
     ASSERT_EQ(steps.question, 0);
-    EXPECT_EQ(steps.record.finding.kind, FINDING_SILENT);
-    EXPECT_EQ(steps.record.finding.probes, PROBES_V2C);
-    EXPECT_EQ(steps.record.finding.probeCommunity, 2);
-    EXPECT_EQ(steps.record.finding.communities, 3);
+    EXPECT_EQ(record.finding.kind, FINDING_SILENT);
+    EXPECT_EQ(record.finding.probes, PROBES_V2C);
+    EXPECT_EQ(record.finding.probeCommunity, 2);
+    EXPECT_EQ(record.finding.communities, 3);
 }
 
 // The questions after question 1 follow with request-ids 2, 3, ... and the
@@ -122,11 +122,11 @@ TEST_F(StepsOfACheck, LaterQuestionsFollowAndTakeOnlyTheirOwnReplysText) {
     const uint32_t first[] = {1, 3, 6, 1, 4, 1, 1347, 1};
     const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25, 1};
     const uint32_t printer[] = {1, 3, 6, 1, 2, 1, 43, 5};
-    beginCheckSteps(steps, line);
+    beginCheckSteps(steps, record);
     takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
     next();
     takeAnswer(steps, SNMP_OK, replied(false), store(first, 8, ""));
-    EXPECT_EQ(steps.record.communityUsed, 2);
+    EXPECT_EQ(record.communityUsed, 2);
     const SnmpQuestion second = next();
     EXPECT_EQ(second.requestId, 2);
     EXPECT_EQ(second.community, 1);
@@ -144,8 +144,37 @@ TEST_F(StepsOfACheck, LaterQuestionsFollowAndTakeOnlyTheirOwnReplysText) {
     next();
     takeAnswer(steps, SNMP_OK, replied(true), store(printer, 8, std::string("\x00\xC0\xEE\x49\x17\x26", 6)));
     EXPECT_EQ(steps.question, 0);
-    EXPECT_EQ(steps.result, CHECK_NO_PRINTER_NAME);
-    EXPECT_EQ(std::string(line), "");
+    EXPECT_EQ(record.result, CHECK_NO_PRINTER_NAME);
+    EXPECT_STREQ(record.name, "");
+    EXPECT_STREQ(record.serial, "QX-1");
+}
+
+// What question 1 told stays in the record when a later question fails: the
+// maker's number of a device without the Printer MIB; nothing after silence.
+TEST_F(StepsOfACheck, TheEnterpriseNumberOutlivesALaterFailure) {
+    const uint32_t first[] = {1, 3, 6, 1, 4, 1, 9, 1, 1};
+    const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25, 1};
+    const uint32_t beyond[] = {1, 3, 6, 1, 2, 1, 47, 1};
+    beginCheckSteps(steps, record);
+    next();
+    takeAnswer(steps, SNMP_OK, replied(false), store(first, 9, ""));
+    next();
+    takeAnswer(steps, SNMP_OK, replied(false), store(host, 8, ""));
+    next();
+    takeAnswer(steps, 0, replied(false), store(beyond, 8, ""));
+    EXPECT_EQ(steps.question, 0);
+    EXPECT_EQ(record.result, CHECK_MIBS_MISSING);
+    EXPECT_EQ(record.finding.kind, FINDING_OUTSIDE);
+    EXPECT_EQ(record.finding.question, ASK_PRINTER_MIB);
+    EXPECT_TRUE(record.enterpriseKnown);
+    EXPECT_EQ(record.enterpriseNumber, 9);
+
+    beginCheckSteps(steps, record);
+    takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
+    takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
+    EXPECT_EQ(record.result, CHECK_NO_ANSWER);
+    EXPECT_FALSE(record.enterpriseKnown);
+    EXPECT_EQ(record.enterpriseNumber, 0);
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
     FakePrinter printer(testAddress(), passingPrinter());
     const std::string file = temporaryPath("list");
     const std::string umlaut = "dr\xC3\xBC" "cker.invalid";           // "drücker.invalid"
-    const std::string astral = "x\xF0\x9D\x94\xA1.invalid";           // U+1D521: two UTF-16 units
+    const std::string astral = "x\xF0\xA0\xAE\xB7.invalid";           // U+20BB7: two UTF-16 units
     // U+010D and U+30A2: two and three octets of UTF-8 from one UTF-16 unit.
     const std::string wider = "\xC4\x8D" "esk\xE3\x82\xA2.invalid";
     const std::string nulInUtf16 = utf16le("127.9.12.1\r\n1") + std::string(2, '\0');
@@ -520,10 +520,13 @@ TEST(Cli, PastedBlanksAreDroppedAndStrayCharactersNamed) {
         {"10.0.0.1\xE2\x80\x89", "10.0.0.1\xE2\x80\x89", "U+2009"},      // thin space: not a blank here
         {"drucker\xE2\x80\x8B.example", "drucker\xE2\x80\x8B.example", "U+200B"},  // zero-width space
         {"b\xC3\xBCro\xC2\xB7" "drucker", "b\xC3\xBCro\xC2\xB7" "drucker", "U+00B7"},    // middle dot
+        {"drucker\xEF\xB8\x8F", "drucker\xEF\xB8\x8F", "U+FE0F"},                 // variation selector
+        {"drucker\xCD\xBE" "3", "drucker\xCD\xBE" "3", "U+037E"},      // Greek question mark
+        {"B\xC3\x9CRO.example", "B\xC3\x9CRO.example", "U+00DC"},      // a capital beyond ASCII
     };
     for (const auto& stray : strays) {
         const std::string reason = "'" + stray.shown + "' is not an address: it holds " + stray.character +
-                                   ", which is no letter, digit, hyphen or dot\n";
+                                   ", which no address or host name may hold\n";
         CliRun argument = cli(withQuickSweep({address, stray.text}));
         EXPECT_EQ(argument.status, 2) << stray.character;
         EXPECT_EQ(argument.out, "") << stray.character;
@@ -560,14 +563,20 @@ TEST(Cli, WriteErrorOnStdoutEndsTheRun) {
     }
 }
 
-// Host names that do not resolve: no address asked, so the fourth column is empty.
+// A host name that does not resolve: no address asked, so the fourth column is
+// empty. An octet that is no UTF-8 is named as a decoder shows it.
 TEST(Cli, GarbageAndLongestAddressAreAnsweredNotCrashed) {
     const std::string longest(127, 'x');
-    CliRun run = cli({"--format=tsv", longest, "x\xFF"});
+    CliRun run = cli({"--format=tsv", longest});
     EXPECT_EQ(run.status, 1);
-    const std::string unresolved =
-        "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\tunresolved (no such name)\n";
-    EXPECT_EQ(run.out, longest + unresolved + "x\\xFF" + unresolved);
+    EXPECT_EQ(run.out, longest +
+                           "\t-8\t\t\tDer DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\t"
+                           "unresolved (no such name)\n");
+    CliRun garbage = cli({"--format=tsv", longest, "x\xFF"});
+    EXPECT_EQ(garbage.status, 2);
+    EXPECT_EQ(garbage.out, "");
+    EXPECT_EQ(garbage.err.substr(0, garbage.err.find('\n') + 1),
+              "qvxcheck-cli: 'x\\xFF' is not an address: it holds U+FFFD, which no address or host name may hold\n");
 }
 
 // What a host name named is said back; the check of it is not what is tested

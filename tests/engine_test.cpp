@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check/check_steps.h"
+#include "check/printer_check.h"
 #include "engine/engine.h"
 #include "snmp/snmp_client.h"
 #include "support/engine_run.h"
@@ -299,7 +300,7 @@ TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
 // the printer.
 const int SAME_PRINTER = 80;
 const int CLOSED = 2 * SAME_PRINTER;
-char sharedLines[SAME_PRINTER + CLOSED][CHECK_LINE_CAPACITY];
+CheckRecord sharedRecords[SAME_PRINTER + CLOSED];
 struct Outcome {
     bool ended;
     CheckResult result;
@@ -312,26 +313,28 @@ uint32_t printerAddress;
 
 std::mutex sharedFeed;
 
-EngineFeedAnswer nextShared(int, uint32_t& id, uint32_t& address, char*& line) {
+EngineFeedAnswer nextShared(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     if (sharedNext == SAME_PRINTER + CLOSED) return FEED_NONE;
     id = sharedNext++;
     // Every third check is the printer's, the others closed ports of
     // 127.14.3.0/24: each group gets some of both.
     address = id % 3 == 0 ? printerAddress : ntohl(inet_addr("127.14.3.0")) + 1 + id;
-    line = sharedLines[id];
+    record = &sharedRecords[id];
     return FEED_CHECK;
 }
 
-void endedShared(uint32_t id, const CheckSteps& steps) {
+void endedShared(uint32_t id, const CheckRecord& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
-    outcome.result = steps.result;
+    outcome.result = record.result;
     char text[FINDING_TEXT_CAPACITY];
-    formatFinding(steps.record.finding, text, sizeof text);
+    formatFinding(record.finding, text, sizeof text);
     outcome.finding = text;
-    outcome.line = steps.line;
+    char line[CHECK_LINE_CAPACITY] = "";
+    if (record.result == CHECK_OK) composeIdentificationLine(record, line);
+    outcome.line = line;
 }
 
 TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
@@ -533,7 +536,7 @@ struct LateFeed {
     int asked = 0;
     uint32_t given = 0;
     uint32_t addresses[2];
-    char lines[2][CHECK_LINE_CAPACITY];
+    CheckRecord records[2];
     std::chrono::steady_clock::time_point started;
     double startedAfter[2] = {-1, -1};
     double endedAfter[2] = {-1, -1};
@@ -543,19 +546,19 @@ double sinceLateFeedStarted() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - lateFeed.started).count();
 }
 
-EngineFeedAnswer nextLate(int, uint32_t& id, uint32_t& address, char*& line) {
+EngineFeedAnswer nextLate(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(lateFeed.lock);
     ++lateFeed.asked;
     if (lateFeed.given == 2) return FEED_NONE;
     if (lateFeed.given == 1 && !lateFeed.secondReady) return FEED_NOT_YET;
     id = lateFeed.given++;
     address = lateFeed.addresses[id];
-    line = lateFeed.lines[id];
+    record = &lateFeed.records[id];
     lateFeed.startedAfter[id] = sinceLateFeedStarted();
     return FEED_CHECK;
 }
 
-void endedLate(uint32_t id, const CheckSteps&) {
+void endedLate(uint32_t id, const CheckRecord&) {
     std::lock_guard<std::mutex> lock(lateFeed.lock);
     lateFeed.endedAfter[id] = sinceLateFeedStarted();
 }

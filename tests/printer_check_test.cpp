@@ -105,7 +105,8 @@ TEST(PrinterCheck, TargetIsFoundWithoutTouchingTheCheck) {
     EXPECT_EQ(std::memcmp(&getCheckRecord(), &before, sizeof before), 0);
     EXPECT_EQ(printer.requests().size(), 6u);
     // The next check still goes to the printer asked last.
-    EXPECT_EQ(askPrinter(), CHECK_OK);
+    CheckRecord record{};
+    EXPECT_EQ(askPrinter(record), CHECK_OK);
     EXPECT_EQ(printer.requests().size(), 12u);
 }
 

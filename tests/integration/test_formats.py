@@ -147,7 +147,10 @@ class Formats(unittest.TestCase):
                     self.assertEqual(row["community"], "1")
                 else:
                     self.assertEqual(row["name"], "")
-                    self.assertEqual(row["enterprise"], "")
+                    # The maker's number whenever question 1 found an object under enterprises.
+                    told = finding.startswith("question ") and not finding.startswith("question 1 ") or \
+                        row["result"] == "no-enterprise-mib"
+                    self.assertRegex(row["enterprise"], r"^-?[0-9]+$" if told else "^$")
 
     def test_csv_reads_back_as_the_tsv_rows(self):
         for separator in (",", ";"):

@@ -9,5 +9,6 @@
 #include "check/printer_check.h"
 
 inline void pointAgentAt(const std::string& address) {
-    ASSERT_TRUE(pointAgentAtPrinter(address.c_str())) << address;
+    CheckRecord record;
+    ASSERT_TRUE(pointAgentAtPrinter(address.c_str(), record)) << address;
 }

@@ -12,7 +12,7 @@ namespace {
 std::mutex feedLock;
 std::vector<uint32_t> feedAddresses;
 std::vector<EngineOutcome>* feedOutcomes;
-std::vector<std::vector<char>> feedLines;
+std::vector<CheckRecord> feedRecords;
 std::function<void(size_t)> feedOnEnded;
 size_t feedNext;
 std::chrono::steady_clock::time_point feedStarted;
@@ -21,28 +21,30 @@ double sinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - feedStarted).count();
 }
 
-EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, char*& line) {
+EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(feedLock);
     if (feedNext == feedAddresses.size()) return FEED_NONE;
     id = static_cast<uint32_t>(feedNext++);
     address = feedAddresses[id];
-    line = feedLines[id].data();
+    record = &feedRecords[id];
     (*feedOutcomes)[id].startedAfter = sinceStart();
     return FEED_CHECK;
 }
 
-void ended(uint32_t id, const CheckSteps& steps) {
+void ended(uint32_t id, const CheckRecord& record) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
         EngineOutcome& outcome = (*feedOutcomes)[id];
         outcome.ended = true;
         outcome.endedAfter = sinceStart();
-        outcome.result = steps.result;
-        outcome.record = steps.record;
+        outcome.result = record.result;
+        outcome.record = record;
         char text[FINDING_TEXT_CAPACITY];
-        formatFinding(steps.record.finding, text, sizeof text);
+        formatFinding(record.finding, text, sizeof text);
         outcome.finding = text;
-        outcome.line = steps.line;
+        char line[CHECK_LINE_CAPACITY] = "";
+        if (record.result == CHECK_OK) composeIdentificationLine(record, line);
+        outcome.line = line;
     }
     if (feedOnEnded) feedOnEnded(id);
 }
@@ -55,7 +57,7 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     std::vector<EngineOutcome> outcomes(addresses.size());
     feedAddresses.clear();
     for (const std::string& address : addresses) feedAddresses.push_back(ntohl(inet_addr(address.c_str())));
-    feedLines.assign(addresses.size(), std::vector<char>(CHECK_LINE_CAPACITY));
+    feedRecords.assign(addresses.size(), CheckRecord{});
     feedOutcomes = &outcomes;
     feedOnEnded = onEnded;
     feedNext = 0;

@@ -206,6 +206,7 @@ void checkPastedAfterAddress(Program& program) {
         {"no-break space", 0x00A0, true},       {"figure space", 0x2007, true},
         {"narrow no-break space", 0x202F, true}, {"ideographic space", 0x3000, true},
         {"byte-order mark", 0xFEFF, true},       {"next line U+0085", 0x0085, false},
+        {"variation selector U+FE0F", 0xFE0F, false}, {"Greek question mark U+037E", 0x037E, false},
     };
     HWND field = item(program, IDC_IP_ADDRESS);
     for (const auto& paste : pasted) {
@@ -240,7 +241,9 @@ void checkPastedAfterAddress(Program& program) {
                     when + ": a message box shows", dialogState(program)))
             break;
         std::string expected = TEXT_ADDRESS_STRAY_CHARACTER;
-        expected.replace(expected.find("%1"), 2, "U+0085");
+        char named[16];
+        std::snprintf(named, sizeof named, "U+%04X", static_cast<unsigned>(paste.character));
+        expected.replace(expected.find("%1"), 2, named);
         expect(windowText(GetDlgItem(box, 0xFFFF)) == expected, when + ": the box names the character",
                quoted(windowText(GetDlgItem(box, 0xFFFF))));
         expect(windowText(item(program, IDC_RESULT)).empty(), when + ": not checked", dialogState(program));

@@ -1,0 +1,34 @@
+#include "sweep/summary.h"
+
+namespace {
+
+SummaryCounts counts;
+
+}  // namespace
+
+int summaryResultIndex(CheckResult result) {
+    for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
+        if (checkResultRow(i).result == result) return i;
+    }
+    return -1;
+}
+
+void countForSummary(const CheckedAddress& checked) {
+    const int index = summaryResultIndex(checked.record.result);
+    if (index < 0) return;
+    ++counts.byResult[index];
+    const int kind = static_cast<int>(checked.record.finding.kind);
+    const int question = checked.record.finding.question;
+    if (kind < SUMMARY_KINDS && question >= 0 && question < SUMMARY_QUESTIONS)
+        ++counts.byFinding[index][kind][question];
+}
+
+const SummaryCounts& summaryCounts() { return counts; }
+
+unsigned summaryChecked() {
+    unsigned checked = 0;
+    for (int i = 0; i < SUMMARY_RESULTS; ++i) checked += counts.byResult[i];
+    return checked;
+}
+
+unsigned summarySuitable() { return counts.byResult[summaryResultIndex(CHECK_OK)]; }

@@ -1,0 +1,20 @@
+// What a sweep's results come to: every result counted, written or left out
+// by --only, by result (the rows of check/check_results.h), by finding kind and
+// by the question it came at. The text summary and the page read it.
+#pragma once
+
+#include "check/questions.h"
+#include "sweep/checked_address.h"
+
+enum { SUMMARY_RESULTS = 16, SUMMARY_KINDS = 16, SUMMARY_QUESTIONS = CHECK_QUESTIONS + 1 };
+struct SummaryCounts {
+    unsigned byResult[SUMMARY_RESULTS];
+    unsigned byFinding[SUMMARY_RESULTS][SUMMARY_KINDS][SUMMARY_QUESTIONS];
+};
+
+void countForSummary(const CheckedAddress& checked);
+const SummaryCounts& summaryCounts();
+unsigned summaryChecked();
+unsigned summarySuitable();
+// The result's place among the counts, or -1 for a value that is no CheckResult.
+int summaryResultIndex(CheckResult result);
