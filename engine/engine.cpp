@@ -24,6 +24,7 @@ struct Flight {
     FlightState state;
     uint8_t group;
     bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
+    uint8_t paced;            // datagrams that took their turn at the rate, for the feed
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
@@ -130,6 +131,12 @@ void beginQuestion(Flight& flight, uint32_t agent) {
 
 void follow(Shard& e, int32_t index, int64_t now);
 
+// A datagram of the flight's takes its turn at the rate.
+void takeTurn(Shard& e, Flight& flight) {
+    paceTake(e.pace, 1);
+    if (flight.paced < UINT8_MAX) ++flight.paced;
+}
+
 // One attempt, the probes before it when they are due: each datagram that
 // goes has been paced by the caller, the probes here.
 void sendAttempt(Shard& e, int32_t index, int64_t now) {
@@ -143,7 +150,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
             const int32_t length = snmpExchangeProbe(x, which, probe);
             if (length == 0 || engineSendProbe(e.thread, flight.group, which, agent, probe, length) != 1) continue;
             snmpExchangeProbeSent(x, which);
-            paceTake(e.pace, 1);
+            takeTurn(e, flight);
         }
         snmpExchangeProbesSent(x);
     }
@@ -181,7 +188,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         beginQuestion(flight, flight.exchange.agent);
         return follow(e, index, now);
     }
-    e.feed->ended(flight.id, *flight.steps.record);
+    e.feed->ended(flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
     flight.state = FLIGHT_FREE;
@@ -235,12 +242,14 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.id = id;
     flight.group = static_cast<uint8_t>(group);
     flight.holdsNeighbour = onLink;
+    flight.paced = 0;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
     record.asked = true;
     record.askedAddress = address;
     beginCheckSteps(flight.steps, record);
     beginQuestion(flight, networkAddress);
+    takeTurn(e, flight);
     sendAttempt(e, index, now);
     return true;
 }
@@ -347,8 +356,8 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         if (e.woken) e.feedWaited = e.woken = false;
         paceRefill(e.pace, now);
         while (e.queue.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
-            paceTake(e.pace, 1);
             const int32_t index = e.queue.first;
+            takeTurn(e, flights[index]);
             removeFlight(e.queue, index);
             sendAttempt(e, index, now);
         }
@@ -367,7 +376,6 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
                 break;
             }
             holding = false;
-            paceTake(e.pace, 1);
         }
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.

@@ -27,8 +27,9 @@ struct EngineFeed {
     // the printer's IPv4 address (the first number in the highest octet) and
     // the record its steps fill in.
     EngineFeedAnswer (*next)(int thread, uint32_t& id, uint32_t& address, CheckRecord*& record);
-    // A check has its result, in its record.
-    void (*ended)(uint32_t id, const CheckRecord& record);
+    // A check has its result, in its record; `paced`: how many of its
+    // datagrams took their turn at the rate.
+    void (*ended)(uint32_t id, const CheckRecord& record, int paced);
     // Whether a printer lies on a directly attached network, where each
     // address that waits for its first answer takes an entry in the kernel's
     // neighbour table (null: none does), and how many such addresses may wait

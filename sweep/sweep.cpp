@@ -41,6 +41,7 @@ Slot slots[ADDRESS_LIMIT];
 // When each check began and ended, in the order they began, for the estimate:
 // dense, so that the progress line copies them at once.
 CheckTimes checkTimes[ADDRESS_LIMIT];
+uint64_t runStarted;  // what those times count from
 
 // Host names are resolved by threads of their own that run ahead of the
 // checks, so that a slow resolver holds up only the names it is asked about,
@@ -92,7 +93,7 @@ void layOutSlots() {
 void beginSlot(uint32_t index) {
     Slot& slot = slots[index];
     slot.begunAs = begunCount++;
-    checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
+    checkTimes[slot.begunAs] = {static_cast<uint32_t>(monotonicMilliseconds() - runStarted), CHECK_IN_FLIGHT, 0};
 }
 
 // Reads and resolves the address, and points the client at it; false when it
@@ -117,12 +118,14 @@ bool beginCheck(CheckedAddress& checked, char* dotted) {
 }
 
 // The check of slots[index] has ended, its record written: its result is
-// known from here on.
-void endCheck(uint32_t index) {
+// known from here on. `paced`: how many of its datagrams took their turn at
+// the rate.
+void endCheck(uint32_t index, int paced) {
     Slot& slot = slots[index];
-    const uint64_t ended = monotonicMilliseconds();
+    const uint32_t ended = static_cast<uint32_t>(monotonicMilliseconds() - runStarted);
     lockShared();
     checkTimes[slot.begunAs].ended = ended;
+    checkTimes[slot.begunAs].paced = static_cast<uint32_t>(paced);
     slot.ready = true;
     ++checkedCount;
     if (slot.checked.record.result == CHECK_OK) ++suitableCount;
@@ -150,7 +153,7 @@ void checkInTurn() {
         CheckedAddress& checked = slots[index].checked;
         char dotted[DOTTED_CAPACITY];
         if (beginCheck(checked, dotted)) askPrinter(checked.record);
-        endCheck(index);
+        endCheck(index, 0);
     }
 }
 
@@ -186,7 +189,7 @@ void resolveAhead() {
             checked.record.askedAddress = slot.target;
         } else {
             recordNoTarget(target, checked.record);
-            endCheck(index);
+            endCheck(index, 0);
         }
         lockShared();
         if (found) addResolvedName(index);
@@ -241,7 +244,7 @@ EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, Chec
     return FEED_CHECK;
 }
 
-void endedInEngine(uint32_t id, const CheckRecord&) { endCheck(id); }
+void endedInEngine(uint32_t id, const CheckRecord&, int paced) { endCheck(id, paced); }
 
 // This host's directly attached networks.
 OnLinkNetworks onLinkNetworks;
@@ -286,7 +289,6 @@ bool isTerminal(std::FILE* stream) {
 enum { PROGRESS_MILLISECONDS = 250 };
 bool showProgress;
 bool eraseBeforeResults;
-uint64_t runStarted;
 uint64_t nextDraw;
 // The schedule the estimate replays; its times copied under the lock.
 ProgressSchedule schedule;
@@ -307,7 +309,7 @@ void drawProgressWhenDue() {
     schedule.waiting = total - begunCount;
     std::memcpy(timesNow, checkTimes, sizeof checkTimes[0] * begunCount);
     unlockShared();
-    counts.leftMilliseconds = estimateTimeLeft(schedule, now);
+    counts.leftMilliseconds = estimateTimeLeft(schedule, static_cast<uint32_t>(now - runStarted));
     char line[PROGRESS_LINE_CAPACITY];
     formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
     drawProgress(line);
@@ -435,10 +437,6 @@ int runSweep(const ConsoleOptions& options) {
     // The estimate knows no bound that holds only some of the checks.
     schedule.jobs = allOnLink ? engineOnLinkWaiting : engineInFlight;
     schedule.rate = inTurn ? 0 : engineRate;
-    schedule.attempts = snmpAttempts();
-    schedule.timeoutMilliseconds = snmpTimeoutMilliseconds();
-    schedule.communities = snmpCommunityCount();
-    schedule.probes = schedule.attempts > 1 ? SNMP_PROBE_KINDS : 0;
 
     layOutSlots();
     watchForInterrupt(onInterrupt);

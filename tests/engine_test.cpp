@@ -324,7 +324,7 @@ EngineFeedAnswer nextShared(int, uint32_t& id, uint32_t& address, CheckRecord*& 
     return FEED_CHECK;
 }
 
-void endedShared(uint32_t id, const CheckRecord& record) {
+void endedShared(uint32_t id, const CheckRecord& record, int) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
@@ -558,7 +558,7 @@ EngineFeedAnswer nextLate(int, uint32_t& id, uint32_t& address, CheckRecord*& re
     return FEED_CHECK;
 }
 
-void endedLate(uint32_t id, const CheckRecord&) {
+void endedLate(uint32_t id, const CheckRecord&, int) {
     std::lock_guard<std::mutex> lock(lateFeed.lock);
     lateFeed.endedAfter[id] = sinceLateFeedStarted();
 }

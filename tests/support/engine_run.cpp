@@ -31,7 +31,7 @@ EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, CheckRecord*& record
     return FEED_CHECK;
 }
 
-void ended(uint32_t id, const CheckRecord& record) {
+void ended(uint32_t id, const CheckRecord& record, int paced) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
         EngineOutcome& outcome = (*feedOutcomes)[id];
@@ -39,6 +39,7 @@ void ended(uint32_t id, const CheckRecord& record) {
         outcome.endedAfter = sinceStart();
         outcome.result = record.result;
         outcome.record = record;
+        outcome.paced = paced;
         char text[FINDING_TEXT_CAPACITY];
         formatFinding(record.finding, text, sizeof text);
         outcome.finding = text;
