@@ -8,7 +8,7 @@
 #include "check/advice.h"
 #include "check/version.h"
 #include "sweep/address_list.h"
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
 #include "snmp/snmp_client.h"
@@ -46,6 +46,15 @@ const char usage[] =
     "                     broadcast addresses\n"
     "  192.168.1.20-60    a range in the last number, or 192.168.1.20-192.168.1.60\n"
     "At most 65,536 addresses in all, checked in the order given and reported in it.\n"
+    "  --local            this computer's own networks, in its place among the addresses:\n"
+    "                     every address of each network of an interface that is up, but\n"
+    "                     loopback and link-local (a network larger than /16 cut to the\n"
+    "                     /16 around this computer's address), and never this computer's\n"
+    "                     own; an address given too is checked once\n"
+    "  --discover         find the agents instead: question 1 to the broadcast address of\n"
+    "                     each of this computer's networks (or of each block given), and\n"
+    "                     check every address that answers, in address order; a printer\n"
+    "                     that ignores broadcasts is not found (--local finds it)\n"
     "  --from FILE        addresses from a file, one per line in the forms above; - is\n"
     "                     standard input; # starts a comment; UTF-8, or UTF-16 with its\n"
     "                     byte-order mark\n"
@@ -96,7 +105,7 @@ const char acceptedForms[] =
 enum OptionId {
     OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
     OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY, OPTION_SEPARATOR, OPTION_HEADER, OPTION_ONLY,
-    OPTION_RATE,
+    OPTION_RATE, OPTION_LOCAL, OPTION_DISCOVER,
 };
 
 struct OptionForm {
@@ -120,6 +129,8 @@ const OptionForm optionForms[] = {
     {"--attempts", OPTION_ATTEMPTS, "a number"},
     {"--verbose", OPTION_VERBOSE, nullptr},
     {"--community", OPTION_COMMUNITY, "a name"},
+    {"--local", OPTION_LOCAL, nullptr},
+    {"--discover", OPTION_DISCOVER, nullptr},
 };
 
 // What is wrong with an address argument, before the list of accepted forms.
@@ -184,7 +195,8 @@ void beginLineError(const char* file, int line) {
 }
 
 // "qvxcheck-cli: [FILE line N: ]'TEXT' is not a range: give ..."
-ParseOutcome addressError(AddressProblem problem, const char* text, const char* file, int line) {
+ParseOutcome addressError(const AddressList& addresses, AddressProblem problem, const char* text, const char* file,
+                          int line) {
     beginLineError(file, line);
     if (problem == ADDRESS_EMPTY) {
         std::fputs("empty address\n", stderr);
@@ -194,7 +206,7 @@ ParseOutcome addressError(AddressProblem problem, const char* text, const char* 
         std::fputs("'", stderr);
         writeTypedText(stderr, text);
         std::fprintf(stderr, "' is not an address: it holds U+%04X, which no address or host name may hold\n",
-                     static_cast<unsigned>(addressStrayCharacter()));
+                     static_cast<unsigned>(addresses.strayCharacter));
     } else {
         for (const ProblemText& row : problemTexts) {
             if (row.problem != problem) continue;
@@ -217,7 +229,7 @@ ParseOutcome fileError(const char* path, const char* problem) {
 }
 
 // Each address of the file as an argument of its own; the first problem ends the run.
-ParseOutcome readAddressFile(const char* path) {
+ParseOutcome readAddressFile(AddressList& addresses, const char* path) {
     const bool standardInput = std::strcmp(path, "-") == 0;
     std::FILE* file = standardInput ? stdin : openListFile(path);
     if (file == nullptr) return fileError(path, std::strerror(errno));
@@ -229,10 +241,10 @@ ParseOutcome readAddressFile(const char* path) {
         const ListRead read = readListLine(list);
         if (read == LIST_END) break;
         if (read == LIST_ADDRESS) {
-            const AddressProblem problem = addAddressArgument(list.text, true);
-            if (problem != ADDRESS_FINE) outcome = addressError(problem, list.text, name, list.lineNumber);
+            const AddressProblem problem = addAddressArgument(addresses, list.text, true);
+            if (problem != ADDRESS_FINE) outcome = addressError(addresses, problem, list.text, name, list.lineNumber);
         } else if (read == LIST_TOO_LONG) {
-            outcome = addressError(ADDRESS_TOO_LONG, "", name, list.lineNumber);
+            outcome = addressError(addresses, ADDRESS_TOO_LONG, "", name, list.lineNumber);
         } else if (read == LIST_BAD_LINE) {
             beginLineError(name, list.lineNumber);
             std::fprintf(stderr, "%s\n", list.problem);
@@ -282,7 +294,7 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
     return PARSE_USAGE_ERROR;
 }
 
-ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOptions& options) {
+ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& addresses, ConsoleOptions& options) {
     switch (form.id) {
         case OPTION_HELP:
             std::fputs(usage, stdout);
@@ -290,7 +302,7 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
             writeAdvice(stdout);
             return PARSE_DONE;
         case OPTION_VERSION: std::puts("qvxcheck-cli " QVX_VERSION_TEXT); return PARSE_DONE;
-        case OPTION_FROM: return readAddressFile(value);
+        case OPTION_FROM: return readAddressFile(addresses, value);
         case OPTION_FORMAT:
             if (std::strcmp(value, "text") == 0) {
                 options.format = FORMAT_TEXT;
@@ -344,6 +356,16 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
                        ? PARSE_RUN
                        : valueError("--attempts", "a number from 1 to 10", value);
         case OPTION_VERBOSE: options.verbose = true; return PARSE_RUN;
+        case OPTION_LOCAL:
+        case OPTION_DISCOVER: {
+            // Once each is enough: the networks are the same.
+            const AddressPlace place = form.id == OPTION_LOCAL ? PLACE_LOCAL : PLACE_DISCOVER;
+            for (int i = 0; i < addresses.entryCount; ++i)
+                if (addresses.entries[i].place == place) return PARSE_RUN;
+            return addAddressPlace(addresses, place) == ADDRESS_FINE
+                       ? PARSE_RUN
+                       : addressError(addresses, ADDRESS_OVER_LIMIT, form.name, nullptr, 0);
+        }
         case OPTION_COMMUNITY:
             if (value[0] == 0) return usageError("empty community", "");
             if (options.communityCount == SNMP_COMMUNITIES) return usageError("more than 16 communities", "");
@@ -353,9 +375,35 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, ConsoleOption
     return PARSE_RUN;
 }
 
+// The option the argument names (before any '='), or nullptr.
+const OptionForm* findOption(const char* argument) {
+    const char* equals = std::strchr(argument, '=');
+    const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
+    for (const OptionForm& row : optionForms) {
+        if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0) return &row;
+    }
+    return nullptr;
+}
+
+// Whether --discover stands among the options: a block is then a network to
+// ask, wherever it stands, and its addresses are not counted.
+bool discoverGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0) return false;
+        if (argument[0] != '-' || argument[1] == 0) continue;
+        const OptionForm* form = findOption(argument);
+        // An unknown option ends the run at its place.
+        if (form == nullptr) return false;
+        if (form->id == OPTION_DISCOVER) return true;
+        if (form->value != nullptr && std::strchr(argument, '=') == nullptr) ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
-ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
+ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, ConsoleOptions& options) {
     options.format = FORMAT_TEXT;
     options.separator = ',';
     options.header = false;
@@ -366,13 +414,15 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
     options.rate = DEFAULT_RATE;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
+    options.discover = discoverGiven(argc, argv);
+    addresses.blocksAsPlaces = options.discover;
     // Options may stand anywhere before a "--".
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (optionsEnded || argument[0] != '-' || argument[1] == 0) {
-            AddressProblem problem = addAddressArgument(argument, false);
-            if (problem != ADDRESS_FINE) return addressError(problem, argument, nullptr, 0);
+            AddressProblem problem = addAddressArgument(addresses, argument, false);
+            if (problem != ADDRESS_FINE) return addressError(addresses, problem, argument, nullptr, 0);
             continue;
         }
         if (std::strcmp(argument, "--") == 0) {
@@ -380,12 +430,7 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
             continue;
         }
         const char* equals = std::strchr(argument, '=');
-        const size_t nameLength = equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
-        const OptionForm* form = nullptr;
-        for (const OptionForm& row : optionForms) {
-            if (std::strlen(row.name) == nameLength && std::strncmp(row.name, argument, nameLength) == 0)
-                form = &row;
-        }
+        const OptionForm* form = findOption(argument);
         if (form == nullptr) return usageError("unknown option ", argument);
         const char* value = nullptr;
         if (form->value != nullptr) {
@@ -403,10 +448,10 @@ ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options) {
             tryHelp();
             return PARSE_USAGE_ERROR;
         }
-        ParseOutcome outcome = takeOption(*form, value, options);
+        ParseOutcome outcome = takeOption(*form, value, addresses, options);
         if (outcome != PARSE_RUN) return outcome;
     }
-    if (addressTotal() == 0) return usageError("no address given", "");
+    if (addresses.entryCount == 0) return usageError("no address given", "");
     const char* fromEnvironment = communityFromEnvironment();
     if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
         options.communities[options.communityCount++] = fromEnvironment;

@@ -3,10 +3,8 @@
 #pragma once
 
 #include "snmp/snmp_client.h"
-
-enum OutputFormat { FORMAT_TEXT, FORMAT_TSV, FORMAT_CSV, FORMAT_JSON, FORMAT_HTML };
-// Which results are written; the summary counts every one.
-enum OnlyRows { ONLY_ALL, ONLY_SUITABLE, ONLY_ANSWERING };
+#include "sweep/address_list.h"
+#include "sweep/report.h"
 
 // --jobs 0 (the default): as many as the list holds, up to what the engine keeps
 // in flight at once (engine/sockets.h).
@@ -24,6 +22,7 @@ struct ConsoleOptions {
     int rate;               // datagrams a second to printers yet to answer
     int attempts;           // 0: the client's default
     int timeoutMilliseconds;  // 0: the client's default
+    bool discover;          // blocks and this computer's networks asked by broadcast (sweep/discovery.h)
 };
 
 enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
@@ -32,4 +31,4 @@ enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
 // communities come from the options or else from QVXCHECK_COMMUNITY. --help and
 // --version write to stdout and give PARSE_DONE; a usage error is written to
 // stderr, naming the argument, before anything is checked.
-ParseOutcome parseOptions(int argc, char** argv, ConsoleOptions& options);
+ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, ConsoleOptions& options);

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 #include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
 // When stdout takes no more (a full disk, a closed pipe): the system's reason,
 // said in one line on stderr. Nothing written after that would reach the
-// reader, so the program then ends with EXIT_WRITE_FAILED (sweep/sweep.h).
+// reader, so the program then ends with EXIT_WRITE_FAILED (cli/console_sweep.h).
 #pragma once
 
 // Flushes stdout. nullptr when everything written to it went out; else the

@@ -188,7 +188,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         beginQuestion(flight, flight.exchange.agent);
         return follow(e, index, now);
     }
-    e.feed->ended(flight.id, *flight.steps.record, flight.paced);
+    e.feed->ended(e.feed->context, flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
     flight.state = FLIGHT_FREE;
@@ -224,7 +224,7 @@ void follow(Shard& e, int32_t index, int64_t now) {
 // it has one in every group, or when it is on a directly attached network
 // and this thread's share of addresses waiting there is taken.
 bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, int64_t now) {
-    const bool onLink = e.feed->onLink != nullptr && e.feed->onLink(address);
+    const bool onLink = e.feed->onLink != nullptr && e.feed->onLink(e.feed->context, address);
     if (onLink && e.onLinkWaitingCount >= e.onLinkShare) return false;
     const uint32_t networkAddress = htonl(address);
     // Without a group open every check fails at once, in the one it would have.
@@ -351,6 +351,12 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     CheckRecord* heldRecord = nullptr;
     bool more = count > 0;
     for (;;) {
+        if (checks.stopped != nullptr && checks.stopped(checks.context)) {
+            // Nothing more of the checks in flight is listened for, nor told.
+            for (int32_t i = first; i < first + count; ++i)
+                if (flights[i].state != FLIGHT_FREE) engineQuestionEnded(thread, i);
+            break;
+        }
         int64_t now = udpNowMicroseconds();
         endWaitsDue(e, now);
         if (e.woken) e.feedWaited = e.woken = false;
@@ -365,7 +371,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
             if (!holding) {
                 if (!more || e.feedWaited) break;
-                const EngineFeedAnswer answer = e.feed->next(thread, heldId, heldAddress, heldRecord);
+                const EngineFeedAnswer answer = e.feed->next(e.feed->context, thread, heldId, heldAddress, heldRecord);
                 more = answer != FEED_NONE;
                 e.feedWaited = answer == FEED_NOT_YET;
                 if (answer != FEED_CHECK) break;
@@ -394,6 +400,8 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             left = until - udpNowMicroseconds();
             if (left < 0) left = 0;
         }
+        if (checks.stopped != nullptr && (left < 0 || left > ENGINE_STOP_LOOK_MICROSECONDS))
+            left = ENGINE_STOP_LOOK_MICROSECONDS;
         waitOnSockets(e, left);
     }
     engineCloseGroups(thread);

@@ -21,22 +21,29 @@ enum EngineFeedAnswer {
     FEED_NONE,     // none is left to start
 };
 
-// Where the checks come from and where they go.
+// Where the checks come from and where they go. Each function gets `context`.
 struct EngineFeed {
+    void* context;
     // The next check for engine thread `thread` to start: an id of the feed's,
     // the printer's IPv4 address (the first number in the highest octet) and
     // the record its steps fill in.
-    EngineFeedAnswer (*next)(int thread, uint32_t& id, uint32_t& address, CheckRecord*& record);
+    EngineFeedAnswer (*next)(void* context, int thread, uint32_t& id, uint32_t& address, CheckRecord*& record);
     // A check has its result, in its record; `paced`: how many of its
     // datagrams took their turn at the rate.
-    void (*ended)(uint32_t id, const CheckRecord& record, int paced);
+    void (*ended)(void* context, uint32_t id, const CheckRecord& record, int paced);
     // Whether a printer lies on a directly attached network, where each
     // address that waits for its first answer takes an entry in the kernel's
     // neighbour table (null: none does), and how many such addresses may wait
     // at once, of all threads together. A check of one more waits to start.
-    bool (*onLink)(uint32_t address);
+    bool (*onLink)(void* context, uint32_t address);
     int onLinkWaiting;
+    // Whether the run is to end now (null: never). The thread then drops its
+    // checks in flight without ending them, within ENGINE_STOP_LOOK_MICROSECONDS.
+    bool (*stopped)(void* context);
 };
+
+// How long a thread whose feed can stop it waits at most before it asks.
+enum { ENGINE_STOP_LOOK_MICROSECONDS = 50000 };
 
 // The checks in flight are shared out among up to ENGINE_THREAD_LIMIT threads,
 // each with its own sockets and wait: how many a run of `inFlight` at `rate`

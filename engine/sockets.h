@@ -53,8 +53,8 @@ void engineQuestionEnded(int thread, int32_t flight);
 // socket open it sleeps at most UNWAKEABLE_PAUSE microseconds and says true.
 enum { UNWAKEABLE_PAUSE = 10000 };
 bool engineWait(int thread, int64_t left, EngineArrivalHandler handler);
-// Wakes the thread's wait, from any thread, between its engineOpenGroups and
-// engineCloseGroups.
+// Wakes the thread's wait, from any thread, once it has opened its groups
+// (before: nothing); a wake not waited for is seen by its next wait.
 void engineWake(int thread);
 // When the sockets want to be looked at again without waking the wait, or 0.
 int64_t engineNextLook(int thread);

@@ -25,6 +25,9 @@ struct ThreadSockets {
     UdpSocket sockets[ENGINE_GROUP_LIMIT][SOCKETS_PER_GROUP];
     int groupCount;
     int pollDescriptor;
+    // Opened with the thread's first groups and kept, so that a wake that
+    // comes late never meets a descriptor closed or taken by another file.
+    bool wakeOpen;
     int wakeDescriptor;
     epoll_event ready[ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP + 1];
 };
@@ -59,12 +62,16 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
     t.groupCount = 0;
     t.pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
-    t.wakeDescriptor = t.pollDescriptor < 0 ? -1 : eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (!t.wakeOpen) {
+        t.wakeDescriptor = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        t.wakeOpen = t.wakeDescriptor >= 0;
+    }
     epoll_event wake;
     std::memset(&wake, 0, sizeof wake);
     wake.events = EPOLLIN;
     wake.data.u32 = WAKE_KEY;
-    if (t.wakeDescriptor < 0 || epoll_ctl(t.pollDescriptor, EPOLL_CTL_ADD, t.wakeDescriptor, &wake) != 0) {
+    if (t.pollDescriptor < 0 || !t.wakeOpen ||
+        epoll_ctl(t.pollDescriptor, EPOLL_CTL_ADD, t.wakeDescriptor, &wake) != 0) {
         failure = UDP_FAILED;
         systemError = errno;
         engineCloseGroups(thread);
@@ -96,8 +103,7 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
 void engineCloseGroups(int thread) {
     ThreadSockets& t = threadSockets[thread];
     if (t.pollDescriptor >= 0) close(t.pollDescriptor);
-    if (t.wakeDescriptor >= 0) close(t.wakeDescriptor);
-    t.pollDescriptor = t.wakeDescriptor = -1;
+    t.pollDescriptor = -1;
     for (int group = 0; group < t.groupCount; ++group)
         for (int which = 0; which < SOCKETS_PER_GROUP; ++which) udpClose(t.sockets[group][which]);
     t.groupCount = 0;
@@ -141,6 +147,9 @@ bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
     return woken;
 }
 
-void engineWake(int thread) { eventfd_write(threadSockets[thread].wakeDescriptor, 1); }
+void engineWake(int thread) {
+    const ThreadSockets& t = threadSockets[thread];
+    if (t.wakeOpen) eventfd_write(t.wakeDescriptor, 1);
+}
 
 int64_t engineNextLook(int) { return 0; }

@@ -33,6 +33,9 @@ struct OwnSocket {
 OwnSocket own[ENGINE_CHECK_LIMIT];
 
 struct ThreadSockets {
+    // Opened with the thread's first groups and kept, so that a wake that
+    // comes late never meets a socket closed or taken by another.
+    bool wakeOpen;
     UdpSocket wake;
     UdpSocket groups[ENGINE_GROUP_LIMIT][SNMP_PROBE_KINDS];
     int groupCount;
@@ -185,7 +188,8 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
     t.groupCount = 0;
     t.pollCount = 0;
     for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
-    if (openWake(t.wake) != 0) {
+    if (!t.wakeOpen) t.wakeOpen = openWake(t.wake) == 0;
+    if (!t.wakeOpen) {
         failure = UDP_FAILED;
         systemError = udpSystemError();
         return 0;
@@ -210,8 +214,6 @@ int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
 
 void engineCloseGroups(int thread) {
     ThreadSockets& t = threadSockets[thread];
-    if (t.wake != INVALID_SOCKET) closesocket(t.wake);
-    t.wake = INVALID_SOCKET;
     for (int group = 0; group < t.groupCount; ++group)
         for (int which = 0; which < SNMP_PROBE_KINDS; ++which) udpClose(t.groups[group][which]);
     t.groupCount = 0;
@@ -284,8 +286,9 @@ bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
 }
 
 void engineWake(int thread) {
+    const ThreadSockets& t = threadSockets[thread];
     const char octet = 1;
-    send(threadSockets[thread].wake, &octet, 1, 0);
+    if (t.wakeOpen) send(t.wake, &octet, 1, 0);
 }
 
 int64_t engineNextLook(int thread) {

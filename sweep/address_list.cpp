@@ -7,15 +7,6 @@
 
 namespace {
 
-AddressEntry entries[ADDRESS_LIMIT];
-int entryCount;
-uint32_t total;
-// Lines of files, kept for as long as the run: each one names one address at
-// least, so the room for ADDRESS_LIMIT texts always suffices.
-char copiedTexts[ADDRESS_LIMIT][ADDRESS_TEXT_CAPACITY];
-int copiedCount;
-uint32_t strayCharacter;
-
 // The text up to `end` as four decimal numbers (the check's own rule).
 bool readDotted(const char* text, const char* end, uint32_t& address) {
     char part[ADDRESS_TEXT_CAPACITY];
@@ -42,15 +33,10 @@ AddressProblem readBlock(const char* text, const char* slash, AddressEntry& entr
     if (!readDotted(text, slash, address) || !readNumber(slash + 1, 2, prefix) || prefix > 32)
         return ADDRESS_BAD_BLOCK;
     if (prefix < 16) return ADDRESS_SHORT_PREFIX;
-    const uint32_t size = 1u << (32 - prefix);  // prefix 16 at least: no shift by 32
-    entry.first = address & ~(size - 1);
-    entry.count = size;
-    // Network and broadcast address are never asked, except in /31 and /32,
-    // which have none.
-    if (prefix <= 30) {
-        entry.first += 1;
-        entry.count -= 2;
-    }
+    const AddressSpan members = blockMembers(address, static_cast<int>(prefix));
+    entry.first = members.first;
+    entry.count = members.count;
+    entry.prefix = static_cast<uint8_t>(prefix);
     return ADDRESS_FINE;
 }
 
@@ -72,13 +58,15 @@ AddressProblem readRange(const char* text, const char* dash, AddressEntry& entry
     return ADDRESS_FINE;
 }
 
-AddressProblem readArgument(const char* text, AddressEntry& entry) {
+AddressProblem readArgument(const char* text, AddressEntry& entry, uint32_t& strayCharacter) {
     if (text[0] == 0) return ADDRESS_EMPTY;
     if (std::strlen(text) >= ADDRESS_TEXT_CAPACITY) return ADDRESS_TOO_LONG;
     // Named before anything else is read: the one character the user cannot see.
     strayCharacter = findStrayCharacter(text);
     if (strayCharacter != 0) return ADDRESS_STRAY_CHARACTER;
     entry.text = nullptr;
+    entry.place = PLACE_NONE;
+    entry.prefix = 0;
     if (const char* slash = std::strchr(text, '/')) return readBlock(text, slash, entry);
     // A range begins with an address; a host name may hold a dash too.
     const char* dash = std::strchr(text, '-');
@@ -102,7 +90,19 @@ AddressProblem readArgument(const char* text, AddressEntry& entry) {
 
 }  // namespace
 
-AddressProblem addAddressArgument(const char* given, bool copy) {
+AddressSpan blockMembers(uint32_t address, int prefix) {
+    const uint64_t size = uint64_t{1} << (32 - prefix);
+    AddressSpan span = {address & ~static_cast<uint32_t>(size - 1), static_cast<uint32_t>(size)};
+    // Network and broadcast address are never asked, except in /31 and /32,
+    // which have none.
+    if (prefix <= 30) {
+        span.first += 1;
+        span.count -= 2;
+    }
+    return span;
+}
+
+AddressProblem addAddressArgument(AddressList& list, const char* given, bool copy) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
     char trimmed[ADDRESS_TEXT_CAPACITY];
@@ -114,23 +114,44 @@ AddressProblem addAddressArgument(const char* given, bool copy) {
         copy = true;
     }
     AddressEntry entry;
-    AddressProblem problem = readArgument(text, entry);
+    AddressProblem problem = readArgument(text, entry, list.strayCharacter);
     if (problem != ADDRESS_FINE) return problem;
-    if (entry.count > ADDRESS_LIMIT - total) return ADDRESS_OVER_LIMIT;
+    if (entry.prefix != 0 && list.blocksAsPlaces) {
+        const uint32_t hosts = static_cast<uint32_t>((uint64_t{1} << (32 - entry.prefix)) - 1);
+        entry = {nullptr, entry.first & ~hosts, 0, PLACE_BLOCK, entry.prefix};
+    }
+    // Places hold no addresses, so they are counted as entries too.
+    if (entry.count > ADDRESS_LIMIT - list.total || list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
     if (entry.text != nullptr && copy) {
-        char* kept = copiedTexts[copiedCount++];
+        char* kept = list.copiedTexts[list.copiedCount++];
         std::strcpy(kept, text);
         entry.text = kept;
     }
-    entries[entryCount++] = entry;
-    total += entry.count;
+    list.entries[list.entryCount++] = entry;
+    list.total += entry.count;
     return ADDRESS_FINE;
 }
 
-uint32_t addressStrayCharacter() { return strayCharacter; }
+void clearAddressList(AddressList& list) {
+    list.entryCount = 0;
+    list.total = 0;
+    list.copiedCount = 0;
+    list.strayCharacter = 0;
+    list.blocksAsPlaces = false;
+}
 
-int addressEntryCount() { return entryCount; }
+AddressProblem addAddressPlace(AddressList& list, AddressPlace place) {
+    if (list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    list.entries[list.entryCount++] = {nullptr, 0, 0, place, 0};
+    return ADDRESS_FINE;
+}
 
-const AddressEntry& addressEntry(int index) { return entries[index]; }
-
-uint32_t addressTotal() { return total; }
+AddressProblem replaceAddressEntries(AddressList& list, const AddressEntry* replacement, int count) {
+    uint64_t sum = 0;
+    for (int i = 0; i < count; ++i) sum += replacement[i].count;
+    if (sum > ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
+    std::memmove(list.entries, replacement, sizeof list.entries[0] * static_cast<size_t>(count));
+    list.entryCount = count;
+    list.total = static_cast<uint32_t>(sum);
+    return ADDRESS_FINE;
+}

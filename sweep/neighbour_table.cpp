@@ -3,12 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifndef _WIN32
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#endif
+#include "sweep/interface_addresses.h"
 
 const char* const NEIGHBOUR_LIMIT_PATH = "/proc/sys/net/ipv4/neigh/default/gc_thresh3";
 
@@ -21,18 +16,15 @@ void readOnLinkNetworks(OnLinkNetworks& networks) { networks.count = 0; }
 
 void readOnLinkNetworks(OnLinkNetworks& networks) {
     networks.count = 0;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return;
-    for (const ifaddrs* i = interfaces; i != nullptr && networks.count < ON_LINK_NETWORK_CAPACITY; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_netmask == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
-        if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & (IFF_LOOPBACK | IFF_NOARP)) != 0) continue;
-        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
-        const uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr);
-        networks.network[networks.count] = address & mask;
-        networks.mask[networks.count] = mask;
+    InterfaceAddresses interfaces;
+    readInterfaceAddresses(interfaces);
+    for (int i = 0; i < interfaces.count; ++i) {
+        const InterfaceAddress& a = interfaces.address[i];
+        if (!a.up || !a.resolvesNeighbours) continue;
+        networks.network[networks.count] = a.address & a.mask;
+        networks.mask[networks.count] = a.mask;
         ++networks.count;
     }
-    freeifaddrs(interfaces);
 }
 
 #endif

@@ -1,12 +1,8 @@
-// The progress line of a run, on stderr when that is a terminal: how many
-// addresses are checked and suitable, the time elapsed and about how long the
-// rest takes. Drawn over itself; the caller decides how often.
+// How far a run has come: how many addresses are checked and suitable, the
+// time elapsed, and about how long the rest takes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-
-enum { PROGRESS_LINE_CAPACITY = 128 };
 
 struct ProgressCounts {
     uint32_t total;
@@ -15,9 +11,6 @@ struct ProgressCounts {
     uint64_t elapsedMilliseconds;
     int64_t leftMilliseconds;  // negative: no estimate yet
 };
-
-// "checked 1,200 of 65,534, 3 suitable, 2:10 elapsed, about 58 min left"
-void formatProgress(const ProgressCounts& counts, char* line, size_t capacity);
 
 // When a check began and ended, in milliseconds from the run's start, and how
 // many of its datagrams waited for their turn at the rate (those to a
@@ -49,8 +42,3 @@ struct ProgressSchedule {
 // first check on with the attempts, waits and communities set for the run
 // (snmp/snmp_client.h); negative while no check has begun.
 int64_t estimateTimeLeft(const ProgressSchedule& schedule, uint32_t now);
-
-// Writes the line over the one shown.
-void drawProgress(const char* line);
-// Blanks the line shown, if any, and leaves the cursor at its start.
-void eraseProgress();

@@ -6,11 +6,9 @@
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 #include "sweep/report_html.h"
 #include "sweep/result_fields.h"
-#include "sweep/summary.h"
-#include "snmp/snmp_client.h"
 
 namespace {
 
@@ -32,72 +30,72 @@ bool readsAsFormula(const char* text) {
 // A printer's text that would run as a formula gets a leading ', which
 // spreadsheets read as "this is text". Where the separator is ';', as in the
 // locales that write a decimal comma, a measure is written with one.
-void writeCsv(const Fields& f, char separator) {
+void writeCsv(std::FILE* out, const Fields& f, char separator) {
     for (int i = 0; i < FIELDS; ++i) {
         const FieldRow& row = resultFields[i];
         const char* text = f.text[row.field];
-        if (i > 0) std::fputc(separator, stdout);
+        if (i > 0) std::fputc(separator, out);
         if (text == nullptr) continue;
         if (row.kind == KIND_MEASURE && separator == ';') {
-            for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, stdout);
+            for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, out);
             continue;
         }
         const bool quoted = std::strchr(text, separator) != nullptr || std::strchr(text, '"') != nullptr;
-        if (quoted) std::fputc('"', stdout);
-        if (row.kind == KIND_PRINTER && readsAsFormula(text)) std::fputc('\'', stdout);
-        writeField(stdout, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_PLAIN);
-        if (quoted) std::fputc('"', stdout);
+        if (quoted) std::fputc('"', out);
+        if (row.kind == KIND_PRINTER && readsAsFormula(text)) std::fputc('\'', out);
+        writeField(out, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_PLAIN);
+        if (quoted) std::fputc('"', out);
     }
-    std::fputs(CSV_LINE_END, stdout);
+    std::fputs(CSV_LINE_END, out);
 }
 
 // One JSON object a line; numbers as numbers, an absent field as null.
-void writeJson(const Fields& f) {
+void writeJson(std::FILE* out, const Fields& f) {
     for (int i = 0; i < FIELDS; ++i) {
         const FieldRow& row = resultFields[i];
-        std::printf("%s\"%s\":", i ? "," : "{", row.name);
+        std::fprintf(out, "%s\"%s\":", i ? "," : "{", row.name);
         if (f.text[row.field] == nullptr) {
-            std::fputs("null", stdout);
+            std::fputs("null", out);
         } else if (row.kind == KIND_COUNT || row.kind == KIND_MEASURE) {
-            std::fputs(f.text[row.field], stdout);
+            std::fputs(f.text[row.field], out);
         } else {
-            std::fputc('"', stdout);
-            writeField(stdout, f, row, TEXT_JSON);
-            std::fputc('"', stdout);
+            std::fputc('"', out);
+            writeField(out, f, row, TEXT_JSON);
+            std::fputc('"', out);
         }
     }
-    std::fputs("}\n", stdout);
+    std::fputs("}\n", out);
 }
 
-void writeTsv(const Fields& f) {
+void writeTsv(std::FILE* out, const Fields& f) {
     for (int i = 0; i < tsvColumnCount; ++i) {
-        if (i > 0) std::fputc('\t', stdout);
-        writeField(stdout, f, resultFields[tsvColumns[i]], TEXT_PLAIN);
+        if (i > 0) std::fputc('\t', out);
+        writeField(out, f, resultFields[tsvColumns[i]], TEXT_PLAIN);
     }
-    std::fputc('\n', stdout);
+    std::fputc('\n', out);
 }
 
-void writeText(const CheckedAddress& checked, const Fields& f) {
+void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddress& checked, const Fields& f) {
     const CheckRecord& record = checked.record;
     const CheckResultRow* row = findCheckResult(record.result);
-    writeField(stdout, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
-    if (checked.hostName && record.asked) std::printf(" (%s)", f.text[FIELD_ASKED]);
-    std::printf(": ");
-    writeConsoleText(stdout, record.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
+    writeField(out, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
+    if (checked.hostName && record.asked) std::fprintf(out, " (%s)", f.text[FIELD_ASKED]);
+    std::fprintf(out, ": ");
+    writeConsoleText(out, record.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
-    if (snmpCommunityCount() > 1 && record.communityUsed > 0)
-        std::printf("\n  community %d of %d", record.communityUsed, snmpCommunityCount());
-    std::printf("\n  ");
+    if (settings.communityCount > 1 && record.communityUsed > 0)
+        std::fprintf(out, "\n  community %d of %d", record.communityUsed, settings.communityCount);
+    std::fprintf(out, "\n  ");
     if (record.result == CHECK_OK) {
-        writeField(stdout, f, resultFields[FIELD_LINE], TEXT_PLAIN);
-        std::printf("\n");
+        writeField(out, f, resultFields[FIELD_LINE], TEXT_PLAIN);
+        std::fprintf(out, "\n");
         return;
     }
-    writeField(stdout, f, resultFields[FIELD_MESSAGE], TEXT_PLAIN);
+    writeField(out, f, resultFields[FIELD_MESSAGE], TEXT_PLAIN);
     // The German message is the dialog's; what the check found, in its terms.
-    std::printf("\n  ");
-    writeField(stdout, f, resultFields[FIELD_FINDING], TEXT_PLAIN);
-    std::printf("\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
+    std::fprintf(out, "\n  ");
+    writeField(out, f, resultFields[FIELD_FINDING], TEXT_PLAIN);
+    std::fprintf(out, "\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
 }
 
 bool leftOut(OnlyRows only, const CheckedAddress& checked) {
@@ -109,27 +107,26 @@ bool leftOut(OnlyRows only, const CheckedAddress& checked) {
     return false;
 }
 
-void writeTextSummary(uint32_t total, uint32_t leftOutCount) {
-    const unsigned checked = summaryChecked();
-    const unsigned suitable = summarySuitable();
-    std::printf("\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
-    if (leftOutCount > 0) std::printf("interrupted: %u of %u addresses left out\n", leftOutCount, total);
-    const SummaryCounts& counts = summaryCounts();
+void writeTextSummary(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOutCount) {
+    const unsigned checked = summaryChecked(counts);
+    const unsigned suitable = summarySuitable(counts);
+    std::fprintf(out, "\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
+    if (leftOutCount > 0) std::fprintf(out, "interrupted: %u of %u addresses left out\n", leftOutCount, total);
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         const CheckResultRow& row = checkResultRow(i);
         if (row.result == CHECK_OK || counts.byResult[i] == 0) continue;
-        std::printf("  %u %s (%d)\n", counts.byResult[i], row.brief, static_cast<int>(row.result));
+        std::fprintf(out, "  %u %s (%d)\n", counts.byResult[i], row.brief, static_cast<int>(row.result));
         for (int k = 0; k < findingKindCount(); ++k) {
             const FindingKind kind = findingKindAt(k);
             for (int q = 0; q < SUMMARY_QUESTIONS; ++q) {
                 const unsigned count = counts.byFinding[i][kind][q];
                 if (count == 0) continue;
                 if (q == 0) {
-                    std::printf("    %s: %u\n", findingWord(kind), count);
+                    std::fprintf(out, "    %s: %u\n", findingWord(kind), count);
                 } else {
                     const CheckQuestion& question = checkQuestion(q);
-                    std::printf("    %s at question %d %s: %u\n", findingWord(kind), question.number, question.name,
-                                count);
+                    std::fprintf(out, "    %s at question %d %s: %u\n", findingWord(kind), question.number,
+                                 question.name, count);
                 }
             }
         }
@@ -138,40 +135,41 @@ void writeTextSummary(uint32_t total, uint32_t leftOutCount) {
 
 }  // namespace
 
-void writeReportStart(const ConsoleOptions& options, uint32_t total) {
-    if (options.format == FORMAT_CSV) {
+void writeReportStart(std::FILE* out, const ReportSettings& settings, uint32_t total) {
+    if (settings.format == FORMAT_CSV) {
         // So that Excel reads the umlauts as UTF-8; a console gets UTF-16 and needs none.
-        if (!isWindowsConsole(stdout)) std::fputs("\xEF\xBB\xBF", stdout);
+        if (!isWindowsConsole(out)) std::fputs("\xEF\xBB\xBF", out);
         for (int i = 0; i < FIELDS; ++i) {
-            if (i > 0) std::fputc(options.separator, stdout);
-            std::fputs(resultFields[i].name, stdout);
+            if (i > 0) std::fputc(settings.separator, out);
+            std::fputs(resultFields[i].name, out);
         }
-        std::fputs(CSV_LINE_END, stdout);
-    } else if (options.format == FORMAT_TSV && options.header) {
+        std::fputs(CSV_LINE_END, out);
+    } else if (settings.format == FORMAT_TSV && settings.header) {
         for (int i = 0; i < tsvColumnCount; ++i)
-            std::printf("%s%s", i > 0 ? "\t" : "", resultFields[tsvColumns[i]].name);
-        std::fputc('\n', stdout);
-    } else if (options.format == FORMAT_HTML) {
-        writePageStart(options, total);
+            std::fprintf(out, "%s%s", i > 0 ? "\t" : "", resultFields[tsvColumns[i]].name);
+        std::fputc('\n', out);
+    } else if (settings.format == FORMAT_HTML) {
+        writePageStart(out, settings, total);
     }
 }
 
-void writeReport(const ConsoleOptions& options, const CheckedAddress& checked) {
-    if (leftOut(options.only, checked)) return;
+void writeReport(std::FILE* out, const ReportSettings& settings, const CheckedAddress& checked) {
+    if (leftOut(settings.only, checked)) return;
     Fields fields;
     takeApart(checked, fields);
-    switch (options.format) {
-        case FORMAT_TEXT: writeText(checked, fields); break;
-        case FORMAT_TSV: writeTsv(fields); break;
-        case FORMAT_CSV: writeCsv(fields, options.separator); break;
-        case FORMAT_JSON: writeJson(fields); break;
-        case FORMAT_HTML: writePageRow(checked, fields); break;
+    switch (settings.format) {
+        case FORMAT_TEXT: writeText(out, settings, checked, fields); break;
+        case FORMAT_TSV: writeTsv(out, fields); break;
+        case FORMAT_CSV: writeCsv(out, fields, settings.separator); break;
+        case FORMAT_JSON: writeJson(out, fields); break;
+        case FORMAT_HTML: writePageRow(out, checked, fields); break;
     }
 }
 
-void writeReportEnd(const ConsoleOptions& options, uint32_t total, uint32_t leftOutCount) {
-    if (options.format == FORMAT_TEXT && total > 1) writeTextSummary(total, leftOutCount);
-    if (options.format == FORMAT_HTML) writePageEnd(total, leftOutCount);
+void writeReportEnd(std::FILE* out, const ReportSettings& settings, const SummaryCounts& counts, uint32_t total,
+                    uint32_t leftOutCount) {
+    if (settings.format == FORMAT_TEXT && total > 1) writeTextSummary(out, counts, total, leftOutCount);
+    if (settings.format == FORMAT_HTML) writePageEnd(out, counts, total, leftOutCount);
 }
 
 void writeResultMeanings(std::FILE* stream) {

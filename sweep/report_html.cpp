@@ -6,9 +6,7 @@
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
-#include "cli/console_text.h"
-#include "snmp/snmp_client.h"
-#include "sweep/summary.h"
+#include "sweep/output_text.h"
 
 namespace {
 
@@ -16,17 +14,17 @@ namespace {
 const char MARK_SUITABLE[] = "&#x2713;";
 const char MARK_UNSUITABLE[] = "&#x2717;";
 
-void say(const char* cp1252) { writeConsoleText(stdout, cp1252, TEXT_HTML); }
+void say(std::FILE* out, const char* cp1252) { writeConsoleText(out, cp1252, TEXT_HTML); }
 
-void cell(const Fields& f, ResultField field, const char* className) {
-    std::printf("<td class=\"%s\">", className);
-    writeField(stdout, f, resultFields[field], TEXT_HTML);
-    std::fputs("</td>", stdout);
+void cell(std::FILE* out, const Fields& f, ResultField field, const char* className) {
+    std::fprintf(out, "<td class=\"%s\">", className);
+    writeField(out, f, resultFields[field], TEXT_HTML);
+    std::fputs("</td>", out);
 }
 
 // Milliseconds with a decimal comma, as a German reader writes them.
-void putGermanDecimal(const char* text) {
-    for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, stdout);
+void putGermanDecimal(std::FILE* out, const char* text) {
+    for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, out);
 }
 
 const char STYLE[] =
@@ -49,8 +47,7 @@ const char STYLE[] =
 // findings by kind and question.
 enum { BAR_HEIGHT = 18, LABEL_WIDTH = 300, BAR_WIDTH = 320 };
 
-int chartRows() {
-    const SummaryCounts& counts = summaryCounts();
+int chartRows(const SummaryCounts& counts) {
     int rows = 0;
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         if (counts.byResult[i] == 0) continue;
@@ -61,164 +58,163 @@ int chartRows() {
     return rows;
 }
 
-void bar(int row, unsigned count, unsigned checked, bool finding, bool suitable) {
+void bar(std::FILE* out, int row, unsigned count, unsigned checked, bool finding, bool suitable) {
     const int y = row * (BAR_HEIGHT + 4);
     const int width = checked > 0 ? static_cast<int>(static_cast<uint64_t>(BAR_WIDTH) * count / checked) : 0;
-    std::printf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", LABEL_WIDTH,
+    std::fprintf(out, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", LABEL_WIDTH,
                 y + (finding ? 3 : 0), width > 0 ? width : 1, finding ? BAR_HEIGHT - 6 : BAR_HEIGHT,
                 suitable ? "#2e8b2e" : finding ? "#e49a9a" : "#c0392b");
-    std::printf("<text x=\"%d\" y=\"%d\">%u</text>", LABEL_WIDTH + (width > 0 ? width : 1) + 6,
+    std::fprintf(out, "<text x=\"%d\" y=\"%d\">%u</text>", LABEL_WIDTH + (width > 0 ? width : 1) + 6,
                 y + BAR_HEIGHT - 5, count);
 }
 
-void writeChart() {
-    const SummaryCounts& counts = summaryCounts();
-    const unsigned checked = summaryChecked();
-    const int rows = chartRows();
-    std::printf("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"%d\" height=\"%d\" "
+void writeChart(std::FILE* out, const SummaryCounts& counts) {
+    const unsigned checked = summaryChecked(counts);
+    const int rows = chartRows(counts);
+    std::fprintf(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"%d\" height=\"%d\" "
                 "viewBox=\"0 0 %d %d\" aria-label=\"",
                 LABEL_WIDTH + BAR_WIDTH + 60, rows * (BAR_HEIGHT + 4), LABEL_WIDTH + BAR_WIDTH + 60,
                 rows * (BAR_HEIGHT + 4));
-    say("Ergebnisse nach Art");
-    std::fputs("\">\n", stdout);
+    say(out, "Ergebnisse nach Art");
+    std::fputs("\">\n", out);
     int row = 0;
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         if (counts.byResult[i] == 0) continue;
         const CheckResultRow& result = checkResultRow(i);
         const bool suitable = result.result == CHECK_OK;
-        std::printf("<g class=\"result\"><text x=\"0\" y=\"%d\">%s ", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5,
+        std::fprintf(out, "<g class=\"result\"><text x=\"0\" y=\"%d\">%s ", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5,
                     suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
-        say(result.german);
-        if (!suitable) std::printf(" (%d)", static_cast<int>(result.result));
-        std::fputs("</text>", stdout);
-        bar(row++, counts.byResult[i], checked, false, suitable);
-        std::fputs("</g>\n", stdout);
+        say(out, result.german);
+        if (!suitable) std::fprintf(out, " (%d)", static_cast<int>(result.result));
+        std::fputs("</text>", out);
+        bar(out, row++, counts.byResult[i], checked, false, suitable);
+        std::fputs("</g>\n", out);
         for (int k = 0; k < findingKindCount(); ++k) {
             const FindingKind kind = findingKindAt(k);
             for (int q = 0; q < SUMMARY_QUESTIONS; ++q) {
                 const unsigned count = counts.byFinding[i][kind][q];
                 if (count == 0) continue;
-                std::printf("<g class=\"finding\"><text x=\"20\" y=\"%d\">", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5);
-                say(findingGermanWord(kind));
+                std::fprintf(out, "<g class=\"finding\"><text x=\"20\" y=\"%d\">", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5);
+                say(out, findingGermanWord(kind));
                 if (q > 0) {
-                    std::fputs(", ", stdout);
-                    say(checkQuestion(q).germanLabel);
+                    std::fputs(", ", out);
+                    say(out, checkQuestion(q).germanLabel);
                 }
-                std::fputs("</text>", stdout);
-                bar(row++, count, checked, true, false);
-                std::fputs("</g>\n", stdout);
+                std::fputs("</text>", out);
+                bar(out, row++, count, checked, true, false);
+                std::fputs("</g>\n", out);
             }
         }
     }
-    std::fputs("</svg>\n", stdout);
+    std::fputs("</svg>\n", out);
 }
 
-void writeTimeout(int milliseconds) {
+void writeTimeout(std::FILE* out, int milliseconds) {
     if (milliseconds % 1000 == 0) {
-        std::printf("%d", milliseconds / 1000);
+        std::fprintf(out, "%d", milliseconds / 1000);
     } else {
-        std::printf("%d,%d", milliseconds / 1000, milliseconds % 1000 / 100);
+        std::fprintf(out, "%d,%d", milliseconds / 1000, milliseconds % 1000 / 100);
     }
 }
 
 }  // namespace
 
-void writePageStart(const ConsoleOptions& options, uint32_t total) {
+void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t total) {
     std::fputs("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                "style-src 'unsafe-inline'\">\n<title>",
-               stdout);
-    say(TEXT_APP_TITLE);
-    std::printf("</title>\n<style>%s</style>\n</head>\n<body>\n<header>\n<h1>", STYLE);
-    say(TEXT_APP_TITLE);
-    std::fputs("</h1>\n<p class=\"run\">", stdout);
+               out);
+    say(out, TEXT_APP_TITLE);
+    std::fprintf(out, "</title>\n<style>%s</style>\n</head>\n<body>\n<header>\n<h1>", STYLE);
+    say(out, TEXT_APP_TITLE);
+    std::fputs("</h1>\n<p class=\"run\">", out);
     char when[40];
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (local == nullptr || std::strftime(when, sizeof when, "%d.%m.%Y um %H:%M Uhr", local) == 0) when[0] = 0;
-    std::printf("%u %s, ", total, total == 1 ? "Adresse" : "Adressen");
-    say("gepr\374ft am ");
-    say(when);
-    const int attempts = snmpAttempts();
-    std::printf(", jede Frage mit bis zu %d %s und je ", attempts, attempts == 1 ? "Versuch" : "Versuchen");
-    writeTimeout(snmpTimeoutMilliseconds());
+    std::fprintf(out, "%u %s, ", total, total == 1 ? "Adresse" : "Adressen");
+    say(out, "gepr\374ft am ");
+    say(out, when);
+    const int attempts = settings.attempts;
+    std::fprintf(out, ", jede Frage mit bis zu %d %s und je ", attempts, attempts == 1 ? "Versuch" : "Versuchen");
+    writeTimeout(out, settings.timeoutMilliseconds);
     // How many communities, never their text: a community is a password.
-    const int communities = snmpCommunityCount();
-    std::printf(" s Wartezeit, %d %s.</p>\n", communities, communities == 1 ? "Community" : "Communitys");
-    if (options.only != ONLY_ALL) {
-        std::fputs("<p class=\"only\">", stdout);
-        say(options.only == ONLY_SUITABLE ? "Die Tabelle zeigt nur die geeigneten Drucker"
+    const int communities = settings.communityCount;
+    std::fprintf(out, " s Wartezeit, %d %s.</p>\n", communities, communities == 1 ? "Community" : "Communitys");
+    if (settings.only != ONLY_ALL) {
+        std::fputs("<p class=\"only\">", out);
+        say(out, settings.only == ONLY_SUITABLE ? "Die Tabelle zeigt nur die geeigneten Drucker"
                                           : "Die Tabelle zeigt nur die Drucker, die geantwortet haben");
-        say("; die Zusammenfassung z\344hlt alle Adressen.");
-        std::fputs("</p>\n", stdout);
+        say(out, "; die Zusammenfassung z\344hlt alle Adressen.");
+        std::fputs("</p>\n", out);
     }
-    std::fputs("</header>\n<main>\n<section id=\"results\">\n<h2>", stdout);
-    say("Alle Adressen");
-    std::fputs("</h2>\n<table>\n<thead><tr>", stdout);
+    std::fputs("</header>\n<main>\n<section id=\"results\">\n<h2>", out);
+    say(out, "Alle Adressen");
+    std::fputs("</h2>\n<table>\n<thead><tr>", out);
     static const char* const headings[] = {
         "Adresse", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
         "Meldung", "Einzelheiten", "Antwortzeit (ms)",
     };
     for (const char* heading : headings) {
-        std::fputs("<th>", stdout);
-        say(heading);
-        std::fputs("</th>", stdout);
+        std::fputs("<th>", out);
+        say(out, heading);
+        std::fputs("</th>", out);
     }
-    std::fputs("</tr></thead>\n<tbody>\n", stdout);
+    std::fputs("</tr></thead>\n<tbody>\n", out);
 }
 
-void writePageRow(const CheckedAddress& checked, const Fields& f) {
+void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& f) {
     const CheckRecord& record = checked.record;
     const bool suitable = record.result == CHECK_OK;
-    std::printf("<tr class=\"%s\">", suitable ? "ok" : "fail");
-    cell(f, FIELD_ADDRESS, "address");
-    cell(f, FIELD_ASKED, "asked");
-    std::printf("<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
+    std::fprintf(out, "<tr class=\"%s\">", suitable ? "ok" : "fail");
+    cell(out, f, FIELD_ADDRESS, "address");
+    cell(out, f, FIELD_ASKED, "asked");
+    std::fprintf(out, "<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
                 suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
-    say(suitable ? "geeignet" : "nicht geeignet");
-    std::fputs("</td>", stdout);
-    cell(f, FIELD_NAME, "name");
-    cell(f, FIELD_SERIAL, "serial");
-    cell(f, FIELD_ENTERPRISE, "enterprise");
-    cell(f, FIELD_LINE, "line");
-    cell(f, FIELD_MESSAGE, "message");
+    say(out, suitable ? "geeignet" : "nicht geeignet");
+    std::fputs("</td>", out);
+    cell(out, f, FIELD_NAME, "name");
+    cell(out, f, FIELD_SERIAL, "serial");
+    cell(out, f, FIELD_ENTERPRISE, "enterprise");
+    cell(out, f, FIELD_LINE, "line");
+    cell(out, f, FIELD_MESSAGE, "message");
     // The German line for the installer, the English finding for support staff.
-    std::fputs("<td class=\"detail\"", stdout);
+    std::fputs("<td class=\"detail\"", out);
     if (f.text[FIELD_FINDING] != nullptr) {
-        std::fputs(" title=\"", stdout);
-        writeField(stdout, f, resultFields[FIELD_FINDING], TEXT_HTML);
-        std::fputs("\">", stdout);
+        std::fputs(" title=\"", out);
+        writeField(out, f, resultFields[FIELD_FINDING], TEXT_HTML);
+        std::fputs("\">", out);
         char detail[FINDING_TEXT_CAPACITY + 200];
         formatFindingGerman(record.finding, nullptr, detail, sizeof detail);
-        say(detail);
+        say(out, detail);
     } else {
-        std::fputc('>', stdout);
+        std::fputc('>', out);
     }
-    std::fputs("</td><td class=\"answer_ms\">", stdout);
-    if (f.text[FIELD_ANSWER_MS] != nullptr) putGermanDecimal(f.text[FIELD_ANSWER_MS]);
-    std::fputs("</td></tr>\n", stdout);
+    std::fputs("</td><td class=\"answer_ms\">", out);
+    if (f.text[FIELD_ANSWER_MS] != nullptr) putGermanDecimal(out, f.text[FIELD_ANSWER_MS]);
+    std::fputs("</td></tr>\n", out);
 }
 
-void writePageEnd(uint32_t total, uint32_t leftOut) {
-    std::fputs("</tbody>\n</table>\n</section>\n<section id=\"summary\">\n<h2>", stdout);
-    say("Zusammenfassung");
-    std::fputs("</h2>\n", stdout);
+void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOut) {
+    std::fputs("</tbody>\n</table>\n</section>\n<section id=\"summary\">\n<h2>", out);
+    say(out, "Zusammenfassung");
+    std::fputs("</h2>\n", out);
     if (leftOut > 0) {
-        std::printf("<p class=\"interrupted\">");
-        say("Abgebrochen: ");
-        std::printf("%u von %u Adressen ", leftOut, total);
-        say("wurden nicht zu Ende gepr\374ft und fehlen in der Tabelle.");
-        std::fputs("</p>\n", stdout);
+        std::fprintf(out, "<p class=\"interrupted\">");
+        say(out, "Abgebrochen: ");
+        std::fprintf(out, "%u von %u Adressen ", leftOut, total);
+        say(out, "wurden nicht zu Ende gepr\374ft und fehlen in der Tabelle.");
+        std::fputs("</p>\n", out);
     }
-    const unsigned checked = summaryChecked();
-    const unsigned suitable = summarySuitable();
-    std::printf("<p class=\"totals\">%u ", checked);
-    say(checked == 1 ? "Adresse gepr\374ft: " : "Adressen gepr\374ft: ");
-    std::printf("<span class=\"suitable\">%s %u ", MARK_SUITABLE, suitable);
-    say("geeignet");
-    std::printf("</span>, <span class=\"unsuitable\">%s %u ", MARK_UNSUITABLE, checked - suitable);
-    say("nicht geeignet");
-    std::fputs("</span></p>\n", stdout);
-    if (checked > 0) writeChart();
-    std::fputs("</section>\n</main>\n</body>\n</html>\n", stdout);
+    const unsigned checked = summaryChecked(counts);
+    const unsigned suitable = summarySuitable(counts);
+    std::fprintf(out, "<p class=\"totals\">%u ", checked);
+    say(out, checked == 1 ? "Adresse gepr\374ft: " : "Adressen gepr\374ft: ");
+    std::fprintf(out, "<span class=\"suitable\">%s %u ", MARK_SUITABLE, suitable);
+    say(out, "geeignet");
+    std::fprintf(out, "</span>, <span class=\"unsuitable\">%s %u ", MARK_UNSUITABLE, checked - suitable);
+    say(out, "nicht geeignet");
+    std::fputs("</span></p>\n", out);
+    if (checked > 0) writeChart(out, counts);
+    std::fputs("</section>\n</main>\n</body>\n</html>\n", out);
 }

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "cli/options.h"
 #include "sweep/checked_address.h"
+#include "sweep/report.h"
 #include "sweep/result_fields.h"
 
 // The head: how many addresses, when, with which options; then the table's start.
-void writePageStart(const ConsoleOptions& options, uint32_t total);
+void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t total);
 // One row of the table.
-void writePageRow(const CheckedAddress& checked, const Fields& fields);
+void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& fields);
 // The table's end, the summary with its chart (shown above the table), what an
 // interruption left out, and the page's end.
-void writePageEnd(uint32_t total, uint32_t leftOut);
+void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOut);

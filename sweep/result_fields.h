@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check/findings.h"
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 #include "sweep/checked_address.h"
 
 enum ResultField {

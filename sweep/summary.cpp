@@ -1,11 +1,5 @@
 #include "sweep/summary.h"
 
-namespace {
-
-SummaryCounts counts;
-
-}  // namespace
-
 int summaryResultIndex(CheckResult result) {
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         if (checkResultRow(i).result == result) return i;
@@ -13,7 +7,7 @@ int summaryResultIndex(CheckResult result) {
     return -1;
 }
 
-void countForSummary(const CheckedAddress& checked) {
+void countForSummary(SummaryCounts& counts, const CheckedAddress& checked) {
     const int index = summaryResultIndex(checked.record.result);
     if (index < 0) return;
     ++counts.byResult[index];
@@ -23,12 +17,10 @@ void countForSummary(const CheckedAddress& checked) {
         ++counts.byFinding[index][kind][question];
 }
 
-const SummaryCounts& summaryCounts() { return counts; }
-
-unsigned summaryChecked() {
+unsigned summaryChecked(const SummaryCounts& counts) {
     unsigned checked = 0;
     for (int i = 0; i < SUMMARY_RESULTS; ++i) checked += counts.byResult[i];
     return checked;
 }
 
-unsigned summarySuitable() { return counts.byResult[summaryResultIndex(CHECK_OK)]; }
+unsigned summarySuitable(const SummaryCounts& counts) { return counts.byResult[summaryResultIndex(CHECK_OK)]; }

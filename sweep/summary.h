@@ -12,9 +12,9 @@ struct SummaryCounts {
     unsigned byFinding[SUMMARY_RESULTS][SUMMARY_KINDS][SUMMARY_QUESTIONS];
 };
 
-void countForSummary(const CheckedAddress& checked);
-const SummaryCounts& summaryCounts();
-unsigned summaryChecked();
-unsigned summarySuitable();
+// Counts a result into the caller's counts; zero counts are none.
+void countForSummary(SummaryCounts& counts, const CheckedAddress& checked);
+unsigned summaryChecked(const SummaryCounts& counts);
+unsigned summarySuitable(const SummaryCounts& counts);
 // The result's place among the counts, or -1 for a value that is no CheckResult.
 int summaryResultIndex(CheckResult result);

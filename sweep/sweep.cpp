@@ -1,187 +1,140 @@
 #include "sweep/sweep.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "check/address_text.h"
 #include "check/check_target.h"
 #include "check/printer_check.h"
-#include "sweep/address_list.h"
-#include "cli/console_text.h"
-#include "sweep/neighbour_table.h"
-#include "sweep/progress.h"
-#include "sweep/report.h"
-#include "sweep/summary.h"
-#include "cli/trace.h"
-#include "sweep/workers.h"
-#include "cli/write_failure.h"
 #include "engine/engine.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
-
-struct Slot {
-    CheckedAddress checked;
-    bool ready;
-    uint32_t begunAs;  // its place in checkTimes, in the order checks began
-    uint32_t target;   // the address to ask, once known
-};
-
-// Results wait here until every one before them is written: a slot for each
-// address of the run, so that no check ever waits for the output, however long
-// an early printer takes. 65,536 slots of some 550 octets; only the pages of the
-// slots a run uses are ever touched.
-Slot slots[ADDRESS_LIMIT];
-// When each check began and ended, in the order they began, for the estimate:
-// dense, so that the progress line copies them at once.
-CheckTimes checkTimes[ADDRESS_LIMIT];
-uint64_t runStarted;  // what those times count from
 
 // Host names are resolved by threads of their own that run ahead of the
 // checks, so that a slow resolver holds up only the names it is asked about,
 // never the checks in flight beside them.
 enum { RESOLVER_THREADS = 8 };
-// The names resolved, in the order they were, for the engine to take.
-uint32_t resolvedNames[ADDRESS_LIMIT];
-
-// All below under the shared lock.
-bool verbose;
-uint32_t total;
-uint32_t nameCount;
-uint32_t turnCursor;      // checks in turn: the next address
-uint32_t plainCursor;     // the engine: the next address that needs no resolving
-uint32_t nameCursor;      // the resolvers: the next host name
-uint32_t resolvedFirst;   // of resolvedNames: the next the engine takes
-uint32_t resolvedLast;
-uint32_t namesUnresolved; // not yet through a resolver
-uint32_t begunCount;      // checks begun (a name's with its resolving)
-uint32_t checkedCount;    // results known, in any order
-uint32_t suitableCount;
-bool interrupted;
 
 // Before the threads start: each address of the list in its slot, with the
 // address to ask unless it is a host name.
-void layOutSlots() {
+void layOutSlots(Sweep& sweep) {
+    const AddressList& list = *sweep.settings.addresses;
     int entryCursor = 0;
     uint32_t entryOffset = 0;
-    for (uint32_t index = 0; index < total; ++index) {
-        const AddressEntry& entry = addressEntry(entryCursor);
-        CheckedAddress& checked = slots[index].checked;
-        uint32_t& target = slots[index].target;
+    sweep.nameCount = 0;
+    for (uint32_t index = 0; index < sweep.plan.total; ++index) {
+        const AddressEntry& entry = list.entries[entryCursor];
+        SweepSlot& slot = sweep.slots[index];
+        CheckedAddress& checked = slot.checked;
+        slot.known = false;
         checked.text = entry.text;
-        target = entry.first + entryOffset;
+        slot.target = entry.first + entryOffset;
         checked.hostName =
-            entry.text != nullptr && readAddressText(entry.text, target) == ADDRESS_TEXT_HOST_NAME;
+            entry.text != nullptr && readAddressText(entry.text, slot.target) == ADDRESS_TEXT_HOST_NAME;
         // Four numbers name their address from the start; a name's is known once it resolves.
-        checked.record.askedAddress = checked.hostName ? 0 : target;
-        if (checked.hostName) ++nameCount;
+        checked.record.askedAddress = checked.hostName ? 0 : slot.target;
+        if (checked.hostName) ++sweep.nameCount;
         if (++entryOffset == entry.count) {
             ++entryCursor;
             entryOffset = 0;
         }
     }
-    namesUnresolved = nameCount;
+    sweep.namesUnresolved = sweep.nameCount;
 }
 
-// With the lock held: the check of slots[index] begins.
-void beginSlot(uint32_t index) {
-    Slot& slot = slots[index];
-    slot.begunAs = begunCount++;
-    checkTimes[slot.begunAs] = {static_cast<uint32_t>(monotonicMilliseconds() - runStarted), CHECK_IN_FLIGHT, 0};
+// Milliseconds since the run started, which the estimate's times count from.
+uint32_t sinceStart(const Sweep& sweep) { return static_cast<uint32_t>(monotonicMilliseconds() - sweep.startedAt); }
+
+// With the lock held: the check of the slot at `index` begins.
+void beginSlot(Sweep& sweep, uint32_t index) {
+    SweepSlot& slot = sweep.slots[index];
+    slot.begunAs = sweep.begunCount++;
+    sweep.checkTimes[slot.begunAs] = {sinceStart(sweep), CHECK_IN_FLIGHT, 0};
 }
 
-// Reads and resolves the address, and points the client at it; false when it
-// names no printer (the check's result is then known). A member's address is
-// written into `dotted`, which the trace reads until the check ends.
-bool beginCheck(CheckedAddress& checked, char* dotted) {
-    formatDotted(checked.record.askedAddress, dotted);
-    const char* text = checked.text != nullptr ? checked.text : dotted;
-    traceBeginCheck(text);
-    const bool asked = pointAgentAtPrinter(text, checked.record);
-    if (verbose && checked.hostName) {
-        writeTypedText(stderr, text);
-        if (asked) {
-            char resolved[DOTTED_CAPACITY];
-            formatDotted(checked.record.askedAddress, resolved);
-            std::fprintf(stderr, ": the name resolves to %s\n", resolved);
-        } else {
-            std::fputs(": the name does not resolve; nothing is asked\n", stderr);
-        }
-    }
-    return asked;
-}
-
-// The check of slots[index] has ended, its record written: its result is
-// known from here on. `paced`: how many of its datagrams took their turn at
-// the rate.
-void endCheck(uint32_t index, int paced) {
-    Slot& slot = slots[index];
-    const uint32_t ended = static_cast<uint32_t>(monotonicMilliseconds() - runStarted);
+// The check at `index` has ended, its record written: its result is known
+// from here on, unless the run was interrupted first. `paced`: how many of its
+// datagrams took their turn at the rate.
+void endCheck(Sweep& sweep, uint32_t index, int paced) {
+    SweepSlot& slot = sweep.slots[index];
+    const uint32_t ended = sinceStart(sweep);
     lockShared();
-    checkTimes[slot.begunAs].ended = ended;
-    checkTimes[slot.begunAs].paced = static_cast<uint32_t>(paced);
-    slot.ready = true;
-    ++checkedCount;
-    if (slot.checked.record.result == CHECK_OK) ++suitableCount;
-    wakeShared();
+    const bool kept = !sweep.interrupted;
+    if (kept) {
+        sweep.checkTimes[slot.begunAs].ended = ended;
+        sweep.checkTimes[slot.begunAs].paced = static_cast<uint32_t>(paced);
+        slot.known = true;
+        ++sweep.knownCount;
+        if (slot.checked.record.result == CHECK_OK) ++sweep.suitableCount;
+        wakeShared();
+    }
     unlockShared();
+    if (kept && sweep.events.known != nullptr) sweep.events.known(sweep.events.context, index);
 }
 
 // Takes the next address of the list; false when none is left or the run is
 // interrupted.
-bool takeInTurn(uint32_t& index) {
+bool takeInTurn(Sweep& sweep, uint32_t& index) {
     lockShared();
-    const bool taken = !interrupted && turnCursor < total;
+    const bool taken = !sweep.interrupted && sweep.turnCursor < sweep.plan.total;
     if (taken) {
-        index = turnCursor++;
-        beginSlot(index);
+        index = sweep.turnCursor++;
+        beginSlot(sweep, index);
     }
     unlockShared();
     return taken;
 }
 
 // One check after another, each resolved, asked and waited for in turn.
-void checkInTurn() {
+void runChecksInTurn(void* argument) {
+    Sweep& sweep = *static_cast<Sweep*>(argument);
     uint32_t index;
-    while (takeInTurn(index)) {
-        CheckedAddress& checked = slots[index].checked;
+    while (takeInTurn(sweep, index)) {
+        CheckedAddress& checked = sweep.slots[index].checked;
+        // The trace reads the address as given until the check ends.
         char dotted[DOTTED_CAPACITY];
-        if (beginCheck(checked, dotted)) askPrinter(checked.record);
-        endCheck(index, 0);
+        const char* given = sweepAddressGiven(sweep, index, dotted);
+        const bool asked = pointAgentAtPrinter(given, checked.record);
+        if (sweep.settings.trace && sweep.events.asking != nullptr)
+            sweep.events.asking(sweep.events.context, index, given, checked);
+        if (asked) askPrinter(checked.record);
+        endCheck(sweep, index, 0);
     }
 }
 
 // With the lock held: the engine threads told "not yet" may start a check
 // now, or learn that none is left.
-void wakeWaitingEngines();
+void wakeWaitingEngines(Sweep& sweep) {
+    for (int thread = 0; sweep.enginesWaiting != 0; ++thread) {
+        if ((sweep.enginesWaiting & (1u << thread)) == 0) continue;
+        engineWake(thread);
+        sweep.enginesWaiting &= ~(1u << thread);
+    }
+}
 
 // With the lock held: a name resolved, into resolvedNames by its place in
 // the list. The resolvers take names in the list's order, so it goes at most
 // a few places back.
-void addResolvedName(uint32_t index) {
-    uint32_t place = resolvedLast++;
-    for (; place > resolvedFirst && resolvedNames[place - 1] > index; --place)
-        resolvedNames[place] = resolvedNames[place - 1];
-    resolvedNames[place] = index;
+void addResolvedName(Sweep& sweep, uint32_t index) {
+    uint32_t place = sweep.resolvedLast++;
+    for (; place > sweep.resolvedFirst && sweep.resolvedNames[place - 1] > index; --place)
+        sweep.resolvedNames[place] = sweep.resolvedNames[place - 1];
+    sweep.resolvedNames[place] = index;
 }
 
 // One of the resolvers: takes the next host name of the list, and hands it to
 // the engine once resolved; a name that names no printer ends here and then.
-void resolveAhead() {
+void resolveAhead(void* argument) {
+    Sweep& sweep = *static_cast<Sweep*>(argument);
     lockShared();
     for (;;) {
-        while (nameCursor < total && !slots[nameCursor].checked.hostName) ++nameCursor;
-        if (interrupted || nameCursor == total) break;
-        const uint32_t index = nameCursor++;
-        beginSlot(index);
+        while (sweep.nameCursor < sweep.plan.total && !sweep.slots[sweep.nameCursor].checked.hostName)
+            ++sweep.nameCursor;
+        if (sweep.interrupted || sweep.nameCursor == sweep.plan.total) break;
+        const uint32_t index = sweep.nameCursor++;
+        beginSlot(sweep, index);
         unlockShared();
-        Slot& slot = slots[index];
+        SweepSlot& slot = sweep.slots[index];
         CheckedAddress& checked = slot.checked;
         const CheckTarget target = findCheckTarget(checked.text, slot.target);
         const bool found = target == TARGET_FOUND;
@@ -189,27 +142,15 @@ void resolveAhead() {
             checked.record.askedAddress = slot.target;
         } else {
             recordNoTarget(target, checked.record);
-            endCheck(index, 0);
+            endCheck(sweep, index, 0);
         }
         lockShared();
-        if (found) addResolvedName(index);
-        --namesUnresolved;
+        if (found) addResolvedName(sweep, index);
+        --sweep.namesUnresolved;
         wakeShared();
-        wakeWaitingEngines();
+        wakeWaitingEngines(sweep);
     }
     unlockShared();
-}
-
-// Of the engine's threads, those told "not yet" since (a bit each), under the
-// shared lock.
-unsigned enginesWaiting;
-
-void wakeWaitingEngines() {
-    for (int thread = 0; enginesWaiting != 0; ++thread) {
-        if ((enginesWaiting & (1u << thread)) == 0) continue;
-        engineWake(thread);
-        enginesWaiting &= ~(1u << thread);
-    }
 }
 
 // The engine's feed: the next address, or resolved name, in the order of the
@@ -217,257 +158,227 @@ void wakeWaitingEngines() {
 // for names still resolving there. While a name is resolving and nothing else
 // is left, "not yet": the engine's thread goes on with its checks, and is
 // woken when the name has resolved or failed.
-EngineFeedAnswer nextForEngine(int thread, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer nextForEngine(void* argument, int thread, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+    Sweep& sweep = *static_cast<Sweep*>(argument);
     lockShared();
-    while (plainCursor < total && slots[plainCursor].checked.hostName) ++plainCursor;
-    const bool plain = plainCursor < total;
+    const uint32_t total = sweep.plan.total;
+    while (sweep.plainCursor < total && sweep.slots[sweep.plainCursor].checked.hostName) ++sweep.plainCursor;
+    const bool plain = sweep.plainCursor < total;
     EngineFeedAnswer answer = FEED_CHECK;
-    if (interrupted) {
+    if (sweep.interrupted) {
         answer = FEED_NONE;
-    } else if (resolvedFirst < resolvedLast && (!plain || resolvedNames[resolvedFirst] < plainCursor)) {
-        id = resolvedNames[resolvedFirst++];
+    } else if (sweep.resolvedFirst < sweep.resolvedLast &&
+               (!plain || sweep.resolvedNames[sweep.resolvedFirst] < sweep.plainCursor)) {
+        id = sweep.resolvedNames[sweep.resolvedFirst++];
     } else if (plain) {
-        id = plainCursor++;
-        beginSlot(id);
+        id = sweep.plainCursor++;
+        beginSlot(sweep, id);
     } else {
-        answer = namesUnresolved > 0 ? FEED_NOT_YET : FEED_NONE;
+        answer = sweep.namesUnresolved > 0 ? FEED_NOT_YET : FEED_NONE;
     }
     if (answer == FEED_NOT_YET) {
-        enginesWaiting |= 1u << thread;
+        sweep.enginesWaiting |= 1u << thread;
     } else {
-        enginesWaiting &= ~(1u << thread);
+        sweep.enginesWaiting &= ~(1u << thread);
     }
     unlockShared();
     if (answer != FEED_CHECK) return answer;
-    address = slots[id].target;
-    record = &slots[id].checked.record;
+    address = sweep.slots[id].target;
+    record = &sweep.slots[id].checked.record;
     return FEED_CHECK;
 }
 
-void endedInEngine(uint32_t id, const CheckRecord&, int paced) { endCheck(id, paced); }
+void endedInEngine(void* argument, uint32_t id, const CheckRecord&, int paced) {
+    endCheck(*static_cast<Sweep*>(argument), id, paced);
+}
 
-// This host's directly attached networks.
-OnLinkNetworks onLinkNetworks;
+bool onLinkAddress(const Sweep& sweep, uint32_t address) {
+    return onLinkNetworkOf(sweep.onLinkNetworks, address, 1) >= 0;
+}
 
-bool onLinkAddress(uint32_t address) { return onLinkNetworkOf(onLinkNetworks, address, 1) >= 0; }
+bool onLinkForEngine(void* argument, uint32_t address) {
+    return onLinkAddress(*static_cast<const Sweep*>(argument), address);
+}
 
-int engineInFlight;
-int engineOnLinkWaiting;
-int engineRate;
-int engineThreadCount;
-int engineThreadsTaken;  // under the shared lock
+bool stoppedForEngine(void* argument) { return static_cast<const Sweep*>(argument)->interrupted; }
 
 // One of the engine's threads: each takes the next number.
-void checkInFlight() {
+void runChecksInFlight(void* argument) {
+    Sweep& sweep = *static_cast<Sweep*>(argument);
     lockShared();
-    const int thread = engineThreadsTaken++;
+    const int thread = sweep.engineThreadsTaken++;
     unlockShared();
-    const EngineFeed feed = {nextForEngine, endedInEngine, onLinkNetworks.count > 0 ? onLinkAddress : nullptr,
-                             engineOnLinkWaiting};
-    runEngine(thread, engineThreadCount, engineInFlight, engineRate, feed);
-}
-
-void onInterrupt() {
-    lockShared();
-    interrupted = true;
-    wakeShared();
-    wakeWaitingEngines();
-    unlockShared();
-}
-
-bool isTerminal(std::FILE* stream) {
-#ifdef _WIN32
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
-
-// The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
-// before a result only when the results go to a terminal too.
-enum { PROGRESS_MILLISECONDS = 250 };
-bool showProgress;
-bool eraseBeforeResults;
-uint64_t nextDraw;
-// The schedule the estimate replays; its times copied under the lock.
-ProgressSchedule schedule;
-CheckTimes timesNow[ADDRESS_LIMIT];
-
-// With the lock held, which it lets go while it estimates and writes.
-void drawProgressWhenDue() {
-    if (!showProgress) return;
-    const uint64_t now = monotonicMilliseconds();
-    if (now < nextDraw) return;
-    nextDraw = now + PROGRESS_MILLISECONDS;
-    ProgressCounts counts;
-    counts.total = total;
-    counts.checked = checkedCount;
-    counts.suitable = suitableCount;
-    counts.elapsedMilliseconds = now - runStarted;
-    schedule.begun = begunCount;
-    schedule.waiting = total - begunCount;
-    std::memcpy(timesNow, checkTimes, sizeof checkTimes[0] * begunCount);
-    unlockShared();
-    counts.leftMilliseconds = estimateTimeLeft(schedule, static_cast<uint32_t>(now - runStarted));
-    char line[PROGRESS_LINE_CAPACITY];
-    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
-    drawProgress(line);
-    lockShared();
-}
-
-// With the lock held: until woken, or until the line is due.
-void waitForResult() {
-    if (!showProgress) {
-        waitShared(-1);
-        return;
-    }
-    const uint64_t now = monotonicMilliseconds();
-    waitShared(now < nextDraw ? static_cast<int>(nextDraw - now) : 0);
-}
-
-// As many checks in flight as asked, up to what the engine keeps at once; said
-// on stderr when --jobs asked for more.
-int jobsTheEngineTakes(int jobs, bool asked) {
-    if (jobs <= ENGINE_CHECK_LIMIT) return jobs;
-    if (asked)
-        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: at most %d checks are in flight at once here\n",
-                     static_cast<int>(ENGINE_CHECK_LIMIT), jobs, static_cast<int>(ENGINE_CHECK_LIMIT));
-    return ENGINE_CHECK_LIMIT;
+    const EngineFeed feed = {argument,
+                             nextForEngine,
+                             endedInEngine,
+                             sweep.onLinkNetworks.count > 0 ? onLinkForEngine : nullptr,
+                             sweep.plan.onLinkWaiting,
+                             stoppedForEngine};
+    runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed);
 }
 
 // How many addresses on a directly attached network may wait for their first
 // answer at once, so that the kernel's neighbour table holds them (names that
-// resolve there count too). Said once on stderr, with the bound's reason, when
-// the run's addresses lie there and the bound is less than `jobs`.
+// resolve there count too), and the first such network the list reaches.
 // `allOnLink`: every address given lies there.
-int addressesTheNeighboursHold(int jobs, bool& allOnLink) {
-    readOnLinkNetworks(onLinkNetworks);
+void planNeighbours(Sweep& sweep, bool& allOnLink) {
+    SweepPlan& plan = sweep.plan;
+    const AddressList& list = *sweep.settings.addresses;
+    readOnLinkNetworks(sweep.onLinkNetworks);
     const int read = readNeighbourLimit(NEIGHBOUR_LIMIT_PATH);
-    const int limit = read > 0 ? read : NEIGHBOUR_LIMIT_DEFAULT;
-    const int bound = onLinkWaitingLimit(jobs, limit);
+    plan.neighbourLimitRead = read > 0;
+    plan.neighbourLimit = read > 0 ? read : NEIGHBOUR_LIMIT_DEFAULT;
+    plan.onLinkWaiting = onLinkWaitingLimit(plan.jobs, plan.neighbourLimit);
     int network = -1;
-    allOnLink = addressEntryCount() > 0;
-    for (int entry = 0; entry < addressEntryCount(); ++entry) {
-        const AddressEntry& e = addressEntry(entry);
-        if (network < 0) network = onLinkNetworkOf(onLinkNetworks, e.first, e.count);
-        if (e.count == 0 || !onLinkAddress(e.first) || !onLinkAddress(e.first + (e.count - 1))) allOnLink = false;
+    allOnLink = list.entryCount > 0;
+    for (int entry = 0; entry < list.entryCount; ++entry) {
+        const AddressEntry& e = list.entries[entry];
+        if (network < 0) network = onLinkNetworkOf(sweep.onLinkNetworks, e.first, e.count);
+        if (e.count == 0 || !onLinkAddress(sweep, e.first) || !onLinkAddress(sweep, e.first + (e.count - 1)))
+            allOnLink = false;
     }
-    if (network < 0 || bound == jobs) return bound;
-    char dotted[DOTTED_CAPACITY];
-    formatDotted(onLinkNetworks.network[network], dotted);
-    int prefix = 0;
-    for (uint32_t mask = onLinkNetworks.mask[network]; mask != 0; mask <<= 1) ++prefix;
-    std::fprintf(stderr,
-                 "qvxcheck-cli: at most %d addresses of the directly attached network %s/%d wait for their first "
-                 "answer at once: each takes an entry in the kernel's neighbour table, which holds %d (%s), and "
-                 "half of it is kept for them\n",
-                 bound, dotted, prefix, limit,
-                 read > 0 ? "net.ipv4.neigh.default.gc_thresh3" : "the kernel's default; its limit cannot be read here");
-    return bound;
-}
-
-// After each result: the run ends when stdout takes no more, since nothing
-// that follows would reach the reader either.
-void flushResults() {
-    const char* reason = flushStandardOutput();
-    if (reason == nullptr) return;
-    eraseProgress();
-    reportWriteFailure(reason);
-    endProcess(EXIT_WRITE_FAILED);
-}
-
-int exitStatus = EXIT_ALL_PASSED;
-
-void writeResult(const ConsoleOptions& options, const CheckedAddress& checked) {
-    if (eraseBeforeResults) eraseProgress();
-    writeReport(options, checked);
-    flushResults();
-    countForSummary(checked);
-    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
-}
-
-void endReport(const ConsoleOptions& options, uint32_t leftOut) {
-    writeReportEnd(options, total, leftOut);
-    flushResults();
-}
-
-// Ctrl-C: what is known from `index` on is written, in order, and the rest
-// left out; checks still under way are not waited for.
-[[noreturn]] void endInterrupted(const ConsoleOptions& options, uint32_t index) {
-    eraseProgress();
-    uint32_t leftOut = 0;
-    for (; index < total; ++index) {
-        lockShared();
-        const bool ready = slots[index].ready;
-        unlockShared();
-        if (ready) {
-            writeResult(options, slots[index].checked);
-        } else {
-            ++leftOut;
-        }
-    }
-    std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
-                 leftOut, total);
-    std::fflush(stderr);
-    endReport(options, leftOut);
-    endProcess(EXIT_INTERRUPTED);
+    if (network < 0) return;
+    plan.onLinkNetwork = sweep.onLinkNetworks.network[network];
+    for (uint32_t mask = sweep.onLinkNetworks.mask[network]; mask != 0; mask <<= 1) ++plan.onLinkPrefix;
 }
 
 }  // namespace
 
-int runSweep(const ConsoleOptions& options) {
-    verbose = options.verbose;
-    total = addressTotal();
-    showProgress = total > 1 && !verbose && isTerminal(stderr);
-    eraseBeforeResults = showProgress && isTerminal(stdout);
+bool applyToClient(const SweepSettings& settings) {
+    static const char* const publicOnly[] = {"public"};
+    const bool communities = settings.communityCount > 0
+                                 ? snmpSetCommunities(settings.communities, settings.communityCount) != 0
+                                 : snmpSetCommunities(publicOnly, 1) != 0;
+    return communities && snmpSetAttempts(settings.attempts) != 0 &&
+           snmpSetTimeoutMilliseconds(settings.timeoutMilliseconds) != 0;
+}
+
+void setSweepDefaults(SweepSettings& settings) {
+    settings = SweepSettings{};
+    settings.attempts = SNMP_ATTEMPTS;
+    settings.timeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
+    settings.rate = SWEEP_DEFAULT_RATE;
+}
+
+SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events) {
+    endSweep(sweep);
+    if (!applyToClient(settings)) return SWEEP_SETTINGS_REFUSED;
+    lockShared();
+    sweep.interrupted = false;
+    unlockShared();
+    sweep.settings = settings;
+    sweep.events = events;
+    SweepPlan& plan = sweep.plan;
+    plan = SweepPlan{};
+    plan.total = settings.addresses->total;
+    sweep.turnCursor = sweep.plainCursor = sweep.nameCursor = 0;
+    sweep.resolvedFirst = sweep.resolvedLast = 0;
+    sweep.begunCount = sweep.knownCount = sweep.suitableCount = 0;
+    sweep.engineThreadsTaken = 0;
+    sweep.enginesWaiting = 0;
+    sweep.onLinkNetworks.count = 0;
+
     // A trace tells question after question, attempt after attempt, as they
     // happen: it is read in order only when one check runs at a time.
-    const bool inTurn = verbose || options.jobs == 1;
-    int jobs = options.jobs != 0 ? options.jobs : ENGINE_CHECK_LIMIT;
-    if (static_cast<uint32_t>(jobs) > total) jobs = static_cast<int>(total);
+    const bool inTurn = settings.trace || settings.jobs == 1;
+    plan.jobsWanted = settings.jobs != 0 ? settings.jobs : ENGINE_CHECK_LIMIT;
+    if (static_cast<uint32_t>(plan.jobsWanted) > plan.total) plan.jobsWanted = static_cast<int>(plan.total);
     bool allOnLink = false;
-    if (!inTurn) {
-        jobs = jobsTheEngineTakes(jobs, options.jobs != 0);
-        engineOnLinkWaiting = addressesTheNeighboursHold(jobs, allOnLink);
+    if (inTurn) {
+        plan.jobsWanted = plan.jobs = 1;
+    } else {
+        plan.jobs = plan.jobsWanted <= ENGINE_CHECK_LIMIT ? plan.jobsWanted : ENGINE_CHECK_LIMIT;
+        planNeighbours(sweep, allOnLink);
     }
-    engineInFlight = inTurn ? 1 : jobs;
-    engineRate = options.rate;
-    schedule.checks = timesNow;
+    ProgressSchedule& schedule = sweep.schedule;
+    schedule.checks = sweep.timesNow;
     // The estimate knows no bound that holds only some of the checks.
-    schedule.jobs = allOnLink ? engineOnLinkWaiting : engineInFlight;
-    schedule.rate = inTurn ? 0 : engineRate;
+    schedule.jobs = allOnLink ? plan.onLinkWaiting : plan.jobs;
+    schedule.rate = inTurn ? 0 : settings.rate;
 
-    layOutSlots();
-    watchForInterrupt(onInterrupt);
-    runStarted = nextDraw = monotonicMilliseconds();
-    engineThreadCount = inTurn ? 1 : engineThreads(engineInFlight, engineRate);
+    layOutSlots(sweep);
+    sweep.startedAt = monotonicMilliseconds();
+    sweep.engineThreadCount = inTurn ? 1 : engineThreads(plan.jobs, settings.rate);
     // Threads that could not start leave their share of the checks in flight
     // unused; the others still take every check.
-    if (startWorkers(engineThreadCount, inTurn ? checkInTurn : checkInFlight) == 0 ||
-        (!inTurn && nameCount > 0 &&
-         startWorkers(nameCount < RESOLVER_THREADS ? static_cast<int>(nameCount) : RESOLVER_THREADS,
-                      resolveAhead) == 0)) {
-        std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
-        return EXIT_SOME_FAILED;
+    const uint32_t names = sweep.nameCount;
+    if (startWorkers(sweep.workers, sweep.engineThreadCount, inTurn ? runChecksInTurn : runChecksInFlight,
+                     &sweep) == 0 ||
+        (!inTurn && names > 0 &&
+         startWorkers(sweep.workers, names < RESOLVER_THREADS ? static_cast<int>(names) : RESOLVER_THREADS,
+                      resolveAhead, &sweep) == 0)) {
+        interruptSweep(sweep);
+        endSweep(sweep);
+        return SWEEP_NO_THREAD;
     }
-
-    writeReportStart(options, total);
-    for (uint32_t index = 0; index < total; ++index) {
-        Slot& slot = slots[index];
-        lockShared();
-        drawProgressWhenDue();
-        while (!slot.ready && !interrupted) {
-            waitForResult();
-            drawProgressWhenDue();
-        }
-        const bool stop = interrupted;
-        unlockShared();
-        if (stop) endInterrupted(options, index);
-        writeResult(options, slot.checked);
-    }
-    joinWorkers();
-    eraseProgress();
-    endReport(options, 0);
-    return exitStatus;
+    return SWEEP_STARTED;
 }
+
+const SweepPlan& sweepPlan(const Sweep& sweep) { return sweep.plan; }
+
+SweepWait waitForResult(Sweep& sweep, uint32_t index, int milliseconds) {
+    const uint64_t until = milliseconds < 0 ? 0 : monotonicMilliseconds() + static_cast<uint64_t>(milliseconds);
+    lockShared();
+    SweepWait outcome = SWEEP_STILL_RUNNING;
+    for (;;) {
+        if (sweep.interrupted) {
+            outcome = SWEEP_INTERRUPTED;
+            break;
+        }
+        if (sweep.slots[index].known) {
+            outcome = SWEEP_RESULT_KNOWN;
+            break;
+        }
+        if (milliseconds < 0) {
+            waitShared(-1);
+            continue;
+        }
+        const uint64_t now = monotonicMilliseconds();
+        if (now >= until) break;
+        waitShared(static_cast<int>(until - now));
+    }
+    unlockShared();
+    return outcome;
+}
+
+const CheckedAddress* sweepResult(Sweep& sweep, uint32_t index) {
+    lockShared();
+    const bool known = sweep.slots[index].known;
+    unlockShared();
+    return known ? &sweep.slots[index].checked : nullptr;
+}
+
+// A slot's text and, for a member of a block or range, its target are written
+// before the threads start; only a host name's target changes.
+const char* sweepAddressGiven(const Sweep& sweep, uint32_t index, char (&dotted)[DOTTED_CAPACITY]) {
+    const SweepSlot& slot = sweep.slots[index];
+    if (slot.checked.text != nullptr) return slot.checked.text;
+    formatDotted(slot.target, dotted);
+    return dotted;
+}
+
+ProgressCounts readSweepProgress(Sweep& sweep) {
+    ProgressCounts counts;
+    const uint64_t now = monotonicMilliseconds();
+    lockShared();
+    counts.total = sweep.plan.total;
+    counts.checked = sweep.knownCount;
+    counts.suitable = sweep.suitableCount;
+    counts.elapsedMilliseconds = now - sweep.startedAt;
+    sweep.schedule.begun = sweep.begunCount;
+    sweep.schedule.waiting = sweep.plan.total - sweep.begunCount;
+    std::memcpy(sweep.timesNow, sweep.checkTimes, sizeof sweep.checkTimes[0] * sweep.begunCount);
+    unlockShared();
+    counts.leftMilliseconds = estimateTimeLeft(sweep.schedule, static_cast<uint32_t>(now - sweep.startedAt));
+    return counts;
+}
+
+void interruptSweep(Sweep& sweep) {
+    lockShared();
+    sweep.interrupted = true;
+    wakeShared();
+    wakeWaitingEngines(sweep);
+    unlockShared();
+}
+
+void endSweep(Sweep& sweep) { joinWorkers(sweep.workers); }

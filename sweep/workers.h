@@ -1,16 +1,34 @@
-// The threads that run the checks beside the one that writes their results,
-// the lock they share and the signal that wakes the writer, a clock, and
-// Ctrl-C; over POSIX threads or Windows threads.
+// The threads that run a sweep's checks beside the front end's, the lock they
+// share and the signal that wakes a thread waiting on it, and a clock; over
+// POSIX threads (workers_linux.cpp) or Windows threads (workers_windows.cpp).
 #pragma once
 
 #include <cstdint>
 
-// Starts up to `count` more threads, each running work(); returns how many of
-// them started. Called once for each kind of thread.
-int startWorkers(int count, void (*work)());
-// Waits until every thread started has returned from work().
-void joinWorkers();
+// The engine's threads (or the one that runs the checks in turn) and the
+// resolvers that run ahead of them.
+enum { WORKER_LIMIT = 16 };
 
+struct WorkerBody {
+    void (*work)(void* argument);
+    void* argument;
+};
+
+// The threads one run started, kept in the record of its sweep.
+struct Workers {
+    uint64_t threads[WORKER_LIMIT];  // the platform's handles
+    WorkerBody bodies[WORKER_LIMIT];
+    int count;
+};
+
+// Starts up to `count` more threads, each running work(argument); returns how
+// many of them started.
+int startWorkers(Workers& workers, int count, void (*work)(void* argument), void* argument);
+// Waits until every thread started has returned from its work.
+void joinWorkers(Workers& workers);
+
+// One lock for every sweep of the process, statically made, so that no thread
+// can ever meet it unmade; the threads hold it for moments only.
 void lockShared();
 void unlockShared();
 // With the lock held: waits until woken, or until `milliseconds` pass (-1: no
@@ -21,11 +39,3 @@ void wakeShared();
 
 // Milliseconds from some fixed moment, never set back.
 uint64_t monotonicMilliseconds();
-
-// Calls onInterrupt on a thread of its own when Ctrl-C is pressed; a second
-// Ctrl-C ends the process at once with status 130. Call before startWorkers.
-void watchForInterrupt(void (*onInterrupt)());
-
-// Ends the process at once with `status`, whatever the other threads are
-// doing; what it wrote must be flushed before.
-[[noreturn]] void endProcess(int status);

@@ -277,6 +277,35 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneReason) {
     EXPECT_EQ(version.out, "qvxcheck-cli 4.1.0.17\n");
 }
 
+// With loopback alone this computer has no network to take: a usage error
+// before anything is checked or sent, whatever else is given. Under --discover
+// a block is a network to ask, and its addresses are not counted.
+TEST(Cli, ThisComputersNetworksAreAUsageErrorWithLoopbackAlone) {
+    const std::string none = ": this computer has no network up besides loopback and link-local ones; nothing is sent";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string reason;
+    } cases[] = {
+        {{"--local"}, "", "--local" + none},
+        {{"127.9.0.1", "--local", "--local"}, "", "--local" + none},
+        {{"--discover"}, "", "--discover" + none},
+        {{"--local", "--discover", "127.9.0.1"}, "", "--discover" + none},
+        {{"10.4.0.0/16", "10.5.0.0/16", "--discover", "10.6.0.0/16"}, "", "--discover" + none},
+        {{"--from", "-", "--discover"}, "10.4.0.0/16\n10.5.0.0/16\n", "--discover" + none},
+        {{"--local=yes"}, "", "--local takes no value"},
+        {{"--discover", "10.0.0.0/8"}, "", std::string("'10.0.0.0/8' is a block with a prefix under 16") + notAnAddress},
+        // Without --discover the blocks' addresses count.
+        {{"10.4.0.0/16", "10.5.0.0/16"}, "", "'10.5.0.0/16' brings the addresses to more than 65,536"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = cli(c.arguments, "", c.input);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_EQ(run.out, "") << c.reason;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "qvxcheck-cli: " + c.reason);
+    }
+}
+
 // Blocks, ranges and files, each argument in the order given: every address
 // they name is checked once per mention, and nothing else.
 TEST(Cli, ArgumentFormsNameTheirAddressesInOrder) {

@@ -313,7 +313,7 @@ uint32_t printerAddress;
 
 std::mutex sharedFeed;
 
-EngineFeedAnswer nextShared(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer nextShared(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     if (sharedNext == SAME_PRINTER + CLOSED) return FEED_NONE;
     id = sharedNext++;
@@ -324,7 +324,7 @@ EngineFeedAnswer nextShared(int, uint32_t& id, uint32_t& address, CheckRecord*& 
     return FEED_CHECK;
 }
 
-void endedShared(uint32_t id, const CheckRecord& record, int) {
+void endedShared(void*, uint32_t id, const CheckRecord& record, int) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
@@ -348,7 +348,8 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, 100000, EngineFeed{nextShared, endedShared, nullptr, 0});
+        running.emplace_back(runEngine, thread, threads, inFlight, 100000,
+                             EngineFeed{nullptr, nextShared, endedShared, nullptr, 0, nullptr});
     for (std::thread& thread : running) thread.join();
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
@@ -546,7 +547,7 @@ double sinceLateFeedStarted() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - lateFeed.started).count();
 }
 
-EngineFeedAnswer nextLate(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer nextLate(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(lateFeed.lock);
     ++lateFeed.asked;
     if (lateFeed.given == 2) return FEED_NONE;
@@ -558,7 +559,7 @@ EngineFeedAnswer nextLate(int, uint32_t& id, uint32_t& address, CheckRecord*& re
     return FEED_CHECK;
 }
 
-void endedLate(uint32_t id, const CheckRecord&, int) {
+void endedLate(void*, uint32_t id, const CheckRecord&, int) {
     std::lock_guard<std::mutex> lock(lateFeed.lock);
     lateFeed.endedAfter[id] = sinceLateFeedStarted();
 }
@@ -575,7 +576,7 @@ TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
     ASSERT_TRUE(snmpSetAttempts(1));
     ASSERT_TRUE(snmpSetTimeoutMilliseconds(4 * WAIT));
     lateFeed.started = std::chrono::steady_clock::now();
-    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nextLate, endedLate, nullptr, 0});
+    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr});
     sleepMilliseconds(WAIT);
     {
         std::lock_guard<std::mutex> lock(lateFeed.lock);

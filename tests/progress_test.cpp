@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/progress_line.h"
 #include "engine/engine.h"
 #include "snmp/snmp_client.h"
 #include "support/engine_run.h"

@@ -17,3 +17,9 @@ set_tests_properties(Engine.OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbour
 # A wake of the engine that is lost leaves it waiting for a check the feed
 # has: a minute ends such a run too.
 set_tests_properties(Engine.ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine PROPERTIES TIMEOUT 60)
+
+# The discovery tests' agents all listen at loopback's broadcast address, and
+# each hears the others' questions: one at a time.
+set_tests_properties(Discovery.EverySenderOfAGetResponseToTheRequestIsFoundOnceInAddressOrder
+                     Discovery.AttemptsOfEachCommunityGoAWaitApart Discovery.ASendThatFailsIsToldForItsNetwork
+                     PROPERTIES RESOURCE_LOCK loopback-broadcast)

@@ -15,13 +15,14 @@ std::vector<EngineOutcome>* feedOutcomes;
 std::vector<CheckRecord> feedRecords;
 std::function<void(size_t)> feedOnEnded;
 size_t feedNext;
+bool (*feedOnLink)(uint32_t address);
 std::chrono::steady_clock::time_point feedStarted;
 
 double sinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - feedStarted).count();
 }
 
-EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer next(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(feedLock);
     if (feedNext == feedAddresses.size()) return FEED_NONE;
     id = static_cast<uint32_t>(feedNext++);
@@ -31,7 +32,7 @@ EngineFeedAnswer next(int, uint32_t& id, uint32_t& address, CheckRecord*& record
     return FEED_CHECK;
 }
 
-void ended(uint32_t id, const CheckRecord& record, int paced) {
+void ended(void*, uint32_t id, const CheckRecord& record, int paced) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
         EngineOutcome& outcome = (*feedOutcomes)[id];
@@ -50,6 +51,8 @@ void ended(uint32_t id, const CheckRecord& record, int paced) {
     if (feedOnEnded) feedOnEnded(id);
 }
 
+bool onLinkAddress(void*, uint32_t address) { return feedOnLink(address); }
+
 }  // namespace
 
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
@@ -62,10 +65,13 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     feedOutcomes = &outcomes;
     feedOnEnded = onEnded;
     feedNext = 0;
+    feedOnLink = onLink;
     feedStarted = std::chrono::steady_clock::now();
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, rate, EngineFeed{next, ended, onLink, onLinkWaiting});
+        running.emplace_back(runEngine, thread, threads, inFlight, rate,
+                             EngineFeed{nullptr, next, ended, onLink != nullptr ? onLinkAddress : nullptr,
+                                        onLinkWaiting, nullptr});
     for (std::thread& thread : running) thread.join();
     feedOutcomes = nullptr;
     feedOnEnded = nullptr;

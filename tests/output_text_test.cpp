@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

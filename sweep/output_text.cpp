@@ -1,4 +1,4 @@
-#include "cli/console_text.h"
+#include "sweep/output_text.h"
 
 #include <cstddef>
 #include <cstdint>

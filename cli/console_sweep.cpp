@@ -1,0 +1,193 @@
+#include "cli/console_sweep.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "cli/interrupt.h"
+#include "cli/progress_line.h"
+#include "cli/terminal.h"
+#include "cli/trace.h"
+#include "cli/write_failure.h"
+#include "sweep/output_text.h"
+#include "sweep/report.h"
+#include "sweep/summary.h"
+#include "sweep/sweep.h"
+
+namespace {
+
+// The console's one run.
+Sweep sweep;
+// Ctrl-C came, perhaps before the run began, which then ends it at once.
+std::atomic<bool> interruptPressed;
+
+ReportSettings report;
+SummaryCounts summary;
+int exitStatus = EXIT_ALL_PASSED;
+
+// The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
+// before a result only when the results go to a terminal too.
+enum { PROGRESS_MILLISECONDS = 250 };
+bool showProgress;
+bool eraseBeforeResults;
+uint64_t nextDraw;
+
+void onInterrupt() {
+    interruptPressed = true;
+    interruptSweep(sweep);
+}
+
+// With --verbose, before each check's questions: the trace's address, and
+// what a host name resolved to.
+void tellAsking(void*, uint32_t, const char* given, const CheckedAddress& check) {
+    traceBeginCheck(given);
+    if (!check.hostName) return;
+    writeTypedText(stderr, given);
+    if (check.record.asked) {
+        char resolved[DOTTED_CAPACITY];
+        formatDotted(check.record.askedAddress, resolved);
+        std::fprintf(stderr, ": the name resolves to %s\n", resolved);
+    } else {
+        std::fputs(": the name does not resolve; nothing is asked\n", stderr);
+    }
+}
+
+// Fewer checks in flight than asked, and the neighbour table's bound on a
+// directly attached network, each said once with its reason.
+void tellPlan(const ConsoleOptions& options, const SweepPlan& plan) {
+    if (options.jobs != 0 && plan.jobs < plan.jobsWanted)
+        std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: at most %d checks are in flight at once here\n",
+                     plan.jobs, plan.jobsWanted, plan.jobs);
+    if (plan.onLinkPrefix == 0 || plan.onLinkWaiting == plan.jobs) return;
+    const uint32_t network = plan.onLinkNetwork;
+    std::fprintf(stderr,
+                 "qvxcheck-cli: at most %d addresses of the directly attached network %u.%u.%u.%u/%d wait for their "
+                 "first answer at once: each takes an entry in the kernel's neighbour table, which holds %d (%s), "
+                 "and half of it is kept for them\n",
+                 plan.onLinkWaiting, network >> 24, (network >> 16) & 255, (network >> 8) & 255, network & 255,
+                 plan.onLinkPrefix, plan.neighbourLimit,
+                 plan.neighbourLimitRead ? "net.ipv4.neigh.default.gc_thresh3"
+                                         : "the kernel's default; its limit cannot be read here");
+}
+
+void drawProgressWhenDue() {
+    if (!showProgress) return;
+    const uint64_t now = monotonicMilliseconds();
+    if (now < nextDraw) return;
+    nextDraw = now + PROGRESS_MILLISECONDS;
+    const ProgressCounts counts = readSweepProgress(sweep);
+    char line[PROGRESS_LINE_CAPACITY];
+    formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
+    drawProgress(line);
+}
+
+// Until the result at `index` is known, or the run is interrupted, drawing
+// the line when it is due.
+SweepWait waitDrawing(uint32_t index) {
+    for (;;) {
+        drawProgressWhenDue();
+        int wait = -1;
+        if (showProgress) {
+            const uint64_t now = monotonicMilliseconds();
+            wait = nextDraw > now ? static_cast<int>(nextDraw - now) : 0;
+        }
+        const SweepWait outcome = waitForResult(sweep, index, wait);
+        if (outcome != SWEEP_STILL_RUNNING) return outcome;
+    }
+}
+
+// After each result: the run ends when stdout takes no more, since nothing
+// that follows would reach the reader either.
+void flushResults() {
+    const char* reason = flushStandardOutput();
+    if (reason == nullptr) return;
+    eraseProgress();
+    reportWriteFailure(reason);
+    endProcess(EXIT_WRITE_FAILED);
+}
+
+void writeResult(const CheckedAddress& checked) {
+    if (eraseBeforeResults) eraseProgress();
+    writeReport(stdout, report, checked);
+    flushResults();
+    countForSummary(summary, checked);
+    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+}
+
+void endReport(uint32_t total, uint32_t leftOut) {
+    writeReportEnd(stdout, report, summary, total, leftOut);
+    flushResults();
+}
+
+// Ctrl-C: what is known from `index` on is written, in order, and the rest
+// left out; checks still under way are not waited for.
+[[noreturn]] void endInterrupted(uint32_t index, uint32_t total) {
+    eraseProgress();
+    uint32_t leftOut = 0;
+    for (; index < total; ++index) {
+        const CheckedAddress* checked = sweepResult(sweep, index);
+        if (checked != nullptr) {
+            writeResult(*checked);
+        } else {
+            ++leftOut;
+        }
+    }
+    std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
+                 leftOut, total);
+    std::fflush(stderr);
+    endReport(total, leftOut);
+    endProcess(EXIT_INTERRUPTED);
+}
+
+}  // namespace
+
+void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, SweepSettings& settings) {
+    setSweepDefaults(settings);
+    settings.addresses = &addresses;
+    for (int i = 0; i < options.communityCount; ++i) settings.communities[i] = options.communities[i];
+    settings.communityCount = options.communityCount;
+    if (options.attempts != 0) settings.attempts = options.attempts;
+    if (options.timeoutMilliseconds != 0) settings.timeoutMilliseconds = options.timeoutMilliseconds;
+    settings.rate = options.rate;
+    settings.jobs = options.jobs;
+    settings.trace = options.verbose;
+}
+
+int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
+    SweepSettings settings;
+    takeSweepSettings(options, addresses, settings);
+    report.format = options.format;
+    report.separator = options.separator;
+    report.header = options.header;
+    report.only = options.only;
+    report.attempts = settings.attempts;
+    report.timeoutMilliseconds = settings.timeoutMilliseconds;
+    report.communityCount = settings.communityCount > 0 ? settings.communityCount : 1;
+
+    const uint32_t total = addresses.total;
+    showProgress = total > 1 && !options.verbose && isTerminal(stderr);
+    eraseBeforeResults = showProgress && isTerminal(stdout);
+    watchForInterrupt(onInterrupt);
+    const SweepEvents events = {nullptr, nullptr, options.verbose ? tellAsking : nullptr};
+    nextDraw = monotonicMilliseconds();
+    const SweepStart start = startSweep(sweep, settings, events);
+    if (interruptPressed) interruptSweep(sweep);
+    if (start == SWEEP_SETTINGS_REFUSED) {
+        std::fputs("qvxcheck-cli: the client refuses these attempts, wait or communities\n", stderr);
+        return EXIT_USAGE;
+    }
+    tellPlan(options, sweepPlan(sweep));
+    if (start == SWEEP_NO_THREAD) {
+        std::fputs("qvxcheck-cli: no thread can be started for the checks\n", stderr);
+        return EXIT_SOME_FAILED;
+    }
+
+    writeReportStart(stdout, report, total);
+    for (uint32_t index = 0; index < total; ++index) {
+        if (waitDrawing(index) == SWEEP_INTERRUPTED) endInterrupted(index, total);
+        writeResult(*sweepResult(sweep, index));
+    }
+    endSweep(sweep);
+    eraseProgress();
+    endReport(total, 0);
+    return exitStatus;
+}

@@ -1,0 +1,12 @@
+// Ctrl-C, and the end of the process at once, on each platform
+// (interrupt_linux.cpp, interrupt_windows.cpp).
+#pragma once
+
+// Calls onInterrupt on a thread of its own when Ctrl-C is pressed; a second
+// Ctrl-C ends the process at once with status 130. Call before any other
+// thread starts.
+void watchForInterrupt(void (*onInterrupt)());
+
+// Ends the process at once with `status`, whatever the other threads are
+// doing; what it wrote must be flushed before.
+[[noreturn]] void endProcess(int status);

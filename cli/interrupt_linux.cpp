@@ -1,0 +1,40 @@
+#include "cli/interrupt.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+
+namespace {
+
+void (*interruptFunction)();
+sigset_t interruptSignals;
+
+// SIGINT is blocked in every other thread, so it arrives here only.
+void* watchSignals(void*) {
+    for (int received = 0;;) {
+        int signal;
+        if (sigwait(&interruptSignals, &signal) != 0) continue;
+        if (++received > 1) endProcess(130);
+        interruptFunction();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void watchForInterrupt(void (*onInterrupt)()) {
+    interruptFunction = onInterrupt;
+    sigemptyset(&interruptSignals);
+    sigaddset(&interruptSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    // Room for the thread's static TLS too, which the check's buffers make large.
+    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_t watcher;
+    if (pthread_create(&watcher, &attributes, watchSignals, nullptr) == 0) pthread_detach(watcher);
+    pthread_attr_destroy(&attributes);
+}
+
+void endProcess(int status) { std::_Exit(status); }

@@ -1,0 +1,40 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "cli/program.h"
+
+namespace {
+
+// The arguments in UTF-8, as they come on POSIX: the ANSI code page's argv
+// would lose every character it lacks, and a name must reach the resolver
+// (and the output) as it was typed. A command line holds at most 32,767
+// UTF-16 units, each at most three octets of UTF-8.
+enum { COMMAND_LINE_UNITS = 32768 };
+char argumentOctets[COMMAND_LINE_UNITS * 3];
+char* arguments[COMMAND_LINE_UNITS / 2 + 1];
+
+char** argumentsInUtf8(int argc, wchar_t** wide) {
+    int used = 0;
+    for (int i = 0; i < argc; ++i) {
+        arguments[i] = argumentOctets + used;
+        used += WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arguments[i],
+                                    static_cast<int>(sizeof argumentOctets) - used, nullptr, nullptr);
+    }
+    arguments[argc] = nullptr;
+    return arguments;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) { return runProgram(argc, argumentsInUtf8(argc, argv)); }
+
+bool startNetwork() {
+    WSADATA winsock;
+    if (WSAStartup(0x0202, &winsock) == 0) return true;
+    std::fprintf(stderr, "qvxcheck-cli: Windows Sockets 2.2 cannot be started\n");
+    return false;
+}
+
+void stopNetwork() { WSACleanup(); }
