@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "snmp/ber.h"
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ const uint8_t enterprisesReply[] = {
 void buildRequest(benchmark::State& state, uint8_t pduType, const uint32_t* oid, int32_t count,
                   int32_t id) {
     uint8_t request[SNMP_REQUEST_SIZE];
+    const SnmpSettings settings = snmpDefaultSettings();
     for (auto _ : state) {
-        snmpSession.requestId = id;
-        benchmark::DoNotOptimize(snmpBuildRequest(request, pduType, oid, count));
+        benchmark::DoNotOptimize(snmpWriteRequest(request, pduType, settings.communities[0], id, oid, count));
         benchmark::ClobberMemory();
     }
 }
@@ -48,18 +48,15 @@ void BM_BuildGetPrinterName(benchmark::State& state) {
     buildRequest(state, SNMP_GET_REQUEST, prtGeneralPrinterName1, 12, 4);
 }
 
-// The reply carries request-id 1, so the request built last must have had it;
-// parsing does not move it on.
+// The reply carries request-id 1.
 void parseReply(benchmark::State& state, const uint8_t* reply, int32_t length) {
-    uint8_t request[SNMP_REQUEST_SIZE];
-    snmpSession.requestId = 1;
-    snmpBuildRequest(request, SNMP_GET_REQUEST, enterprises, 6);
-    if (snmpParseResponse(reply, length) != 1) {
+    static SnmpReply record;
+    if (snmpReadResponse(reply, length, 1, record, nullptr) != 1) {
         state.SkipWithError("the reply does not decode");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(snmpParseResponse(reply, length));
+        benchmark::DoNotOptimize(snmpReadResponse(reply, length, 1, record, nullptr));
         benchmark::ClobberMemory();
     }
 }

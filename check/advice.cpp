@@ -4,7 +4,7 @@
 
 #include "check/questions.h"
 #include "check/texts.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ struct CheckRecord {
     uint32_t askedAddress;              // its IPv4 address, the first number in the highest octet
     CheckFinding finding;               // FINDING_NONE after a pass
     bool answered;                      // the printer answered any question
-    // The community (1-based, of snmpCommunityCount()) that question 1 was
+    // The community (1-based, of the settings') that question 1 was
     // answered with, and the check went on with; 0 when none was.
     int communityUsed;
     int64_t slowestAnswerMicroseconds;  // the slowest of the questions answered

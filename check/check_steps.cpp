@@ -70,7 +70,8 @@ void dropProbes(CheckFinding& finding) {
 }
 
 // The question failed: what its exchange met decides the finding.
-void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& note, const ResponseStore& store) {
+void failedAt(CheckSteps& steps, const SnmpSettings& settings, CheckResult result, const SnmpExchangeNote& note,
+              const ResponseStore& store) {
     noteAnswerTime(*steps.record, note);
     CheckFinding& finding = steps.record->finding;
     finding.question = steps.question;
@@ -100,7 +101,7 @@ void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& not
         std::memcpy(finding.object, store.lastName, sizeof finding.object);
     }
     if (checkQuestion(steps.question).group == GROUP_ENTERPRISES && finding.kind == FINDING_SILENT) {
-        finding.communities = snmpCommunityCount();
+        finding.communities = settings.communityCount;
     } else {
         dropProbes(finding);
     }
@@ -109,11 +110,11 @@ void failedAt(CheckSteps& steps, CheckResult result, const SnmpExchangeNote& not
 
 // Question 1 with each community in turn until the printer answers anything,
 // or the network says that nothing will. True when it is to be asked again.
-bool askAgainWithNextCommunity(CheckSteps& steps, const SnmpExchangeNote& note) {
+bool askAgainWithNextCommunity(CheckSteps& steps, const SnmpSettings& settings, const SnmpExchangeNote& note) {
     CheckRecord& record = *steps.record;
     gatherProbes(note.probes, steps.community + 1, record.finding);
     if (note.replied) record.communityUsed = steps.community + 1;
-    if (!endedSilent(note) || steps.community + 1 >= snmpCommunityCount()) return false;
+    if (!endedSilent(note) || steps.community + 1 >= settings.communityCount) return false;
     ++steps.community;
     // Asked again as if it were the only community.
     steps.nextRequestId = 1;
@@ -145,19 +146,17 @@ void judge(CheckSteps& steps, int interfaceAsked) {
 
 }  // namespace
 
-void beginCheckSteps(CheckSteps& steps, CheckRecord& record) {
+void beginCheckSteps(CheckSteps& steps, uint32_t address, CheckRecord& record) {
     steps.question = ASK_ENTERPRISES;
     steps.community = 0;
     steps.nextRequestId = 1;
     steps.record = &record;
-    const bool asked = record.asked;
-    const uint32_t askedAddress = record.askedAddress;
     std::memset(&record, 0, sizeof record);
-    record.asked = asked;
-    record.askedAddress = askedAddress;
+    record.asked = true;
+    record.askedAddress = address;
 }
 
-void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question) {
+void checkNextRequest(CheckSteps& steps, const SnmpSettings& settings, SnmpQuestion& question) {
     const CheckQuestion& asked = checkQuestion(steps.question);
     question.pduType = asked.getNext ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST;
     question.oid = asked.oid;
@@ -165,16 +164,21 @@ void checkNextRequest(CheckSteps& steps, uint32_t agent, SnmpQuestion& question)
     question.requestId = steps.nextRequestId;
     question.earliestRequestId = 1;
     question.community = steps.community;
+    // Question 1 went with each community before this one, with request-id 1.
+    question.earlierCommunities = asked.group == GROUP_ENTERPRISES ? steps.community : 0;
     question.probes = asked.group == GROUP_ENTERPRISES;
-    question.agent = agent;
-    steps.nextRequestId = (steps.nextRequestId + 1) % 65536;
+    question.agent = htonl(steps.record->askedAddress);
+    question.settings = &settings;
+    steps.nextRequestId = snmpNextRequestId(steps.nextRequestId);
 }
 
-void takeAnswer(CheckSteps& steps, int asked, const SnmpExchangeNote& note, const ResponseStore& store) {
+void takeAnswer(CheckSteps& steps, const SnmpSettings& settings, int asked, const SnmpExchangeNote& note,
+                const ResponseStore& store) {
     const CheckQuestion& question = checkQuestion(steps.question);
     CheckRecord& record = *steps.record;
-    if (question.group == GROUP_ENTERPRISES && askAgainWithNextCommunity(steps, note)) return;
-    if (question.getNext ? asked != SNMP_OK : asked < 0) return failedAt(steps, question.failure, note, store);
+    if (question.group == GROUP_ENTERPRISES && askAgainWithNextCommunity(steps, settings, note)) return;
+    if (question.getNext ? asked != SNMP_OK : asked < 0)
+        return failedAt(steps, settings, question.failure, note, store);
     noteAnswerTime(record, note);
     switch (question.number) {
         case ASK_ENTERPRISES:

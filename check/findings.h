@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
+#include "snmp/probes.h"
 
 enum FindingKind {
     FINDING_NONE,            // the printer passed

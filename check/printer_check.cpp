@@ -1,56 +1,50 @@
 #include "check/printer_check.h"
 
-#include <cstring>
-
-#include "check/check_target.h"
 #include "check/check_steps.h"
-#include "snmp/exchange.h"
-#include "snmp/udp.h"
+#include "check/check_target.h"
+#include "snmp/ask.h"
 
 namespace {
 
-// One per thread, like the client's state, so that checks on several threads do not meet.
-thread_local char identificationLine[CHECK_LINE_CAPACITY];
-thread_local CheckRecord lastRecord;
+// The dialog's check, one at a time: its line, its record and its replies.
+char identificationLine[CHECK_LINE_CAPACITY];
+CheckRecord lastRecord;
+SnmpReplyRoom replyRoom;
+const SnmpSettings defaultSettings = snmpDefaultSettings();
 
 }  // namespace
 
-bool pointAgentAtPrinter(const char* addressText, CheckRecord& record) {
-    uint32_t address = 0;
-    const CheckTarget target = findCheckTarget(addressText, address);
-    if (target != TARGET_FOUND) {
-        recordNoTarget(target, record);
-        return false;
+CheckResult askPrinter(uint32_t address, CheckRecord& record, const SnmpSettings& settings, SnmpReplyRoom& room) {
+    CheckSteps steps;
+    beginCheckSteps(steps, address, record);
+    while (steps.question != 0) {
+        // The trace tells which community question 1 goes with.
+        if (steps.question == ASK_ENTERPRISES && settings.communityCount > 1 && snmpTracing(&settings.tracer)) {
+            SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_COMMUNITY);
+            event.attempt = steps.community + 1;
+            event.attempts = settings.communityCount;
+            snmpTrace(&settings.tracer, event);
+        }
+        SnmpQuestion question;
+        checkNextRequest(steps, settings, question);
+        SnmpExchange x;
+        const int asked = snmpAsk(x, question, room);
+        takeAnswer(steps, settings, asked, snmpExchangeNote(x, room.reply), room.reply.store);
     }
-    std::memset(&record, 0, sizeof record);
-    snmpPointAt(address);
-    record.asked = true;
-    record.askedAddress = address;
-    return true;
+    return record.result;
 }
 
 CheckResult runPrinterCheck(const char* addressText) {
-    if (!pointAgentAtPrinter(addressText, lastRecord)) return CHECK_HOST_NOT_RESOLVED;
-    identificationLine[0] = 0;
-    if (askPrinter(lastRecord) == CHECK_OK) composeIdentificationLine(lastRecord, identificationLine);
-    return lastRecord.result;
-}
-
-// Asks and waits one question at a time, through snmp_client's own exchange.
-CheckResult askPrinter(CheckRecord& record) {
-    CheckSteps steps;
-    beginCheckSteps(steps, record);
-    const uint32_t agent = snmpSession.agentAddress.sin_addr.s_addr;
-    while (steps.question != 0) {
-        const bool first = steps.question == ASK_ENTERPRISES;
-        SnmpQuestion question;
-        checkNextRequest(steps, agent, question);
-        // The trace tells which community question 1 goes with.
-        if (first) snmpUseCommunity(question.community);
-        const int asked = snmpAsk(question);
-        takeAnswer(steps, asked, snmpSession.lastExchange, snmpSession.responseStore);
+    uint32_t address = 0;
+    const CheckTarget target = findCheckTarget(addressText, address);
+    if (target != TARGET_FOUND) {
+        recordNoTarget(target, lastRecord);
+        return lastRecord.result;
     }
-    return record.result;
+    identificationLine[0] = 0;
+    if (askPrinter(address, lastRecord, defaultSettings, replyRoom) == CHECK_OK)
+        composeIdentificationLine(lastRecord, identificationLine);
+    return lastRecord.result;
 }
 
 const char* getIdentificationLine() { return identificationLine; }

@@ -11,24 +11,23 @@
 // Room for an address text as typed: at most 127 characters and the zero.
 enum { ADDRESS_TEXT_CAPACITY = 128 };
 
-// Asks the agent at the address (dotted IPv4 or a host name, read as
-// check/address_text.h says) its questions one after another and returns the
-// first failure, or CHECK_OK. Question 1 is asked with each community of the
-// SNMP client in turn while the printer stays silent; when it stays silent to
-// all, the finding tells what the SNMPv2c and SNMPv3 probes found. What it
-// found is this thread's record (getCheckRecord).
-CheckResult runPrinterCheck(const char* addressText);
-// The same in two steps, for a caller that keeps the record itself: points
-// the SNMP client at the printer and starts the record, false when the text
-// names none (the record then says why, with CHECK_HOST_NOT_RESOLVED, and
-// nothing is sent); then the questions, which fill in the rest of the record.
-bool pointAgentAtPrinter(const char* addressText, CheckRecord& record);
-CheckResult askPrinter(CheckRecord& record);
+struct SnmpReplyRoom;
+struct SnmpSettings;
 
-// The line the last passing check of runPrinterCheck on this thread left: the
-// module's buffer itself (one per thread). Empty after a check that failed past
+// The dialog's check: asks the agent at the address (dotted IPv4 or a host
+// name, read as check/address_text.h says) its questions one after another,
+// with the default settings, and returns the first failure, or CHECK_OK. When
+// question 1 stays silent, the finding tells what the SNMPv2c and SNMPv3 probes
+// found. The line and the record are the process's, kept until the next check.
+CheckResult runPrinterCheck(const char* addressText);
+// The line the last passing check left; empty after a check that failed past
 // the address resolution.
 const char* getIdentificationLine();
-
-// What the last check of runPrinterCheck on this thread found.
+// What the last check found.
 const CheckRecord& getCheckRecord();
+
+// A check of the printer at `address` (the first number in the highest octet),
+// asked and waited for one question at a time on this thread, as the settings
+// say: question 1 with each community in turn while the printer stays silent.
+// What it found goes to `record`; the room for the replies is the caller's.
+CheckResult askPrinter(uint32_t address, CheckRecord& record, const SnmpSettings& settings, SnmpReplyRoom& room);

@@ -5,7 +5,7 @@
 
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
-#include "cli/terminal.h"
+#include "cli/standard_streams.h"
 #include "cli/trace.h"
 #include "cli/write_failure.h"
 #include "sweep/output_text.h"
@@ -17,6 +17,8 @@ namespace {
 
 // The console's one run.
 Sweep sweep;
+// What the --verbose trace knows of the check under way.
+TraceState traceState;
 // Ctrl-C came, perhaps before the run began, which then ends it at once.
 std::atomic<bool> interruptPressed;
 
@@ -39,7 +41,7 @@ void onInterrupt() {
 // With --verbose, before each check's questions: the trace's address, and
 // what a host name resolved to.
 void tellAsking(void*, uint32_t, const char* given, const CheckedAddress& check) {
-    traceBeginCheck(given);
+    traceBeginCheck(traceState, given);
     if (!check.hostName) return;
     writeTypedText(stderr, given);
     if (check.record.asked) {
@@ -150,6 +152,7 @@ void takeSweepSettings(const ConsoleOptions& options, const AddressList& address
     settings.rate = options.rate;
     settings.jobs = options.jobs;
     settings.trace = options.verbose;
+    if (options.verbose) settings.tracer = consoleTracer(traceState);
 }
 
 int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {

@@ -29,7 +29,6 @@ int runProgram(int argc, char** argv) {
         }
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
-    if (options.verbose) enableTrace();
     if (!startNetwork()) return EXIT_SOME_FAILED;
     const int filled = fillNetworks(options, addresses);
     const int exitStatus = filled == NETWORKS_FILLED ? runConsoleSweep(options, addresses) : filled;

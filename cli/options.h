@@ -2,7 +2,7 @@
 // list (sweep/address_list.h) in the order given.
 #pragma once
 
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 #include "sweep/address_list.h"
 #include "sweep/report.h"
 

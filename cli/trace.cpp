@@ -3,54 +3,17 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include "cli/standard_streams.h"
+#include "snmp/messages.h"
 #include "sweep/output_text.h"
-#include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 
 namespace {
 
-enum { TRACE_LINE_CAPACITY = 4096 };
 
-// What the trace knows of the check and the question under way on this thread.
-// Each line is gathered here and written whole, so that checks running on other
-// threads cannot tear it.
-struct TraceState {
-    const char* address;
-    int questionNumber;
-    uint8_t pduType;
-    const uint32_t* oid;
-    int32_t oidCount;
-    bool replied;
-    bool replyLineBare;   // the reply's line has nothing after its octet count yet
-    int failedAttempts;
-    bool inBinding;
-    int elementsInBinding;
-    bool lineOpen;
-    char line[TRACE_LINE_CAPACITY];
-    int lineLength;
-};
-thread_local TraceState state;
-
-// The stream's own lock keeps a line whole; std::mutex would bring in the
-// shared C++ library, whose loading costs more than a whole check.
-void lockStderr() {
-#ifdef _WIN32
-    _lock_file(stderr);
-#else
-    flockfile(stderr);
-#endif
-}
-
-void unlockStderr() {
-#ifdef _WIN32
-    _unlock_file(stderr);
-#else
-    funlockfile(stderr);
-#endif
-}
-
-void put(const char* format, ...) {
+void put(TraceState& state, const char* format, ...) {
     const int room = TRACE_LINE_CAPACITY - state.lineLength;
     if (room <= 1) return;
     va_list arguments;
@@ -62,13 +25,13 @@ void put(const char* format, ...) {
 }
 
 // Octets from the printer, as the console shows code page 1252 text.
-void putOctetsAsText(const uint8_t* octets, int32_t count) {
+void putOctetsAsText(TraceState& state, const uint8_t* octets, int32_t count) {
     for (int32_t i = 0; i < count && state.lineLength < TRACE_LINE_CAPACITY - 1; ++i)
         state.line[state.lineLength++] = static_cast<char>(octets[i]);
     state.line[state.lineLength] = 0;
 }
 
-void startLine(const char* format, ...) {
+void startLine(TraceState& state, const char* format, ...) {
     state.lineLength = 0;
     state.line[0] = 0;
     state.lineOpen = true;
@@ -80,7 +43,7 @@ void startLine(const char* format, ...) {
     if (state.lineLength >= TRACE_LINE_CAPACITY) state.lineLength = TRACE_LINE_CAPACITY - 1;
 }
 
-void endLine(bool withAddress = false) {
+void endLine(TraceState& state, bool withAddress = false) {
     if (!state.lineOpen) return;
     state.lineOpen = false;
     lockStderr();
@@ -91,8 +54,8 @@ void endLine(bool withAddress = false) {
     unlockStderr();
 }
 
-void putOid(const uint32_t* oid, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) put(i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
+void putOid(TraceState& state, const uint32_t* oid, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) put(state, i ? ".%" PRIu32 : "%" PRIu32, oid[i]);
 }
 
 // Which octets can stand as they are: none below 0x20 and no DEL, and for
@@ -107,63 +70,63 @@ bool allOctetsIn(const uint8_t* octets, int32_t size, uint8_t highest) {
 // Plain text as text. Anything else (a MAC address, a zero octet, accents) as
 // hex, followed by the code page 1252 reading when it has no control octets.
 // Of a long text only the octets the check keeps are shown.
-void putText(uint8_t tag, const uint8_t* octets, int32_t count) {
+void putText(TraceState& state, uint8_t tag, const uint8_t* octets, int32_t count) {
     const int32_t shown = count < SNMP_TEXT_CAPACITY ? count : SNMP_TEXT_CAPACITY;
-    if (count > shown) put("of %" PRId32 " octets, the first %d kept: ", count, SNMP_TEXT_CAPACITY);
+    if (count > shown) put(state, "of %" PRId32 " octets, the first %d kept: ", count, SNMP_TEXT_CAPACITY);
     if (tag == 0x40 && count == 4) {
-        put("%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
+        put(state, "%u.%u.%u.%u", octets[0], octets[1], octets[2], octets[3]);
     } else if (count == 0) {
-        put("\"\" (empty)");
+        put(state, "\"\" (empty)");
     } else if (allOctetsIn(octets, shown, 0x7E)) {
-        put("\"");
-        putOctetsAsText(octets, shown);
-        put("\"");
+        put(state, "\"");
+        putOctetsAsText(state, octets, shown);
+        put(state, "\"");
     } else {
-        put("hex");
-        for (int32_t i = 0; i < shown; ++i) put(" %02X", octets[i]);
+        put(state, "hex");
+        for (int32_t i = 0; i < shown; ++i) put(state, " %02X", octets[i]);
         if (allOctetsIn(octets, shown, 0xFF)) {
-            put(" (\"");
-            putOctetsAsText(octets, shown);
-            put("\")");
+            put(state, " (\"");
+            putOctetsAsText(state, octets, shown);
+            put(state, "\")");
         }
     }
 }
 
-void putElement(const SnmpTraceEvent& event) {
+void putElement(TraceState& state, const SnmpTraceEvent& event) {
     const SnmpElementKind& kind = *event.kind;
-    put("%s", kind.name);
+    put(state, "%s", kind.name);
     switch (kind.form) {
         case SNMP_FORM_INTEGER:
-        case SNMP_FORM_UNSIGNED: put(" %" PRId64, event.integer); break;
-        case SNMP_FORM_COUNTER64: put(" %" PRIu64, event.counter64); break;
-        case SNMP_FORM_TEXT: put(" "); putText(kind.tag, event.octets, event.octetCount); break;
+        case SNMP_FORM_UNSIGNED: put(state, " %" PRId64, event.integer); break;
+        case SNMP_FORM_COUNTER64: put(state, " %" PRIu64, event.counter64); break;
+        case SNMP_FORM_TEXT: put(state, " "); putText(state, kind.tag, event.octets, event.octetCount); break;
         case SNMP_FORM_OID:
-            put(" ");
-            putOid(event.oid, event.oidCount);
-            if (event.oidCut) put("... (the rest passed over)");
+            put(state, " ");
+            putOid(state, event.oid, event.oidCount);
+            if (event.oidCut) put(state, "... (the rest passed over)");
             break;
         case SNMP_FORM_NULL: break;
         case SNMP_FORM_REFUSED: break;
     }
 }
 
-void putBadElement(const SnmpTraceEvent& event) {
+void putBadElement(TraceState& state, const SnmpTraceEvent& event) {
     if (event.kind == nullptr) {
-        put("an element of kind %02X, not accepted", event.tag);
+        put(state, "an element of kind %02X, not accepted", event.tag);
     } else if (event.kind->form == SNMP_FORM_REFUSED) {
-        put("%s (an SNMPv2 exception, not accepted)", event.kind->name);
+        put(state, "%s (an SNMPv2 exception, not accepted)", event.kind->name);
     } else {
-        put("%s that does not decode", event.kind->name);
+        put(state, "%s that does not decode", event.kind->name);
     }
 }
 
 // Ends the line of the reply or of a binding, saying what it lacks.
-void endReplyLine() {
-    if (state.replyLineBare) put("does not decode");
-    if (state.inBinding && state.elementsInBinding == 0) put("empty");
+void endReplyLine(TraceState& state) {
+    if (state.replyLineBare) put(state, "does not decode");
+    if (state.inBinding && state.elementsInBinding == 0) put(state, "empty");
     state.replyLineBare = false;
     state.inBinding = false;
-    endLine();
+    endLine(state);
 }
 
 const char* pduName(int64_t tag) {
@@ -181,72 +144,82 @@ const char* pduName(int64_t tag) {
     }
 }
 
+const char* droppedWhy(SnmpDropReason reason) {
+    switch (reason) {
+        case SNMP_DROPPED_OTHER_SENDER: return "from another address or port";
+        case SNMP_DROPPED_BEFORE_SENDING: return "before the request went";
+        case SNMP_DROPPED_EARLIER_QUESTION: return "that answers an earlier question";
+        case SNMP_DROPPED_EARLIER_COMMUNITY: return "that answers question 1 with an earlier community";
+    }
+    return "";
+}
+
 // Why an attempt failed, in what the system or the network said.
-void putAttemptFailure(const SnmpTraceEvent& event) {
+void putAttemptFailure(TraceState& state, const SnmpTraceEvent& event) {
     char reason[160];
     udpDescribeSystemError(event.systemError, reason, sizeof reason);
     switch (event.failure) {
-        case UDP_TIMED_OUT: put("no answer within %g s", event.timeoutMilliseconds / 1000.0); return;
-        case UDP_DATAGRAM_TOO_LONG: put("a datagram too long for UDP over IPv4"); return;
-        case UDP_REFUSED: put("refused: ICMP port unreachable, no SNMP agent listens there"); return;
+        case UDP_TIMED_OUT: put(state, "no answer within %g s", event.timeoutMilliseconds / 1000.0); return;
+        case UDP_DATAGRAM_TOO_LONG: put(state, "a datagram too long for UDP over IPv4"); return;
+        case UDP_REFUSED: put(state, "refused: ICMP port unreachable, no SNMP agent listens there"); return;
         case UDP_FAILED: break;
-        default: put("unreachable: %s", udpFailureText(event.failure)); return;
+        default: put(state, "unreachable: %s", udpFailureText(event.failure)); return;
     }
     switch (event.stage) {
-        case SNMP_STAGE_OPEN: put("no socket could be opened: %s", reason); break;
-        case SNMP_STAGE_SEND: put("the request could not be sent: %s", reason); break;
-        case SNMP_STAGE_RECEIVE: put("the network reports: %s", reason); break;
+        case SNMP_STAGE_OPEN: put(state, "no socket could be opened: %s", reason); break;
+        case SNMP_STAGE_SEND: put(state, "the request could not be sent: %s", reason); break;
+        case SNMP_STAGE_RECEIVE: put(state, "the network reports: %s", reason); break;
     }
 }
 
-void putField(const SnmpTraceEvent& event) {
+void putField(TraceState& state, const SnmpTraceEvent& event) {
     switch (event.field) {
         case SNMP_FIELD_VERSION:
             if (event.integer != 0)
-                put("version %" PRId64 "%s, not SNMPv1 (0)", event.integer,
+                put(state, "version %" PRId64 "%s, not SNMPv1 (0)", event.integer,
                     event.integer == 1 ? " (SNMPv2c)" : "");
             break;
         case SNMP_FIELD_PDU:
-            put("%s", pduName(event.integer));
-            if (event.integer != SNMP_GET_RESPONSE) put(", not a GetResponse");
+            put(state, "%s", pduName(event.integer));
+            if (event.integer != SNMP_GET_RESPONSE) put(state, ", not a GetResponse");
             break;
-        case SNMP_FIELD_REQUEST_ID: put(", request-id %" PRId64, event.integer); break;
+        case SNMP_FIELD_REQUEST_ID: put(state, ", request-id %" PRId64, event.integer); break;
         case SNMP_FIELD_ERROR_STATUS:
-            put(", error-status %" PRId64 " (%s%s)", event.integer, snmpErrorStatusName(event.integer),
+            put(state, ", error-status %" PRId64 " (%s%s)", event.integer, snmpErrorStatusName(event.integer),
                 event.integer == 2 ? ": the agent does not have this object" : "");
             break;
-        case SNMP_FIELD_ERROR_INDEX: put(", error-index %" PRId64, event.integer); break;
+        case SNMP_FIELD_ERROR_INDEX: put(state, ", error-index %" PRId64, event.integer); break;
     }
 }
 
 // Results by name: their numbers would read as the check's result codes.
-void putResult(int result, bool replied) {
+void putResult(TraceState& state, int result, int exchanged, bool replied) {
     const bool isGetNext = state.pduType == SNMP_GET_NEXT_REQUEST;
     // A GetNext without an object below its prefix: named by what its reply met.
-    const int exchanged = snmpSession.lastExchange.result;
     if (isGetNext && replied && result == SNMP_NO_REPLY) {
         if (exchanged < 0) {
-            startLine("  result %s: %s", snmpResultName(exchanged, true), snmpResultMeaning(exchanged, true));
+            startLine(state, "  result %s: %s", snmpResultName(exchanged, true), snmpResultMeaning(exchanged, true));
         } else {
-            startLine("  result no-object: the agent named no object below ");
-            putOid(state.oid, state.oidCount);
+            startLine(state, "  result no-object: the agent named no object below ");
+            putOid(state, state.oid, state.oidCount);
         }
-        endLine();
+        endLine(state);
         return;
     }
-    startLine("  result %s: ", snmpResultName(result, replied));
+    startLine(state, "  result %s: ", snmpResultName(result, replied));
     if (!state.replied) {
-        put("no reply");
+        put(state, "no reply");
     } else if (!isGetNext) {
-        put("%s", snmpResultMeaning(result, replied));
+        put(state, "%s", snmpResultMeaning(result, replied));
     } else {
-        put(result == SNMP_OK ? "the object named lies below " : "the object named lies outside ");
-        putOid(state.oid, state.oidCount);
+        put(state, result == SNMP_OK ? "the object named lies below " : "the object named lies outside ");
+        putOid(state, state.oid, state.oidCount);
     }
-    endLine();
+    endLine(state);
 }
 
-void traceEvent(const SnmpTraceEvent& event) {
+void traceEvent(const SnmpTraceEvent& event, void* context) {
+    TraceState& state = *static_cast<TraceState*>(context);
     switch (event.step) {
         case SNMP_TRACE_QUESTION:
         case SNMP_TRACE_NOT_BUILT:
@@ -255,106 +228,129 @@ void traceEvent(const SnmpTraceEvent& event) {
             state.oidCount = event.oidCount;
             state.replied = false;
             state.failedAttempts = 0;
-            startLine(" question %d: %s ", ++state.questionNumber,
+            startLine(state, " question %d: %s ", ++state.questionNumber,
                       event.pduType == SNMP_GET_NEXT_REQUEST ? "GetNext" : "Get");
-            putOid(event.oid, event.oidCount);
-            put(" (request-id %" PRId32 ")", event.requestId);
-            endLine(true);
+            putOid(state, event.oid, event.oidCount);
+            put(state, " (request-id %" PRId32 ")", event.requestId);
+            endLine(state, true);
             if (event.step == SNMP_TRACE_NOT_BUILT) {
-                startLine("  not asked: the request does not fit");
-                endLine();
+                startLine(state, "  not asked: the request does not fit");
+                endLine(state);
             }
             break;
         case SNMP_TRACE_ATTEMPT:
-            startLine("  attempt %d of %d: asking", event.attempt, event.attempts);
-            endLine();
+            startLine(state, "  attempt %d of %d: asking", event.attempt, event.attempts);
+            endLine(state);
             break;
         case SNMP_TRACE_ATTEMPT_FAILED:
             ++state.failedAttempts;
-            startLine("  attempt %d of %d: ", event.attempt, event.attempts);
-            putAttemptFailure(event);
-            endLine();
+            startLine(state, "  attempt %d of %d: ", event.attempt, event.attempts);
+            putAttemptFailure(state, event);
+            endLine(state);
             break;
         case SNMP_TRACE_NO_ROOM: {
             char reason[160];
             udpDescribeSystemError(event.systemError, reason, sizeof reason);
-            startLine("  attempt %d of %d: no room for the request now (%s); sent when there is room, for up to %g s",
+            startLine(state, "  attempt %d of %d: no room for the request now (%s); sent when there is room, for up to %g s",
                       event.attempt, event.attempts, reason, event.timeoutMilliseconds / 1000.0);
-            endLine();
+            endLine(state);
             break;
         }
         case SNMP_TRACE_DROPPED:
-            startLine("  a datagram from another address or port, dropped; the wait goes on");
-            endLine();
+            startLine(state, "  a datagram %s, dropped; the wait goes on", droppedWhy(event.dropped));
+            endLine(state);
             break;
+        case SNMP_TRACE_ROUTER_REPORT: {
+            const uint32_t router = ntohl(static_cast<uint32_t>(event.integer));
+            startLine(state, "  the router %u.%u.%u.%u reports: %s; the wait goes on", router >> 24,
+                      (router >> 16) & 255, (router >> 8) & 255, router & 255, udpFailureText(event.failure));
+            endLine(state);
+            break;
+        }
         case SNMP_TRACE_REPLY:
             state.replied = true;
-            startLine("  reply in attempt %d, %" PRId32 " octets: ", event.attempt, event.replyLength);
+            startLine(state, "  reply in attempt %d, %" PRId32 " octets: ", event.attempt, event.replyLength);
             state.replyLineBare = true;
             break;
         case SNMP_TRACE_FIELD:
             if (event.field != SNMP_FIELD_VERSION || event.integer != 0) state.replyLineBare = false;
-            putField(event);
+            putField(state, event);
             break;
         case SNMP_TRACE_BINDING:
-            endReplyLine();
-            startLine("  binding: ");
+            endReplyLine(state);
+            startLine(state, "  binding: ");
             state.inBinding = true;
             state.elementsInBinding = 0;
             break;
         case SNMP_TRACE_ELEMENT:
         case SNMP_TRACE_BAD_ELEMENT:
             // The first element is the object named, the others its value.
-            if (state.elementsInBinding > 0) put(state.elementsInBinding == 1 ? " = " : ", ");
+            if (state.elementsInBinding > 0) put(state, state.elementsInBinding == 1 ? " = " : ", ");
             ++state.elementsInBinding;
             if (event.step == SNMP_TRACE_ELEMENT) {
-                putElement(event);
+                putElement(state, event);
             } else {
-                putBadElement(event);
+                putBadElement(state, event);
             }
             break;
         case SNMP_TRACE_RESULT:
-            endReplyLine();
+            endReplyLine(state);
             if (!state.replied && state.failedAttempts > 0) {
-                startLine("  no reply accepted in %d attempt%s", state.failedAttempts,
+                startLine(state, "  no reply accepted in %d attempt%s", state.failedAttempts,
                           state.failedAttempts == 1 ? "" : "s");
-                endLine();
+                endLine(state);
             }
-            putResult(event.result, event.replied);
+            putResult(state, event.result, event.exchanged, event.replied);
             break;
         case SNMP_TRACE_COMMUNITY:
             // Question 1 again with the next community: the questions count anew.
             state.questionNumber = 0;
-            startLine(" community %d of %d", event.attempt, event.attempts);
-            endLine(true);
+            startLine(state, " community %d of %d", event.attempt, event.attempts);
+            endLine(state, true);
             break;
         case SNMP_TRACE_PROBE_SENT:
             if (event.integer == 1) {
-                startLine("  probe sent: SNMPv2c GetNext ");
-                putOid(event.oid, event.oidCount);
-                put(" (request-id %" PRId32 ")", event.requestId);
+                startLine(state, "  probe sent: SNMPv2c GetNext ");
+                putOid(state, event.oid, event.oidCount);
+                put(state, " (request-id %" PRId32 ")", event.requestId);
             } else {
-                startLine("  probe sent: SNMPv3 discovery (msgID %" PRId32 ")", event.requestId);
+                startLine(state, "  probe sent: SNMPv3 discovery (msgID %" PRId32 ")", event.requestId);
             }
-            endLine();
+            endLine(state);
+            break;
+        case SNMP_TRACE_PROBE_NO_ROOM: {
+            char reason[160];
+            udpDescribeSystemError(event.systemError, reason, sizeof reason);
+            startLine(state, "  probe %s: no room for it now (%s); sent when there is room, for up to %g s",
+                      event.integer == 1 ? "SNMPv2c" : "SNMPv3", reason, event.timeoutMilliseconds / 1000.0);
+            endLine(state);
+            break;
+        }
+        case SNMP_TRACE_PROBE_UNSENT:
+            startLine(state, "  probe %s not sent: no room for it within %g s", event.integer == 1 ? "SNMPv2c" : "SNMPv3",
+                      event.timeoutMilliseconds / 1000.0);
+            endLine(state);
             break;
         case SNMP_TRACE_PROBE_ANSWER:
             if (event.integer == 1) {
-                startLine("  probe answered: SNMPv2c");
+                startLine(state, "  probe answered: SNMPv2c");
             } else {
-                startLine("  probe answered: SNMPv3, engine id");
-                for (int32_t i = 0; i < event.octetCount; ++i) put(" %02X", event.octets[i]);
+                startLine(state, "  probe answered: SNMPv3, engine id");
+                for (int32_t i = 0; i < event.octetCount; ++i) put(state, " %02X", event.octets[i]);
             }
-            endLine();
+            endLine(state);
             break;
     }
 }
 
 }  // namespace
 
-void traceBeginCheck(const char* address) {
+SnmpTracer consoleTracer(TraceState& state) {
+    std::memset(&state, 0, sizeof state);
+    return SnmpTracer{traceEvent, &state};
+}
+
+void traceBeginCheck(TraceState& state, const char* address) {
     state.address = address;
     state.questionNumber = 0;
 }
-
-void enableTrace() { snmpSetTraceHook(traceEvent); }

@@ -60,6 +60,10 @@ struct Shard {
     Pace pace;
     // The system had no room for a datagram: nothing more goes until then.
     int64_t sendingResumes;
+    const SnmpSettings* settings;
+    // The datagram read last and the reply it decoded to, for whichever check
+    // it was: a question that ends hands its reply to its steps at once.
+    SnmpReplyRoom room;
     // The feed had no check yet: it is asked again once it wakes the wait.
     bool feedWaited;
     bool woken;
@@ -122,19 +126,44 @@ void releaseNeighbour(Shard& e, Flight& flight) {
     --e.onLinkWaitingCount;
 }
 
-// The check's next question, to the printer at `agent` (in network order).
-void beginQuestion(Flight& flight, uint32_t agent) {
+// The check's next question.
+SnmpExchangeStep beginQuestion(Shard& e, Flight& flight) {
     SnmpQuestion question;
-    checkNextRequest(flight.steps, agent, question);
-    snmpExchangeBegin(flight.exchange, question);
+    checkNextRequest(flight.steps, *e.settings, question);
+    return snmpExchangeBegin(flight.exchange, question);
 }
 
-void follow(Shard& e, int32_t index, int64_t now);
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
 
 // A datagram of the flight's takes its turn at the rate.
 void takeTurn(Shard& e, Flight& flight) {
     paceTake(e.pace, 1);
     if (flight.paced < UINT8_MAX) ++flight.paced;
+}
+
+// The probes due: each that goes has been paced by the caller. True when one
+// waits for room, and goes before anything else once the pause is over.
+bool sendProbes(Shard& e, int32_t index, int64_t now) {
+    Flight& flight = flights[index];
+    SnmpExchange& x = flight.exchange;
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if (!snmpExchangeProbeDue(x, which)) continue;
+        uint8_t probe[SNMP_PROBE_SIZE];
+        const int32_t length = snmpExchangeProbe(x, which, probe);
+        const int sent = length == 0 ? UDP_FAILED : engineSendProbe(e.thread, flight.group, which, agent, probe, length);
+        if (sent == 1) {
+            snmpExchangeProbeSent(x, which);
+            takeTurn(e, flight);
+        } else {
+            snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
+        }
+    }
+    if (snmpExchangeProbesSent(x, now) != SNMP_EXCHANGE_SEND_PROBES) return false;
+    flight.state = FLIGHT_QUEUED;
+    prependFlight(e.queue, index);
+    e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
+    return true;
 }
 
 // One attempt, the probes before it when they are due: each datagram that
@@ -143,23 +172,15 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     SnmpExchange& x = flight.exchange;
     flight.state = FLIGHT_ASKING;
-    const sockaddr_in agent = snmpAgentAddress(x.agent);
-    if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
-        for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-            uint8_t probe[SNMP_PROBE_SIZE];
-            const int32_t length = snmpExchangeProbe(x, which, probe);
-            if (length == 0 || engineSendProbe(e.thread, flight.group, which, agent, probe, length) != 1) continue;
-            snmpExchangeProbeSent(x, which);
-            takeTurn(e, flight);
-        }
-        snmpExchangeProbesSent(x);
-    }
-    if (e.openFailure != 0) {
-        snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
-        return follow(e, index, now);
-    }
+    if (x.step == SNMP_EXCHANGE_SEND_PROBES && sendProbes(e, index, now)) return;
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
+    if (length == 0) return actOnExchangeStep(e, index, now);
+    if (e.openFailure != 0) {
+        snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
+        return actOnExchangeStep(e, index, now);
+    }
+    const sockaddr_in agent = snmpAgentAddress(x.agent);
     const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
     if (sent == UDP_NO_ROOM) {
         snmpExchangeNoRoom(x, now, udpSystemError());
@@ -175,7 +196,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());
     }
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 // The question has ended: the steps take what it gave, and the check asks its
@@ -183,10 +204,11 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
 void endQuestion(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     engineQuestionEnded(e.thread, index);
-    takeAnswer(flight.steps, flight.exchange.result, snmpSession.lastExchange, snmpSession.responseStore);
+    takeAnswer(flight.steps, *e.settings, flight.exchange.result, snmpExchangeNote(flight.exchange, e.room.reply),
+               e.room.reply.store);
     if (flight.steps.question != 0) {
-        beginQuestion(flight, flight.exchange.agent);
-        return follow(e, index, now);
+        beginQuestion(e, flight);
+        return actOnExchangeStep(e, index, now);
     }
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
@@ -199,7 +221,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 // Does what the exchange says next. A question that follows an answer goes at
 // once; first questions (question 1 with the next community too), repeated
 // attempts and the probes wait for their turn to send.
-void follow(Shard& e, int32_t index, int64_t now) {
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     const SnmpExchange& x = flight.exchange;
     switch (x.step) {
@@ -245,12 +267,14 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.paced = 0;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
-    record.asked = true;
-    record.askedAddress = address;
-    beginCheckSteps(flight.steps, record);
-    beginQuestion(flight, networkAddress);
-    takeTurn(e, flight);
-    sendAttempt(e, index, now);
+    beginCheckSteps(flight.steps, address, record);
+    // A question that ends at once has nothing to send.
+    if (beginQuestion(e, flight) == SNMP_EXCHANGE_END) {
+        endQuestion(e, index, now);
+    } else {
+        takeTurn(e, flight);
+        sendAttempt(e, index, now);
+    }
     return true;
 }
 
@@ -274,16 +298,16 @@ void arrive(int thread, const EngineArrival& arrival) {
     const SnmpExchangeStep before = x.step;
     const SnmpExchangeStep after =
         arrival.received >= 0
-            ? snmpExchangeDatagram(x, arrival.from, arrival.datagram, arrival.received, now)
+            ? snmpExchangeDatagram(x, e.room.reply, arrival.from, arrival.datagram, arrival.received, now)
             : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
     if (after == before) return;
     leaveLists(e, index);
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 // Up to `left` microseconds (-1: no limit) for what comes, and for the feed's wake.
 void waitOnSockets(Shard& e, int64_t left) {
-    if (engineWait(e.thread, left, arrive)) e.woken = true;
+    if (engineWait(e.thread, left, e.room.datagram, arrive)) e.woken = true;
 }
 
 void endWaitsDue(Shard& e, int64_t now) {
@@ -295,7 +319,7 @@ void endWaitsDue(Shard& e, int64_t now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
         snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
-        follow(e, index, now);
+        actOnExchangeStep(e, index, now);
     }
 }
 
@@ -317,9 +341,11 @@ int engineShare(int thread, int threads, int inFlight) {
     return inFlight - first < share ? inFlight - first : share;
 }
 
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks) {
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks,
+               const SnmpSettings& settings) {
     Shard& e = shards[thread];
     e.feed = &checks;
+    e.settings = &settings;
     e.thread = thread;
     if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
     const int first = thread * ((inFlight + threads - 1) / threads);
@@ -402,7 +428,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         }
         if (checks.stopped != nullptr && (left < 0 || left > ENGINE_STOP_LOOK_MICROSECONDS))
             left = ENGINE_STOP_LOOK_MICROSECONDS;
-        waitOnSockets(e, left);
+    waitOnSockets(e, left);
     }
     engineCloseGroups(thread);
 }

@@ -58,5 +58,6 @@ int engineShare(int thread, int threads, int inFlight);
 // is called from every thread. `rate` bounds the datagrams a second, of all
 // threads together, sent to printers that have not answered the check's last
 // question: first questions and repeated attempts; a question that follows an
-// answer goes at once.
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed);
+// answer goes at once. Every question is asked as `settings` say.
+void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed,
+               const SnmpSettings& settings);

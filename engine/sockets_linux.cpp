@@ -12,7 +12,7 @@
 #include <ctime>
 
 #include "engine/sockets.h"
-#include "snmp/snmp_client.h"
+#include "snmp/exchange.h"
 
 namespace {
 
@@ -37,19 +37,19 @@ ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
 // A few at a time, so that no socket keeps the others waiting.
 enum { READS_PER_WAKE = 64 };
 
-void receive(int thread, uint32_t key, bool reported, EngineArrivalHandler handler) {
+void receive(int thread, uint32_t key, bool reported, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = -1;
     arrival.group = static_cast<int>(key / SOCKETS_PER_GROUP);
     arrival.kind = static_cast<EngineSocketKind>(key % SOCKETS_PER_GROUP);
-    // One datagram at a time is decoded, in the engine thread's client's buffer.
-    arrival.datagram = snmpSession.receiveBuffer;
+    // One datagram at a time is decoded, in the engine thread's buffer.
+    arrival.datagram = datagram;
     const UdpSocket socket = t.sockets[arrival.group][arrival.kind];
     for (int read = 0; read < READS_PER_WAKE; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from, reported);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, reported);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
         handler(thread, arrival);
@@ -121,7 +121,7 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 
 void engineQuestionEnded(int, int32_t) {}
 
-bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     if (t.pollDescriptor < 0) {
         // Nothing to wait on and nothing to wake it: a short sleep instead.
@@ -142,7 +142,7 @@ bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
             woken = eventfd_read(t.wakeDescriptor, &wakes) == 0;
             continue;
         }
-        receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, handler);
+        receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, datagram, handler);
     }
     return woken;
 }

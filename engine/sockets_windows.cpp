@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/sockets.h"
-#include "snmp/snmp_client.h"
+#include "snmp/exchange.h"
 
 namespace {
 
@@ -104,17 +104,17 @@ void removeLook(ThreadSockets& t, int32_t flight) {
 
 // What the check's own socket has: a datagram, or the error the network
 // reported to it.
-void receiveOwn(int thread, int32_t flight, EngineArrivalHandler handler) {
+void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHandler handler) {
     OwnSocket& s = own[flight];
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = flight;
     arrival.kind = ENGINE_QUESTION_SOCKET;
-    arrival.datagram = snmpSession.receiveBuffer;
+    arrival.datagram = datagram;
     // Datagrams from elsewhere are dropped by the exchange; a few at a time.
     for (int read = 0; read < SNMP_PROBE_READS && s.open; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveNow(s.socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from);
+        arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
         handler(thread, arrival);
@@ -122,18 +122,18 @@ void receiveOwn(int thread, int32_t flight, EngineArrivalHandler handler) {
     }
 }
 
-void receiveProbe(int thread, int32_t key, EngineArrivalHandler handler) {
+void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = -1;
     arrival.group = key / SNMP_PROBE_KINDS;
     arrival.kind = key % SNMP_PROBE_KINDS == SNMP_PROBE_V2C ? ENGINE_PROBE_V2C_SOCKET : ENGINE_PROBE_V3_SOCKET;
-    arrival.datagram = snmpSession.receiveBuffer;
+    arrival.datagram = datagram;
     const UdpSocket socket = t.groups[arrival.group][key % SNMP_PROBE_KINDS];
     for (int read = 0; read < SNMP_PROBE_READS; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, arrival.from, false);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, false);
         if (arrival.received == UDP_TIMED_OUT) return;
         handler(thread, arrival);
     }
@@ -168,7 +168,7 @@ void drainWake(UdpSocket wake) {
 }
 
 // The looks due: a socket with an error ends its attempt.
-void lookWhenDue(int thread, EngineArrivalHandler handler) {
+void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     const int64_t now = udpNowMicroseconds();
     for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
@@ -176,7 +176,7 @@ void lookWhenDue(int thread, EngineArrivalHandler handler) {
             const int32_t flight = t.looksFirst[stage];
             removeLook(t, flight);
             if (stage + 1 < UDP_REFUSAL_LOOKS) appendLook(t, flight, stage + 1);
-            receiveOwn(thread, flight, handler);
+            receiveOwn(thread, flight, datagram, handler);
         }
     }
 }
@@ -255,9 +255,9 @@ void engineQuestionEnded(int thread, int32_t flight) {
     s.open = false;
 }
 
-bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
-    lookWhenDue(thread, handler);
+    lookWhenDue(thread, datagram, handler);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
         // Nothing to wait on and nothing to wake it: a short sleep instead.
@@ -277,9 +277,9 @@ bool engineWait(int thread, int64_t left, EngineArrivalHandler handler) {
             drainWake(t.wake);
             woken = true;
         } else if (key >= OWN_SOCKET_KEYS) {
-            receiveOwn(thread, key - OWN_SOCKET_KEYS, handler);
+            receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
         } else {
-            receiveProbe(thread, key, handler);
+            receiveProbe(thread, key, datagram, handler);
         }
     }
     return woken;

@@ -6,31 +6,28 @@
 
 namespace {
 
-SnmpTraceEvent traceEvent(SnmpTraceStep step) {
-    SnmpTraceEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.step = step;
-    return event;
-}
+const SnmpTracer* tracerOf(const SnmpExchange& x) { return &x.settings->tracer; }
 
 void traceAttempt(const SnmpExchange& x, SnmpTraceStep step, SnmpAttemptStage stage, int failure, int systemError) {
-    if (!snmpTracing()) return;
-    SnmpTraceEvent event = traceEvent(step);
+    if (!snmpTracing(tracerOf(x))) return;
+    SnmpTraceEvent event = snmpTraceEvent(step);
     event.attempt = x.attempt;
-    event.attempts = snmpAttempts();
-    event.timeoutMilliseconds = snmpTimeoutMilliseconds();
+    event.attempts = x.settings->attempts;
+    event.timeoutMilliseconds = x.settings->timeoutMilliseconds;
     event.stage = stage;
     event.failure = failure;
     event.systemError = systemError;
-    snmpTrace(event);
+    snmpTrace(tracerOf(x), event);
 }
 
-void traceProbe(const SnmpExchange& x, SnmpTraceStep step, int which) {
-    if (!snmpTracing()) return;
+void traceProbe(const SnmpExchange& x, SnmpTraceStep step, int which, int systemError = 0) {
+    if (!snmpTracing(tracerOf(x))) return;
     static const int32_t versions[SNMP_PROBE_KINDS] = {1, 3};
-    SnmpTraceEvent event = traceEvent(step);
+    SnmpTraceEvent event = snmpTraceEvent(step);
     event.integer = versions[which];
     event.requestId = SNMP_PROBE_ID_OFFSET + x.requestId;
+    event.systemError = systemError;
+    event.timeoutMilliseconds = x.settings->timeoutMilliseconds;
     if (which == SNMP_PROBE_V2C) {
         event.oid = x.oid;
         event.oidCount = x.count;
@@ -39,83 +36,97 @@ void traceProbe(const SnmpExchange& x, SnmpTraceStep step, int which) {
         event.octets = x.probeNote.engineId;
         event.octetCount = x.probeNote.engineIdLength;
     }
-    snmpTrace(event);
+    snmpTrace(tracerOf(x), event);
 }
 
+const SnmpCommunity& communityOf(const SnmpExchange& x) { return x.settings->communities[x.community]; }
+
 // A wait that begins `now` ends then.
-int64_t waitEnds(int64_t now) { return now + static_cast<int64_t>(snmpTimeoutMilliseconds()) * 1000; }
+int64_t waitEnds(const SnmpExchange& x, int64_t now) {
+    return now + static_cast<int64_t>(x.settings->timeoutMilliseconds) * 1000;
+}
 
 SnmpExchangeStep nextAttempt(SnmpExchange& x) {
     x.attempt += 1;
     x.waitingForRoom = false;
     x.step = SNMP_EXCHANGE_SEND;
-    traceAttempt(x, SNMP_TRACE_ATTEMPT, SNMP_STAGE_OPEN, 0, 0);
     return x.step;
 }
 
 // A GetNext's answer counts only when it names an object below the prefix.
-int judge(const SnmpExchange& x, int exchanged) {
-    if (x.pduType != SNMP_GET_NEXT_REQUEST) return exchanged;
-    if (exchanged <= 0) return SNMP_NO_REPLY;
+int judge(const SnmpExchange& x, const SnmpReply& reply) {
+    if (x.pduType != SNMP_GET_NEXT_REQUEST) return reply.result;
+    if (reply.result <= 0) return SNMP_NO_REPLY;
     // The agent named the prefix itself, something shorter, or nothing at all.
-    if (snmpSession.responseStore.lastNameLength <= x.count) return SNMP_NO_REPLY;
-    return oidHasPrefix(x.count, x.oid) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE;
+    if (reply.store.lastNameLength <= x.count) return SNMP_NO_REPLY;
+    return snmpNameHasPrefix(reply.store, x.count, x.oid) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE;
 }
 
-SnmpExchangeStep end(SnmpExchange& x, int result) {
+SnmpExchangeStep end(SnmpExchange& x, int result, int exchanged) {
     x.step = SNMP_EXCHANGE_END;
     x.result = static_cast<int8_t>(result);
-    x.probeWaiting[SNMP_PROBE_V2C] = x.probeWaiting[SNMP_PROBE_V3] = false;
-    SnmpTraceEvent event = traceEvent(SNMP_TRACE_RESULT);
+    x.probesWaiting = 0;
+    x.probesDue = 0;
+    SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_RESULT);
     event.result = result;
-    event.replied = snmpSession.lastExchange.replied;
-    snmpTrace(event);
+    event.exchanged = exchanged;
+    event.replied = x.replied;
+    snmpTrace(tracerOf(x), event);
     return x.step;
-}
-
-// The note of an exchange that ends without a reply.
-SnmpExchangeStep endSilent(SnmpExchange& x) {
-    SnmpExchangeNote& note = snmpSession.lastExchange;
-    std::memset(&note, 0, sizeof note);
-    note.result = SNMP_NO_REPLY;
-    note.timeoutMilliseconds = snmpTimeoutMilliseconds();
-    note.attemptsMade = x.attempt;
-    note.failure = x.failure;
-    note.systemError = x.systemError;
-    note.probes = x.probeNote;
-    return end(x, SNMP_NO_REPLY);
 }
 
 bool fromAgent(const SnmpExchange& x, const sockaddr_in& from) {
     return from.sin_family == AF_INET && from.sin_port == htons(161) && from.sin_addr.s_addr == x.agent;
 }
 
-// The request-id a GetResponse carries, or -1 when it does not read as far.
-int32_t replyRequestId(const uint8_t* datagram, int32_t length) {
-    int32_t remaining = length;
-    uint8_t tag;
-    int32_t value;
-    const uint8_t* p = berDecodeHeader(datagram, remaining, tag);
-    if (p == nullptr || tag != 0x30) return -1;
-    p = berDecodeInteger(p, remaining, tag, value, 4);
-    if (p == nullptr || tag != 0x02 || value != 0) return -1;
-    uint8_t community[SNMP_COMMUNITY_CAPACITY];
-    int32_t size = SNMP_COMMUNITY_CAPACITY;
-    p = berDecodeOctetString(p, remaining, tag, community, size);
-    if (p == nullptr || tag != 0x04) return -1;
-    p = berDecodeHeader(p, remaining, tag);
-    if (p == nullptr || tag != SNMP_GET_RESPONSE) return -1;
-    p = berDecodeInteger(p, remaining, tag, value, 4);
-    if (p == nullptr || tag != 0x02) return -1;
-    return value;
+bool sameCommunity(const SnmpCommunity& a, const SnmpCommunity& b) {
+    return a.length == b.length && std::memcmp(a.octets, b.octets, static_cast<size_t>(a.length)) == 0;
 }
 
-// What came carries the id of a question the check asked before this one:
-// a late or doubled answer to it, which a socket of its own would not hear.
-bool earlierQuestions(const SnmpExchange& x, const uint8_t* datagram, int32_t length) {
-    if (x.earliestRequestId >= x.requestId) return false;
-    const int32_t id = replyRequestId(datagram, length);
-    return id >= x.earliestRequestId && id < x.requestId;
+// One of the communities asked before this question, with this request-id, and
+// not this question's own: a reply that carries it answers them.
+bool earlierCommunitys(const SnmpExchange& x, const SnmpCommunity& carried) {
+    if (sameCommunity(carried, communityOf(x))) return false;
+    for (int earlier = 0; earlier < x.earlierCommunities; ++earlier) {
+        if (sameCommunity(carried, x.settings->communities[earlier])) return true;
+    }
+    return false;
+}
+
+// Why a datagram to the question's socket is not its answer, or -1 when it is.
+int notTheAnswer(const SnmpExchange& x, const sockaddr_in& from, const uint8_t* datagram, int32_t length) {
+    if (!fromAgent(x, from)) return SNMP_DROPPED_OTHER_SENDER;
+    if (!x.sent) return SNMP_DROPPED_BEFORE_SENDING;
+    if (x.earliestRequestId >= x.requestId && x.earlierCommunities == 0) return -1;
+    int32_t id;
+    SnmpCommunity carried;
+    if (!snmpReadResponseHead(datagram, length, id, carried)) return -1;
+    // A late or doubled answer to an earlier question, which a socket of its
+    // own would not hear.
+    if (id >= x.earliestRequestId && id < x.requestId) return SNMP_DROPPED_EARLIER_QUESTION;
+    if (id == x.requestId && earlierCommunitys(x, carried)) return SNMP_DROPPED_EARLIER_COMMUNITY;
+    return -1;
+}
+
+// The SNMPv2c probe's answer carries the community it was asked with.
+bool earlierCommunitysProbe(const SnmpExchange& x, const uint8_t* datagram, int32_t length) {
+    if (x.earlierCommunities == 0) return false;
+    int32_t remaining = length;
+    uint8_t tag;
+    int32_t version;
+    const uint8_t* p = berDecodeHeader(datagram, remaining, tag);
+    if (p == nullptr || tag != 0x30) return false;
+    p = berDecodeInteger(p, remaining, tag, version, 4);
+    if (p == nullptr || tag != 0x02) return false;
+    SnmpCommunity carried;
+    carried.length = SNMP_COMMUNITY_CAPACITY;
+    p = berDecodeOctetString(p, remaining, tag, carried.octets, carried.length);
+    return p != nullptr && tag == 0x04 && earlierCommunitys(x, carried);
+}
+
+void giveUpProbe(SnmpExchange& x, int which) {
+    x.probesDue = static_cast<uint8_t>(x.probesDue & ~(1u << which));
+    x.probeNote.unsent = true;
 }
 
 }  // namespace
@@ -131,41 +142,47 @@ sockaddr_in snmpAgentAddress(uint32_t networkAddress) {
 
 SnmpExchangeStep snmpExchangeBegin(SnmpExchange& x, const SnmpQuestion& question) {
     std::memset(&x, 0, sizeof x);
+    x.settings = question.settings;
     x.oid = question.oid;
     x.count = static_cast<int8_t>(question.count);
     x.pduType = question.pduType;
     x.requestId = static_cast<uint16_t>(question.requestId);
     x.earliestRequestId = static_cast<uint16_t>(question.earliestRequestId);
     x.community = static_cast<uint8_t>(question.community);
-    x.probes = question.probes && snmpAttempts() > 1;
+    x.earlierCommunities = static_cast<uint8_t>(question.earlierCommunities);
+    x.probes = question.probes && question.settings->attempts > 1;
     x.agent = question.agent;
     x.failure = UDP_TIMED_OUT;
-    uint8_t request[SNMP_REQUEST_SIZE];
-    const bool built = question.count >= 0 && question.count <= SNMP_REQUEST_OID_CAPACITY &&
-                       snmpExchangeRequest(x, request) != 0;
-    if (snmpTracing()) {
-        SnmpTraceEvent event = traceEvent(built ? SNMP_TRACE_QUESTION : SNMP_TRACE_NOT_BUILT);
+    const bool askable = question.count >= 0 && question.count <= SNMP_REQUEST_OID_CAPACITY;
+    if (snmpTracing(tracerOf(x))) {
+        SnmpTraceEvent event = snmpTraceEvent(askable ? SNMP_TRACE_QUESTION : SNMP_TRACE_NOT_BUILT);
         event.pduType = x.pduType;
-        event.oid = x.oid;
+        event.oid = question.oid;
         event.oidCount = question.count;
         event.requestId = x.requestId;
-        snmpTrace(event);
+        snmpTrace(tracerOf(x), event);
     }
-    if (!built) {
-        std::memset(&snmpSession.lastExchange, 0, sizeof snmpSession.lastExchange);
-        snmpSession.lastExchange.result = SNMP_NO_REPLY;
-        return end(x, SNMP_NO_REPLY);
-    }
+    if (!askable) return end(x, SNMP_NO_REPLY, SNMP_NO_REPLY);
     return nextAttempt(x);
 }
 
-int32_t snmpExchangeRequest(const SnmpExchange& x, uint8_t* buffer) {
-    return snmpBuildRequestWith(buffer, x.pduType, x.community, x.requestId, x.oid, x.count);
+int32_t snmpExchangeRequest(SnmpExchange& x, uint8_t* buffer) {
+    const int32_t length = snmpWriteRequest(buffer, x.pduType, communityOf(x), x.requestId, x.oid, x.count);
+    if (length == 0) {
+        snmpTrace(tracerOf(x), snmpTraceEvent(SNMP_TRACE_NOT_BUILT));
+        end(x, SNMP_NO_REPLY, SNMP_NO_REPLY);
+        return 0;
+    }
+    // An attempt starts when its request is first built; one sent again for
+    // want of room is the same attempt.
+    if (!x.waitingForRoom) traceAttempt(x, SNMP_TRACE_ATTEMPT, SNMP_STAGE_OPEN, 0, 0);
+    return length;
 }
 
 SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now) {
-    if (x.firstSent == 0) x.firstSent = now;
-    x.deadline = waitEnds(now);
+    if (!x.sent) x.firstSent = now;
+    x.sent = true;
+    x.deadline = waitEnds(x, now);
     x.waitingForRoom = false;
     x.step = SNMP_EXCHANGE_WAIT;
     return x.step;
@@ -176,7 +193,7 @@ SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemErro
     if (!x.waitingForRoom) {
         traceAttempt(x, SNMP_TRACE_NO_ROOM, SNMP_STAGE_SEND, UDP_NO_ROOM, systemError);
         x.waitingForRoom = true;
-        x.deadline = waitEnds(now);
+        x.deadline = waitEnds(x, now);
     }
     if (now < x.deadline) return x.step;
     x.waitingForRoom = false;
@@ -192,69 +209,124 @@ SnmpExchangeStep snmpExchangeFailed(SnmpExchange& x, SnmpAttemptStage stage, int
     // has said already why no answer comes.
     if (x.attempt == 1 && x.probes && failure == UDP_TIMED_OUT) {
         x.step = SNMP_EXCHANGE_SEND_PROBES;
+        x.probesDue = (1u << SNMP_PROBE_V2C) | (1u << SNMP_PROBE_V3);
+        x.probeNote.sent = true;
         return x.step;
     }
-    if (x.attempt < snmpAttempts()) return nextAttempt(x);
-    return endSilent(x);
+    if (x.attempt < x.settings->attempts) return nextAttempt(x);
+    return end(x, SNMP_NO_REPLY, SNMP_NO_REPLY);
 }
 
-SnmpExchangeStep snmpExchangeDatagram(SnmpExchange& x, const sockaddr_in& from, const uint8_t* datagram,
-                                      int32_t length, int64_t now) {
+void snmpExchangeRouterReport(SnmpExchange& x, int failure, uint32_t router) {
+    if (x.step == SNMP_EXCHANGE_END) return;
+    x.router = router;
+    x.routerFailure = static_cast<int8_t>(failure);
+    if (!snmpTracing(tracerOf(x))) return;
+    SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_ROUTER_REPORT);
+    event.failure = failure;
+    event.integer = router;
+    snmpTrace(tracerOf(x), event);
+}
+
+SnmpExchangeStep snmpExchangeDatagram(SnmpExchange& x, SnmpReply& reply, const sockaddr_in& from,
+                                      const uint8_t* datagram, int32_t length, int64_t now) {
     if (x.step == SNMP_EXCHANGE_END) return x.step;
-    if (!fromAgent(x, from) || earlierQuestions(x, datagram, length)) {
-        snmpTrace(traceEvent(SNMP_TRACE_DROPPED));
+    const int dropped = notTheAnswer(x, from, datagram, length);
+    if (dropped >= 0) {
+        SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_DROPPED);
+        event.dropped = static_cast<SnmpDropReason>(dropped);
+        snmpTrace(tracerOf(x), event);
         return x.step;
     }
-    SnmpExchangeNote& note = snmpSession.lastExchange;
-    std::memset(&note, 0, sizeof note);
-    note.timeoutMilliseconds = snmpTimeoutMilliseconds();
-    note.attemptsMade = x.attempt;
-    note.failure = x.failure;
-    note.systemError = x.systemError;
-    note.replied = true;
-    note.answerMicroseconds = now - x.firstSent;
-    if (snmpTracing()) {
-        SnmpTraceEvent event = traceEvent(SNMP_TRACE_REPLY);
+    x.replied = true;
+    reply.answerMicroseconds = now - x.firstSent;
+    if (snmpTracing(tracerOf(x))) {
+        SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_REPLY);
         event.attempt = x.attempt;
         event.replyLength = length;
-        snmpTrace(event);
+        snmpTrace(tracerOf(x), event);
     }
-    snmpSession.lastBuiltRequestId = x.requestId;
-    note.result = snmpParseResponse(datagram, length);
-    return end(x, judge(x, note.result));
+    snmpReadResponse(datagram, length, x.requestId, reply, tracerOf(x));
+    return end(x, judge(x, reply), reply.result);
+}
+
+bool snmpExchangeProbeDue(const SnmpExchange& x, int which) {
+    return x.step == SNMP_EXCHANGE_SEND_PROBES && (x.probesDue & (1u << which)) != 0;
 }
 
 int32_t snmpExchangeProbe(const SnmpExchange& x, int which, uint8_t* buffer) {
     const int32_t id = SNMP_PROBE_ID_OFFSET + x.requestId;
-    if (which == SNMP_PROBE_V2C) return snmpBuildV2cProbe(buffer, x.community, id, x.oid, x.count);
+    const SnmpCommunity& community = communityOf(x);
+    if (which == SNMP_PROBE_V2C)
+        return snmpBuildV2cGetNext(buffer, community.octets, community.length, id, x.oid, x.count);
     return snmpBuildV3Discovery(buffer, id, id);
 }
 
 void snmpExchangeProbeSent(SnmpExchange& x, int which) {
-    x.probeWaiting[which] = true;
-    x.probeNote.sent = true;
+    x.probesDue = static_cast<uint8_t>(x.probesDue & ~(1u << which));
+    x.probesWaiting = static_cast<uint8_t>(x.probesWaiting | (1u << which));
     traceProbe(x, SNMP_TRACE_PROBE_SENT, which);
 }
 
-SnmpExchangeStep snmpExchangeProbesSent(SnmpExchange& x) {
+void snmpExchangeProbeNotSent(SnmpExchange& x, int which, int failure, int64_t now, int systemError) {
+    if (failure != UDP_NO_ROOM) return giveUpProbe(x, which);
+    if (!x.waitingForRoom) {
+        x.waitingForRoom = true;
+        x.deadline = waitEnds(x, now);
+    }
+    traceProbe(x, SNMP_TRACE_PROBE_NO_ROOM, which, systemError);
+}
+
+SnmpExchangeStep snmpExchangeProbesSent(SnmpExchange& x, int64_t now) {
     if (x.step != SNMP_EXCHANGE_SEND_PROBES) return x.step;
+    if (x.probesDue != 0 && x.waitingForRoom && now < x.deadline) return x.step;
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if ((x.probesDue & (1u << which)) == 0) continue;
+        giveUpProbe(x, which);
+        traceProbe(x, SNMP_TRACE_PROBE_UNSENT, which);
+    }
     return nextAttempt(x);
 }
 
 bool snmpExchangeProbeDatagram(SnmpExchange& x, int which, const sockaddr_in& from, const uint8_t* datagram,
                                int32_t length) {
-    if (!x.probeWaiting[which] || !fromAgent(x, from)) return false;
+    if ((x.probesWaiting & (1u << which)) == 0 || !fromAgent(x, from)) return false;
     const int32_t id = SNMP_PROBE_ID_OFFSET + x.requestId;
     SnmpProbeNote& note = x.probeNote;
     if (which == SNMP_PROBE_V2C) {
         if (snmpReadV2cAnswer(datagram, length, id) != SNMP_PROBE_ANSWER) return false;
+        if (earlierCommunitysProbe(x, datagram, length)) return false;
         note.answeredV2c = true;
     } else {
-        if (snmpReadV3Answer(datagram, length, id, note.engineId, note.engineIdLength) != SNMP_PROBE_ANSWER)
+        int32_t engineIdLength = 0;
+        if (snmpReadV3Answer(datagram, length, id, note.engineId, engineIdLength) != SNMP_PROBE_ANSWER)
             return false;
+        note.engineIdLength = static_cast<uint8_t>(engineIdLength);
         note.answeredV3 = true;
     }
-    x.probeWaiting[which] = false;
+    x.probesWaiting = static_cast<uint8_t>(x.probesWaiting & ~(1u << which));
     traceProbe(x, SNMP_TRACE_PROBE_ANSWER, which);
     return true;
+}
+
+SnmpExchangeNote snmpExchangeNote(const SnmpExchange& x, const SnmpReply& reply) {
+    SnmpExchangeNote note;
+    std::memset(&note, 0, sizeof note);
+    note.result = x.replied ? reply.result : SNMP_NO_REPLY;
+    note.replied = x.replied;
+    note.attemptsMade = x.attempt;
+    note.timeoutMilliseconds = x.settings->timeoutMilliseconds;
+    note.failure = x.failure;
+    note.systemError = x.systemError;
+    note.router = x.router;
+    note.routerFailure = x.routerFailure;
+    // An answer drops what the probes found.
+    if (!x.replied) note.probes = x.probeNote;
+    if (x.replied) {
+        note.errorStatus = reply.errorStatus;
+        note.errorIndex = reply.errorIndex;
+        note.textInReply = reply.textInReply;
+        note.answerMicroseconds = reply.answerMicroseconds;
+    }
+    return note;
 }

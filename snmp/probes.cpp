@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "snmp/ber.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 namespace {
 

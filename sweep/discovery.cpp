@@ -6,7 +6,6 @@
 #include "check/questions.h"
 #include "engine/pacing.h"
 #include "snmp/exchange.h"
-#include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 
 #ifndef _WIN32
@@ -18,7 +17,8 @@ namespace {
 // Question 1's, so that an agent answers it as the check's first question.
 enum { DISCOVERY_REQUEST_ID = 1 };
 
-uint8_t datagram[SNMP_RECEIVE_SIZE];
+// The datagram read last and what it decoded to.
+SnmpReplyRoom room;
 
 // A reply the parser read to its end or to an error-status: a GetResponse of
 // SNMPv1 with the request's id, whatever the agent then says.
@@ -49,14 +49,13 @@ void sortAnswers(DiscoveryFound& found) {
 void readAnswers(UdpSocket socket, const DiscoveryPlan& plan, DiscoveryFound& found) {
     for (;;) {
         sockaddr_in from;
-        const int length = udpReceiveAny(socket, datagram, sizeof datagram, from, false);
+        const int length = udpReceiveAny(socket, room.datagram, sizeof room.datagram, from, false);
         if (length == UDP_TIMED_OUT) return;
         // A report of the network, or a datagram too long for any reply.
         if (length < 0 || from.sin_family != AF_INET || from.sin_port != htons(161)) continue;
         const uint32_t sender = ntohl(from.sin_addr.s_addr);
         if (ignoredSender(plan, sender)) continue;
-        snmpSession.lastBuiltRequestId = DISCOVERY_REQUEST_ID;
-        if (!wellFormed(snmpParseResponse(datagram, length))) continue;
+        if (!wellFormed(snmpReadResponse(room.datagram, length, DISCOVERY_REQUEST_ID, room.reply, nullptr))) continue;
         if (ownSender(plan, sender)) {
             ++found.ownAnswers;
             continue;
@@ -107,7 +106,8 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
     found.leftOut = 0;
     found.socketSystemError = 0;
     for (int i = 0; i < plan.count; ++i) found.failure[i] = found.systemError[i] = 0;
-    if (!applyToClient(settings)) return DISCOVERY_SETTINGS_REFUSED;
+    SnmpSettings asking;
+    if (!sweepAsking(settings, asking)) return DISCOVERY_SETTINGS_REFUSED;
     UdpSocket socket;
     const int opened = udpOpenShared(socket);
     const int on = 1;
@@ -120,10 +120,10 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
     const CheckQuestion& question = checkQuestion(ASK_ENTERPRISES);
     Pace pace;
     paceStart(pace, settings.rate, udpNowMicroseconds());
-    for (int community = 0; community < snmpCommunityCount(); ++community) {
+    for (int community = 0; community < asking.communityCount; ++community) {
         uint8_t request[SNMP_REQUEST_SIZE];
-        const int32_t length = snmpBuildRequestWith(request, SNMP_GET_NEXT_REQUEST, community, DISCOVERY_REQUEST_ID,
-                                                    question.oid, question.count);
+        const int32_t length = snmpWriteRequest(request, SNMP_GET_NEXT_REQUEST, asking.communities[community],
+                                                DISCOVERY_REQUEST_ID, question.oid, question.count);
         for (int attempt = 0; attempt < settings.attempts; ++attempt) {
             for (int n = 0; n < plan.count; ++n) {
                 paceRefill(pace, udpNowMicroseconds());

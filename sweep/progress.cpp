@@ -21,19 +21,23 @@ struct SilentPlan {
     int64_t wait;
 };
 
-// The check's own steps and exchange, run on a clock of the replay's with no
-// datagram ever coming, tell what a silent check sends.
-SilentPlan planSilentCheck() {
+// The check's own steps and exchange, run with the run's settings (untraced)
+// on a clock of the replay's with no datagram ever coming, tell what a silent
+// check sends.
+SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
     SilentPlan plan;
     plan.sends = 0;
     plan.wait = 0;
+    SnmpSettings settings = runSettings;
+    settings.tracer = SnmpTracer{};
     CheckRecord record{};
+    SnmpReply reply{};
     CheckSteps steps;
-    beginCheckSteps(steps, record);
+    beginCheckSteps(steps, 0, record);
     int64_t clock = 1;
     while (steps.question != 0 && plan.sends < PLAN_SENDS) {
         SnmpQuestion question;
-        checkNextRequest(steps, 0, question);
+        checkNextRequest(steps, settings, question);
         SnmpExchange x;
         int probes = 0;
         for (SnmpExchangeStep step = snmpExchangeBegin(x, question); step != SNMP_EXCHANGE_END;) {
@@ -49,15 +53,15 @@ SilentPlan planSilentCheck() {
             } else {
                 for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
                     uint8_t probe[SNMP_PROBE_SIZE];
-                    if (snmpExchangeProbe(x, which, probe) == 0) continue;
+                    if (!snmpExchangeProbeDue(x, which) || snmpExchangeProbe(x, which, probe) == 0) continue;
                     snmpExchangeProbeSent(x, which);
                     ++probes;
                 }
-                step = snmpExchangeProbesSent(x);
+                step = snmpExchangeProbesSent(x, clock);
             }
         }
         if (x.step != SNMP_EXCHANGE_END) break;
-        takeAnswer(steps, x.result, snmpSession.lastExchange, snmpSession.responseStore);
+        takeAnswer(steps, settings, x.result, snmpExchangeNote(x, reply), reply.store);
     }
     return plan;
 }
@@ -131,7 +135,7 @@ bool isQuick(const CheckTimes& check, const SilentPlan& plan) {
 
 int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
     if (s.begun == 0) return -1;
-    const SilentPlan plan = planSilentCheck();
+    const SilentPlan plan = planSilentCheck(*s.settings);
     if (plan.sends == 0) return 0;
     const int64_t now = microseconds(nowMilliseconds);
 

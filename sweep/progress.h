@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "snmp/settings.h"
+
 struct ProgressCounts {
     uint32_t total;
     uint32_t checked;
@@ -31,6 +33,7 @@ struct CheckTimes {
 // before a check to come. The checks to come are silent or quick in the share
 // of those begun, quick being those that ended within their first wait.
 struct ProgressSchedule {
+    const SnmpSettings* settings;  // the run's attempts, wait and communities
     const CheckTimes* checks;  // every check begun, in the order they began
     uint32_t begun;
     uint32_t waiting;          // not begun yet
@@ -39,6 +42,5 @@ struct ProgressSchedule {
 };
 
 // How long the rest of the run takes by that schedule, replayed from the
-// first check on with the attempts, waits and communities set for the run
-// (snmp/snmp_client.h); negative while no check has begun.
+// first check on; negative while no check has begun.
 int64_t estimateTimeLeft(const ProgressSchedule& schedule, uint32_t now);

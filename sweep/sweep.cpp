@@ -94,10 +94,17 @@ void runChecksInTurn(void* argument) {
         // The trace reads the address as given until the check ends.
         char dotted[DOTTED_CAPACITY];
         const char* given = sweepAddressGiven(sweep, index, dotted);
-        const bool asked = pointAgentAtPrinter(given, checked.record);
+        uint32_t address = 0;
+        const CheckTarget target = findCheckTarget(given, address);
+        if (target == TARGET_FOUND) {
+            checked.record.asked = true;
+            checked.record.askedAddress = address;
+        } else {
+            recordNoTarget(target, checked.record);
+        }
         if (sweep.settings.trace && sweep.events.asking != nullptr)
             sweep.events.asking(sweep.events.context, index, given, checked);
-        if (asked) askPrinter(checked.record);
+        if (target == TARGET_FOUND) askPrinter(address, checked.record, sweep.asking, sweep.turnRoom);
         endCheck(sweep, index, 0);
     }
 }
@@ -214,7 +221,7 @@ void runChecksInFlight(void* argument) {
                              sweep.onLinkNetworks.count > 0 ? onLinkForEngine : nullptr,
                              sweep.plan.onLinkWaiting,
                              stoppedForEngine};
-    runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed);
+    runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
 }
 
 // How many addresses on a directly attached network may wait for their first
@@ -244,13 +251,12 @@ void planNeighbours(Sweep& sweep, bool& allOnLink) {
 
 }  // namespace
 
-bool applyToClient(const SweepSettings& settings) {
-    static const char* const publicOnly[] = {"public"};
-    const bool communities = settings.communityCount > 0
-                                 ? snmpSetCommunities(settings.communities, settings.communityCount) != 0
-                                 : snmpSetCommunities(publicOnly, 1) != 0;
-    return communities && snmpSetAttempts(settings.attempts) != 0 &&
-           snmpSetTimeoutMilliseconds(settings.timeoutMilliseconds) != 0;
+bool sweepAsking(const SweepSettings& settings, SnmpSettings& asking) {
+    asking = snmpDefaultSettings();
+    if (settings.trace) asking.tracer = settings.tracer;
+    return (settings.communityCount == 0 ||
+            snmpSetCommunities(asking, settings.communities, settings.communityCount)) &&
+           snmpSetAttempts(asking, settings.attempts) && snmpSetTimeoutMilliseconds(asking, settings.timeoutMilliseconds);
 }
 
 void setSweepDefaults(SweepSettings& settings) {
@@ -262,7 +268,7 @@ void setSweepDefaults(SweepSettings& settings) {
 
 SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events) {
     endSweep(sweep);
-    if (!applyToClient(settings)) return SWEEP_SETTINGS_REFUSED;
+    if (!sweepAsking(settings, sweep.asking)) return SWEEP_SETTINGS_REFUSED;
     lockShared();
     sweep.interrupted = false;
     unlockShared();
@@ -291,6 +297,7 @@ SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEv
         planNeighbours(sweep, allOnLink);
     }
     ProgressSchedule& schedule = sweep.schedule;
+    schedule.settings = &sweep.asking;
     schedule.checks = sweep.timesNow;
     // The estimate knows no bound that holds only some of the checks.
     schedule.jobs = allOnLink ? plan.onLinkWaiting : plan.jobs;

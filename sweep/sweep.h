@@ -37,7 +37,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 #include "sweep/address_list.h"
 #include "sweep/neighbour_table.h"
 #include "sweep/progress.h"
@@ -58,14 +58,17 @@ struct SweepSettings {
     // events.asking before its questions: a trace of the exchange then reads
     // in order.
     bool trace;
+    // With `trace`, each question's steps on the way, on the thread that asks.
+    SnmpTracer tracer;
 };
 
 // The dialog's attempts and wait, "public", the default rate, as many jobs as
 // the engine keeps, no trace; no addresses.
 void setSweepDefaults(SweepSettings& settings);
-// The communities, attempts and wait for every question the client asks
-// (a run's checks, a discovery); false, when one is out of range.
-bool applyToClient(const SweepSettings& settings);
+// How every question of a run is asked (its checks, a discovery): the
+// communities, attempts, wait and trace of the settings; false when one is
+// out of range.
+bool sweepAsking(const SweepSettings& settings, SnmpSettings& asking);
 
 struct SweepEvents {
     void* context;  // handed to each
@@ -131,6 +134,10 @@ struct Sweep {
     // The names resolved, in the order they were, for the engine to take.
     uint32_t resolvedNames[ADDRESS_LIMIT];
     SweepSettings settings;
+    // How every check of the run asks, from `settings`.
+    SnmpSettings asking;
+    // The replies of the checks asked in turn.
+    SnmpReplyRoom turnRoom;
     SweepEvents events;
     SweepPlan plan;
     ProgressSchedule schedule;

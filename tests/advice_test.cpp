@@ -8,7 +8,7 @@
 #include "check/advice.h"
 #include "check/questions.h"
 #include "check/texts.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "check/check_steps.h"
-#include "snmp/snmp_client.h"
+#include "snmp/exchange.h"
 
 namespace {
 
@@ -53,14 +53,18 @@ ResponseStore store(const uint32_t* name, int32_t count, const std::string& text
 const char* const communities[] = {"public", "geheim", "intern"};
 
 struct StepsOfACheck : ::testing::Test {
-    void SetUp() override { ASSERT_EQ(snmpSetCommunities(communities, 2), 1); }
-    void TearDown() override { ASSERT_EQ(snmpSetCommunities(communities, 1), 1); }
+    void SetUp() override { ASSERT_TRUE(snmpSetCommunities(settings, communities, 2)); }
+    SnmpSettings settings = snmpDefaultSettings();
     CheckSteps steps{};
     CheckRecord record{};
+    void begin() { beginCheckSteps(steps, 0x7F000009, record); }
     SnmpQuestion next() {
         SnmpQuestion question;
-        checkNextRequest(steps, inet_addr("127.0.0.9"), question);
+        checkNextRequest(steps, settings, question);
         return question;
+    }
+    void answer(int asked, const SnmpExchangeNote& note, const ResponseStore& store) {
+        takeAnswer(steps, settings, asked, note, store);
     }
 };
 
@@ -81,12 +85,12 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        beginCheckSteps(steps, record);
+        begin();
         const SnmpQuestion first = next();
         EXPECT_EQ(first.requestId, 1);
         EXPECT_EQ(first.community, 0);
         EXPECT_TRUE(first.probes);
-        takeAnswer(steps, SNMP_NO_REPLY, c.note, ResponseStore{});
+        answer(SNMP_NO_REPLY, c.note, ResponseStore{});
         if (!c.again) {
             EXPECT_EQ(steps.question, 0);
             EXPECT_EQ(record.result, CHECK_NO_ANSWER);
@@ -103,11 +107,11 @@ TEST_F(StepsOfACheck, OnlySilenceAsksTheNextCommunity) {
 // Silent to every community: the SNMPv2c finding names the first community
 // the probe was answered with.
 TEST_F(StepsOfACheck, SnmpV2cFindingNamesTheFirstCommunityAnswered) {
-    ASSERT_EQ(snmpSetCommunities(communities, 3), 1);
-    beginCheckSteps(steps, record);
-    takeAnswer(steps, SNMP_NO_REPLY, silent(false), ResponseStore{});
-    takeAnswer(steps, SNMP_NO_REPLY, silent(true), ResponseStore{});
-    takeAnswer(steps, SNMP_NO_REPLY, silent(true), ResponseStore{});
+    ASSERT_TRUE(snmpSetCommunities(settings, communities, 3));
+    begin();
+    answer(SNMP_NO_REPLY, silent(false), ResponseStore{});
+    answer(SNMP_NO_REPLY, silent(true), ResponseStore{});
+    answer(SNMP_NO_REPLY, silent(true), ResponseStore{});
     ASSERT_EQ(steps.question, 0);
     EXPECT_EQ(record.finding.kind, FINDING_SILENT);
     EXPECT_EQ(record.finding.probes, PROBES_V2C);
@@ -122,27 +126,27 @@ TEST_F(StepsOfACheck, LaterQuestionsFollowAndTakeOnlyTheirOwnReplysText) {
     const uint32_t first[] = {1, 3, 6, 1, 4, 1, 1347, 1};
     const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25, 1};
     const uint32_t printer[] = {1, 3, 6, 1, 2, 1, 43, 5};
-    beginCheckSteps(steps, record);
-    takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
+    begin();
+    answer(SNMP_NO_REPLY, silent(), ResponseStore{});
     next();
-    takeAnswer(steps, SNMP_OK, replied(false), store(first, 8, ""));
+    answer(SNMP_OK, replied(false), store(first, 8, ""));
     EXPECT_EQ(record.communityUsed, 2);
     const SnmpQuestion second = next();
     EXPECT_EQ(second.requestId, 2);
     EXPECT_EQ(second.community, 1);
     EXPECT_FALSE(second.probes);
-    takeAnswer(steps, SNMP_OK, replied(false), store(host, 8, ""));
+    answer(SNMP_OK, replied(false), store(host, 8, ""));
     EXPECT_EQ(next().requestId, 3);
-    takeAnswer(steps, SNMP_OK, replied(false), store(printer, 8, ""));
+    answer(SNMP_OK, replied(false), store(printer, 8, ""));
     const SnmpQuestion name = next();
     EXPECT_EQ(name.requestId, 4);
     EXPECT_EQ(name.pduType, SNMP_GET_REQUEST);
     // The store still holds an earlier text; this reply had none.
-    takeAnswer(steps, SNMP_OK, replied(false), store(printer, 8, "Musterdrucker"));
+    answer(SNMP_OK, replied(false), store(printer, 8, "Musterdrucker"));
     next();
-    takeAnswer(steps, SNMP_OK, replied(true), store(printer, 8, "QX-1"));
+    answer(SNMP_OK, replied(true), store(printer, 8, "QX-1"));
     next();
-    takeAnswer(steps, SNMP_OK, replied(true), store(printer, 8, std::string("\x00\xC0\xEE\x49\x17\x26", 6)));
+    answer(SNMP_OK, replied(true), store(printer, 8, std::string("\x00\xC0\xEE\x49\x17\x26", 6)));
     EXPECT_EQ(steps.question, 0);
     EXPECT_EQ(record.result, CHECK_NO_PRINTER_NAME);
     EXPECT_STREQ(record.name, "");
@@ -155,13 +159,13 @@ TEST_F(StepsOfACheck, TheEnterpriseNumberOutlivesALaterFailure) {
     const uint32_t first[] = {1, 3, 6, 1, 4, 1, 9, 1, 1};
     const uint32_t host[] = {1, 3, 6, 1, 2, 1, 25, 1};
     const uint32_t beyond[] = {1, 3, 6, 1, 2, 1, 47, 1};
-    beginCheckSteps(steps, record);
+    begin();
     next();
-    takeAnswer(steps, SNMP_OK, replied(false), store(first, 9, ""));
+    answer(SNMP_OK, replied(false), store(first, 9, ""));
     next();
-    takeAnswer(steps, SNMP_OK, replied(false), store(host, 8, ""));
+    answer(SNMP_OK, replied(false), store(host, 8, ""));
     next();
-    takeAnswer(steps, 0, replied(false), store(beyond, 8, ""));
+    answer(0, replied(false), store(beyond, 8, ""));
     EXPECT_EQ(steps.question, 0);
     EXPECT_EQ(record.result, CHECK_MIBS_MISSING);
     EXPECT_EQ(record.finding.kind, FINDING_OUTSIDE);
@@ -169,9 +173,9 @@ TEST_F(StepsOfACheck, TheEnterpriseNumberOutlivesALaterFailure) {
     EXPECT_TRUE(record.enterpriseKnown);
     EXPECT_EQ(record.enterpriseNumber, 9);
 
-    beginCheckSteps(steps, record);
-    takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
-    takeAnswer(steps, SNMP_NO_REPLY, silent(), ResponseStore{});
+    begin();
+    answer(SNMP_NO_REPLY, silent(), ResponseStore{});
+    answer(SNMP_NO_REPLY, silent(), ResponseStore{});
     EXPECT_EQ(record.result, CHECK_NO_ANSWER);
     EXPECT_FALSE(record.enterpriseKnown);
     EXPECT_EQ(record.enterpriseNumber, 0);

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "snmp/snmp_client.h"
 #include "support/fake_agent.h"
 #include "support/snmp_messages.h"
 #include "sweep/discovery.h"

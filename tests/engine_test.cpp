@@ -16,7 +16,6 @@
 #include "check/check_steps.h"
 #include "check/printer_check.h"
 #include "engine/engine.h"
-#include "snmp/snmp_client.h"
 #include "support/engine_run.h"
 #include "support/fake_printer.h"
 
@@ -178,7 +177,7 @@ Seen seenBy(FakeAgent* agent) {
 
 // The cases through the engine, the ones with the same communities at once
 // (one after another under Wine, where every agent has the same address).
-void throughEngine(const std::vector<int>& cases, std::vector<Seen>& seen) {
+void throughEngine(const std::vector<int>& cases, std::vector<Seen>& seen, const SnmpSettings& settings) {
     std::vector<std::string> addresses;
     std::vector<std::unique_ptr<FakeAgent>> agents;
     for (int i : cases) {
@@ -186,7 +185,7 @@ void throughEngine(const std::vector<int>& cases, std::vector<Seen>& seen) {
         agents.push_back(agentFor(timerCases[i], addresses.back()));
     }
     const std::vector<EngineOutcome> outcomes =
-        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
+        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000, settings);
     // The agent that answers too late sees attempts 2 and 3 only after its sleep.
     sleepMilliseconds(WAIT * 2);
     for (size_t k = 0; k < cases.size(); ++k) {
@@ -200,25 +199,18 @@ void throughEngine(const std::vector<int>& cases, std::vector<Seen>& seen) {
     }
 }
 
-Seen throughSingleCheck(int i) {
+Seen throughSingleCheck(int i, const SnmpSettings& settings) {
     const std::string address = timerCases[i].fixedAddress ? timerCases[i].fixedAddress : testAddress(i);
     std::unique_ptr<FakeAgent> agent = agentFor(timerCases[i], address);
-    const auto start = std::chrono::steady_clock::now();
-    const CheckResult result = runPrinterCheck(address.c_str());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char finding[FINDING_TEXT_CAPACITY];
-    formatFinding(getCheckRecord().finding, finding, sizeof finding);
-    const std::string line = getIdentificationLine();
+    const EngineOutcome outcome = runSingleCheck(address, settings);
     sleepMilliseconds(WAIT * 2);
     Seen seen = seenBy(agent.get());
-    seen.result = result;
-    seen.finding = finding;
-    seen.line = result == CHECK_OK ? line : "";
-    seen.seconds = seconds;
+    seen.result = outcome.result;
+    seen.finding = outcome.finding;
+    seen.line = outcome.line;
+    seen.seconds = outcome.endedAfter;
     return seen;
 }
-
-void setCommunities(bool two) { ASSERT_EQ(snmpSetCommunities(twoCommunities, two ? 2 : 1), 1); }
 
 #ifndef _WIN32
 // What stops a request, named as the single check names it: a firewall's ICMP
@@ -240,9 +232,8 @@ TEST(Engine, NamesWhatStopsARequestAsASingleCheck) {
     };
     std::vector<std::string> addresses;
     for (const auto& c : cases) addresses.push_back(c.address);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    const std::vector<EngineOutcome> outcomes = runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000, settingsWith(SNMP_ATTEMPTS, WAIT));
     for (size_t i = 0; i < addresses.size(); ++i) {
         SCOPED_TRACE(cases[i].address);
         ASSERT_TRUE(outcomes[i].ended);
@@ -255,22 +246,20 @@ TEST(Engine, NamesWhatStopsARequestAsASingleCheck) {
 #endif
 
 TEST(Engine, WaitsAndRepliesAsInASingleCheck) {
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
     std::vector<Seen> engine(CASES), single(CASES);
     for (bool two : {false, true}) {
-        setCommunities(two);
+        SnmpSettings settings = settingsWith(SNMP_ATTEMPTS, WAIT);
+        ASSERT_TRUE(snmpSetCommunities(settings, twoCommunities, two ? 2 : 1));
         std::vector<int> cases;
         for (int i = 0; i < CASES; ++i)
             if (usesTwoCommunities(timerCases[i]) == two) cases.push_back(i);
 #ifdef _WIN32
-        for (int i : cases) throughEngine({i}, engine);
+        for (int i : cases) throughEngine({i}, engine, settings);
 #else
-        throughEngine(cases, engine);
+        throughEngine(cases, engine, settings);
 #endif
-        for (int i : cases) single[i] = throughSingleCheck(i);
+        for (int i : cases) single[i] = throughSingleCheck(i, settings);
     }
-    setCommunities(false);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
 
     for (int i = 0; i < CASES; ++i) {
         const TimerCase& c = timerCases[i];
@@ -341,18 +330,16 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     FakePrinter printer(testAddress(), passingPrinter());
     printerAddress = ntohl(inet_addr(printer.address().c_str()));
     sharedNext = 0;
-    ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
+    const SnmpSettings settings = settingsWith(1, WAIT);
     const int inFlight = SAME_PRINTER + CLOSED;
     const int threads = engineThreads(inFlight, 100000);
     EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
         running.emplace_back(runEngine, thread, threads, inFlight, 100000,
-                             EngineFeed{nullptr, nextShared, endedShared, nullptr, 0, nullptr});
+                             EngineFeed{nullptr, nextShared, endedShared, nullptr, 0, nullptr},
+                             std::cref(settings));
     for (std::thread& thread : running) thread.join();
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
     int printers = 0;
     for (uint32_t id = 0; id < SAME_PRINTER + CLOSED; ++id) {
         const Outcome& outcome = sharedOutcomes[id];
@@ -382,13 +369,13 @@ TEST(Engine, FirstQuestionsGoAtTheRate) {
         int rate;
         int checks;
     } cases[] = {{1, 100, 30}, {4, 800, 400}};
-    ASSERT_TRUE(snmpSetAttempts(1));
+    const SnmpSettings settings = settingsWith(1, SNMP_TIMEOUT_MILLISECONDS);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.threads);
         std::vector<std::string> addresses;
         for (int i = 0; i < c.checks; ++i) addresses.push_back("127.14.4." + std::to_string(1 + i % 250));
         ASSERT_EQ(engineThreads(c.checks, c.rate), c.threads);
-        const std::vector<EngineOutcome> outcomes = runThroughEngine(addresses, c.checks, c.rate, c.threads);
+        const std::vector<EngineOutcome> outcomes = runThroughEngine(addresses, c.checks, c.rate, settings, c.threads);
         std::vector<double> starts;
         for (const EngineOutcome& outcome : outcomes) starts.push_back(outcome.startedAfter);
         std::sort(starts.begin(), starts.end());
@@ -397,7 +384,6 @@ TEST(Engine, FirstQuestionsGoAtTheRate) {
             EXPECT_GE(starts[n], (n - c.threads) / static_cast<double>(c.rate)) << "check " << n;
         EXPECT_LE(starts.back(), c.checks / static_cast<double>(c.rate) + 0.1);
     }
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
 }
 
 // A flight that a check leaves is taken by the next with nothing of the one
@@ -420,11 +406,8 @@ TEST(Engine, AReusedFlightStartsAfresh) {
 // by the pace.
 TEST(Engine, EachWaitEndsAfterItsOwnLength) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
-    ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(2 * WAIT));
-    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address(), agent.address()}, 2, 5);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine({agent.address(), agent.address()}, 2, 5, settingsWith(1, 2 * WAIT));
     EXPECT_NEAR(outcomes[1].startedAfter - outcomes[0].startedAfter, 0.2, 0.03);
     for (const EngineOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
@@ -442,9 +425,8 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
         if (request.requestId == 1 && index != 0) return std::vector<AgentDatagram>{};
         return as(answerFromObjects(passingPrinter(), request));
     });
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    const std::vector<EngineOutcome> outcomes = runThroughEngine({agent.address()}, 1, 2);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
+    const std::vector<EngineOutcome> outcomes =
+        runThroughEngine({agent.address()}, 1, 2, settingsWith(SNMP_ATTEMPTS, WAIT));
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
     EXPECT_EQ(agent.requests().size(), 6u);
     EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
@@ -481,12 +463,8 @@ TEST(Engine, OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces) {
         addresses.push_back(agent->address());
         if (addresses.size() > 1) onLinkForTest.push_back(ntohl(inet_addr(agent->address().c_str())));
     }
-    ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
-    const std::vector<EngineOutcome> outcomes =
-        runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000, 1, nullptr, onLinkInTest, 2);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+    const std::vector<EngineOutcome> outcomes = runThroughEngine(
+        addresses, static_cast<int>(addresses.size()), 1000, settingsWith(1, WAIT), 1, nullptr, onLinkInTest, 2);
     const double oneWait = WAIT / 1000.0;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         SCOPED_TRACE(addresses[i]);
@@ -513,14 +491,10 @@ TEST(Engine, WhatCameBeforeAWaitEndedCounts) {
         if (request.requestId == 1) sleepMilliseconds(WAIT * 3 / 4);
         return as(answerFromObjects(passingPrinter(), request));
     });
-    ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(WAIT));
     const std::vector<EngineOutcome> outcomes =
-        runThroughEngine({agent.address(), "127.14.0.4"}, 2, 1000, 1, [](size_t index) {
+        runThroughEngine({agent.address(), "127.14.0.4"}, 2, 1000, settingsWith(1, WAIT), 1, [](size_t index) {
             if (index == 1) sleepMilliseconds(WAIT * 3 / 2);
         });
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
     EXPECT_EQ(outcomes[1].result, CHECK_NO_ANSWER);
     EXPECT_LT(outcomes[1].endedAfter, WAIT / 2000.0);
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
@@ -573,10 +547,10 @@ TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
         return as(answerFromObjects(passingPrinter(), request));
     });
     lateFeed.addresses[0] = lateFeed.addresses[1] = ntohl(inet_addr(agent.address().c_str()));
-    ASSERT_TRUE(snmpSetAttempts(1));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(4 * WAIT));
+    const SnmpSettings settings = settingsWith(1, 4 * WAIT);
     lateFeed.started = std::chrono::steady_clock::now();
-    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr});
+    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr},
+                       std::cref(settings));
     sleepMilliseconds(WAIT);
     {
         std::lock_guard<std::mutex> lock(lateFeed.lock);
@@ -584,8 +558,6 @@ TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
     }
     engineWake(0);
     engine.join();
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
     EXPECT_GE(lateFeed.startedAfter[1], WAIT / 1000.0);
     EXPECT_LE(lateFeed.startedAfter[1], WAIT / 1000.0 + SLACK);
     EXPECT_LT(lateFeed.endedAfter[1], 2 * WAIT / 1000.0 + SLACK);

@@ -13,9 +13,10 @@ namespace {
 const uint32_t enterprises[] = {1, 3, 6, 1, 4, 1};
 const char* const agentText = "127.0.0.9";
 
-// Question 3 of a check, a GetNext on enterprises with the probes beside it.
-SnmpQuestion question() {
-    SnmpQuestion q;
+// Question 3 of a check, a GetNext on enterprises with the probes beside it,
+// asked as `settings` say.
+SnmpQuestion question(const SnmpSettings& settings) {
+    SnmpQuestion q{};
     q.pduType = SNMP_GET_NEXT_REQUEST;
     q.oid = enterprises;
     q.count = 6;
@@ -24,6 +25,7 @@ SnmpQuestion question() {
     q.community = 0;
     q.probes = true;
     q.agent = inet_addr(agentText);
+    q.settings = &settings;
     return q;
 }
 
@@ -57,8 +59,8 @@ char letter(SnmpExchangeStep step) {
 // (an SNMPv2c answer to the SNMPv2c probe's socket carrying N), full (no room
 // for the request), full:N (the same N ms after the event before; the others
 // come 1 ms apart). Returns the step after Begin and after each event.
-std::string run(SnmpExchange& x, const std::string& events) {
-    std::string steps(1, letter(snmpExchangeBegin(x, question())));
+std::string run(SnmpExchange& x, SnmpReply& record, const SnmpSettings& settings, const std::string& events) {
+    std::string steps(1, letter(snmpExchangeBegin(x, question(settings))));
     std::istringstream words(events);
     std::string word;
     int64_t now = 1000000;
@@ -77,11 +79,11 @@ std::string run(SnmpExchange& x, const std::string& events) {
         if (what == "probes") {
             snmpExchangeProbeSent(x, SNMP_PROBE_V2C);
             snmpExchangeProbeSent(x, SNMP_PROBE_V3);
-            step = snmpExchangeProbesSent(x);
+            step = snmpExchangeProbesSent(x, now);
         }
         if (what == "reply" || what == "port") {
             const Bytes datagram = reply(id);
-            step = snmpExchangeDatagram(x, from(agentText, what == "port" ? 1161 : 161), datagram.data(),
+            step = snmpExchangeDatagram(x, record, from(agentText, what == "port" ? 1161 : 161), datagram.data(),
                                         static_cast<int32_t>(datagram.size()), now);
         }
         if (what == "v2c") {
@@ -144,12 +146,13 @@ const ExchangeCase cases[] = {
 TEST(Exchange, EachEventLeadsToItsStep) {
     for (const ExchangeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(snmpSetAttempts(c.attempts));
+        SnmpSettings settings = snmpDefaultSettings();
+        ASSERT_TRUE(snmpSetAttempts(settings, c.attempts));
         SnmpExchange x;
-        EXPECT_EQ(run(x, c.events), c.steps);
-        ASSERT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
+        SnmpReply record{};
+        EXPECT_EQ(run(x, record, settings, c.events), c.steps);
         EXPECT_EQ(x.result, c.result);
-        const SnmpExchangeNote& note = snmpSession.lastExchange;
+        const SnmpExchangeNote note = snmpExchangeNote(x, record);
         EXPECT_EQ(note.replied, c.replied);
         EXPECT_EQ(note.attemptsMade, c.attemptsMade);
         EXPECT_EQ(note.failure, c.failure);
@@ -159,24 +162,28 @@ TEST(Exchange, EachEventLeadsToItsStep) {
 }
 
 TEST(Exchange, AnswerTimeRunsFromTheFirstSend) {
+    const SnmpSettings settings = snmpDefaultSettings();
     SnmpExchange x;
-    snmpExchangeBegin(x, question());
+    SnmpReply record{};
+    snmpExchangeBegin(x, question(settings));
     snmpExchangeSent(x, 5000000);
     snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
-    snmpExchangeProbesSent(x);
+    snmpExchangeProbesSent(x, 5000000);
     snmpExchangeSent(x, 10000000);
     EXPECT_EQ(x.deadline, 10000000 + int64_t{SNMP_TIMEOUT_MILLISECONDS} * 1000);
     const Bytes datagram = reply(3);
-    snmpExchangeDatagram(x, from(agentText), datagram.data(), static_cast<int32_t>(datagram.size()), 12500000);
-    EXPECT_EQ(snmpSession.lastExchange.answerMicroseconds, 7500000);
+    snmpExchangeDatagram(x, record, from(agentText), datagram.data(), static_cast<int32_t>(datagram.size()),
+                         12500000);
+    EXPECT_EQ(snmpExchangeNote(x, record).answerMicroseconds, 7500000);
 }
 
 // The probes carry the question's request-id plus the offset, above every
 // question's, and the community the question is asked with.
 TEST(Exchange, ProbesCarryTheQuestionsIdAndCommunity) {
     const char* const communities[] = {"public", "geheim"};
-    ASSERT_EQ(snmpSetCommunities(communities, 2), 1);
-    SnmpQuestion q = question();
+    SnmpSettings settings = snmpDefaultSettings();
+    ASSERT_TRUE(snmpSetCommunities(settings, communities, 2));
+    SnmpQuestion q = question(settings);
     q.community = 1;
     SnmpExchange x;
     snmpExchangeBegin(x, q);
@@ -184,7 +191,6 @@ TEST(Exchange, ProbesCarryTheQuestionsIdAndCommunity) {
     const int32_t length = snmpExchangeProbe(x, SNMP_PROBE_V2C, probe);
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t requestLength = snmpExchangeRequest(x, request);
-    ASSERT_EQ(snmpSetCommunities(communities, 1), 1);
     Request v2c, v1;
     ASSERT_TRUE(parseRequest(Bytes(probe, probe + length), v2c));
     ASSERT_TRUE(parseRequest(Bytes(request, request + requestLength), v1));

@@ -13,7 +13,6 @@
 
 #include "check/printer_check.h"
 #include "check/texts.h"
-#include "snmp/snmp_client.h"
 #include "support/engine_run.h"
 #include "support/fake_printer.h"
 
@@ -202,12 +201,6 @@ std::vector<Behaviour> behaviours() {
     };
 }
 
-std::string englishFinding() {
-    char text[FINDING_TEXT_CAPACITY];
-    formatFinding(getCheckRecord().finding, text, sizeof text);
-    return text;
-}
-
 std::unique_ptr<FakeAgent> agentFor(const Behaviour& b, const std::string& address) {
     if (b.fixedAddress != nullptr) return nullptr;
     const Objects objects = b.objects;
@@ -263,13 +256,11 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
         const Behaviour& b = rows[i];
         const std::string address = b.fixedAddress ? b.fixedAddress : testAddress();
         std::unique_ptr<FakeAgent> agent = agentFor(b, address);
-        ASSERT_TRUE(snmpSetTimeoutMilliseconds(b.timeoutMilliseconds));
-        const auto start = std::chrono::steady_clock::now();
-        single[i].result = runPrinterCheck(address.c_str());
-        single[i].seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-        single[i].finding = englishFinding();
-        single[i].findingKindNone = getCheckRecord().finding.kind == FINDING_NONE;
+        const EngineOutcome outcome = runSingleCheck(address, settingsWith(SNMP_ATTEMPTS, b.timeoutMilliseconds));
+        single[i].result = outcome.result;
+        single[i].seconds = outcome.endedAfter;
+        single[i].finding = outcome.finding;
+        single[i].findingKindNone = outcome.record.finding.kind == FINDING_NONE;
         if (agent) single[i].requests = agent->requests();
     }
     std::vector<int> timeouts;
@@ -286,7 +277,7 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
 #else
         std::vector<std::vector<size_t>> runs = {group};
 #endif
-        ASSERT_TRUE(snmpSetTimeoutMilliseconds(timeout));
+        const SnmpSettings settings = settingsWith(SNMP_ATTEMPTS, timeout);
         for (const std::vector<size_t>& run : runs) {
             std::vector<std::string> addresses;
             std::vector<std::unique_ptr<FakeAgent>> agents;
@@ -295,7 +286,7 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
                 agents.push_back(agentFor(rows[i], addresses.back()));
             }
             const std::vector<EngineOutcome> outcomes =
-                runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000);
+                runThroughEngine(addresses, static_cast<int>(addresses.size()), 1000, settings);
             for (size_t k = 0; k < run.size(); ++k) {
                 Told& told = engine[run[k]];
                 told.result = outcomes[k].result;
@@ -305,7 +296,6 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
                 if (agents[k]) told.requests = agents[k]->requests();
             }
         }
-        ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const Behaviour& b = rows[i];

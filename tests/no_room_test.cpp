@@ -18,7 +18,6 @@
 
 #include "check/findings.h"
 #include "check/printer_check.h"
-#include "snmp/snmp_client.h"
 #include "support/engine_run.h"
 #include "support/fake_printer.h"
 
@@ -91,24 +90,15 @@ struct Seen {
 Seen checkWithoutRoom(const NoRoomCase& c, bool engine) {
     NetworkWithoutRoom network;
     FakePrinter printer(printerAddress, passingPrinter());
-    EXPECT_TRUE(snmpSetAttempts(c.attempts));
-    EXPECT_TRUE(snmpSetTimeoutMilliseconds(c.waitMilliseconds));
+    const SnmpSettings settings = settingsWith(c.attempts, c.waitMilliseconds);
     network.roomAfter(c.roomAfterMilliseconds);
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
-    if (engine) {
-        const EngineOutcome outcome = runThroughEngine({printerAddress}, 1, 1000)[0];
-        seen.result = outcome.result;
-        seen.finding = outcome.finding;
-    } else {
-        seen.result = runPrinterCheck(printerAddress);
-        char finding[FINDING_TEXT_CAPACITY];
-        formatFinding(getCheckRecord().finding, finding, sizeof finding);
-        seen.finding = finding;
-    }
+    const EngineOutcome outcome =
+        engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0] : runSingleCheck(printerAddress, settings);
+    seen.result = outcome.result;
+    seen.finding = outcome.finding;
     seen.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_TRUE(snmpSetAttempts(SNMP_ATTEMPTS));
-    EXPECT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
     seen.requests = printer.requests().size();
     return seen;
 }

@@ -11,7 +11,7 @@
 
 #include "cli/progress_line.h"
 #include "engine/engine.h"
-#include "snmp/snmp_client.h"
+#include "snmp/settings.h"
 #include "support/engine_run.h"
 #include "sweep/progress.h"
 
@@ -79,6 +79,7 @@ TEST(Progress, ShorterLineBlanksWhatTheLongerLeft) {
 // microseconds from 0, each in flight or ended after `took` milliseconds.
 struct Sweep {
     CheckTimes times[65536];
+    SnmpSettings settings;
     ProgressSchedule schedule;
 };
 
@@ -86,12 +87,11 @@ Sweep sweep;
 
 const char* const communityNames[] = {"public", "geheim"};
 
-// The run's settings, which the check's steps and exchange read, as a sweep sets them.
+// With the run's settings, which the check's steps and exchange read.
 void beginSweep(uint32_t total, int jobs, int rate, int attempts, int timeoutMilliseconds, int communities) {
-    sweep.schedule = {sweep.times, 0, total, jobs, rate};
-    ASSERT_TRUE(snmpSetAttempts(attempts));
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(timeoutMilliseconds));
-    ASSERT_TRUE(snmpSetCommunities(communityNames, communities));
+    sweep.settings = settingsWith(attempts, timeoutMilliseconds);
+    ASSERT_TRUE(snmpSetCommunities(sweep.settings, communityNames, communities));
+    sweep.schedule = {&sweep.settings, sweep.times, 0, total, jobs, rate};
 }
 
 // Checks begun `spacing` microseconds apart from `from` on, ended `took`
@@ -216,7 +216,7 @@ TEST(Progress, EstimateFollowsTheEngineThroughItsRun) {
         beginSweep(total, static_cast<int>(total), run.rate, run.attempts, run.timeoutMilliseconds,
                    run.communities);
         const std::vector<EngineOutcome> outcomes =
-            runThroughEngine(addresses, static_cast<int>(total), run.rate,
+            runThroughEngine(addresses, static_cast<int>(total), run.rate, sweep.settings,
                              engineThreads(static_cast<int>(total), run.rate));
         std::vector<CheckTimes> times;
         double runEnded = 0;
@@ -243,7 +243,6 @@ TEST(Progress, EstimateFollowsTheEngineThroughItsRun) {
                 << "at " << part * 100 << " % of " << runEnded << " s";
         }
     }
-    beginSweep(1, 1, 1, SNMP_ATTEMPTS, SNMP_TIMEOUT_MILLISECONDS, 1);
 }
 
 }  // namespace

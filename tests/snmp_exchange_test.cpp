@@ -1,12 +1,12 @@
-// One question over UDP: attempts, what counts as a failed attempt, what ends
-// the exchange. Runs against fake agents on loopback.
+// One question over UDP through the blocking driver: attempts, what counts as a
+// failed attempt, what ends the exchange. Runs against fake agents on loopback.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 
-#include "snmp/snmp_client.h"
-#include "support/agent_address.h"
+#include "snmp/agent_state.h"
+#include "snmp/ask.h"
 #include "support/fake_agent.h"
 #include "support/snmp_messages.h"
 
@@ -24,15 +24,39 @@ Bytes answer(const Bytes& request, const std::vector<Bytes>& bindings) {
 
 std::vector<AgentDatagram> one(const Bytes& octets) { return {AgentDatagram{octets, "", 161}}; }
 
-std::string lastText() { return reinterpret_cast<const char*>(snmpSession.responseStore.lastText); }
+// The test's room for the replies, too large for a stack.
+SnmpReplyRoom room;
+
+// Asks the agent at `address` one question, as the check asks one.
+int ask(const std::string& address, uint8_t pduType, const Arcs& oid, int32_t requestId,
+        const SnmpSettings& settings = snmpDefaultSettings()) {
+    SnmpQuestion question{};
+    question.pduType = pduType;
+    question.oid = oid.data();
+    question.count = static_cast<int32_t>(oid.size());
+    question.requestId = requestId;
+    question.earliestRequestId = requestId;
+    question.agent = inet_addr(address.c_str());
+    question.settings = &settings;
+    SnmpExchange x;
+    return snmpAsk(x, question, room);
+}
+
+int get(const std::string& address, const Arcs& oid, int32_t requestId) {
+    return ask(address, SNMP_GET_REQUEST, oid, requestId);
+}
+
+int getNext(const std::string& address, const Arcs& prefix, int32_t requestId) {
+    return ask(address, SNMP_GET_NEXT_REQUEST, prefix, requestId);
+}
+
+std::string lastText() { return reinterpret_cast<const char*>(room.reply.store.lastText); }
 
 TEST(SnmpExchange, GetAnsweredAtOnce) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int) {
         return one(answer(request, {binding(printerNameArcs, octets("Musterdrucker"))}));
     });
-    pointAgentAt(agent.address());
-    snmpSession.requestId = 4;
-    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
+    EXPECT_EQ(get(agent.address(), printerNameArcs, 4), SNMP_OK);
     EXPECT_EQ(lastText(), "Musterdrucker");
     ASSERT_EQ(agent.requests().size(), 1u);
     EXPECT_EQ(toHex(agent.requests()[0]),
@@ -44,10 +68,8 @@ TEST(SnmpExchange, GetAnsweredAtOnce) {
 // its first question, never much less (a shorter wait gives up on slow agents).
 TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     FakeAgent agent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
-    pointAgentAt(agent.address());
-    snmpSession.requestId = 1;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_NO_REPLY);
+    EXPECT_EQ(get(agent.address(), printerNameArcs, 1), SNMP_NO_REPLY);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 14.5);
@@ -56,7 +78,6 @@ TEST(SnmpExchange, SilentAgentCostsThreeAttemptsOfFiveSeconds) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1], requests[0]);
     EXPECT_EQ(requests[2], requests[0]);
-    EXPECT_EQ(snmpSession.requestId, 2);  // one request built, however many attempts
 }
 
 // Every datagram UDP over IPv4 can carry is taken whole on the first attempt;
@@ -68,9 +89,7 @@ TEST(SnmpExchange, RepliesOfEverySizeAreTaken) {
             reply.resize(size, 0xEE);
             return one(reply);
         });
-        pointAgentAt(agent.address());
-        snmpSession.requestId = 1;
-        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << size;
+        EXPECT_EQ(get(agent.address(), printerNameArcs, 1), SNMP_OK) << size;
         EXPECT_EQ(lastText(), "gross") << size;
         EXPECT_EQ(agent.requests().size(), 1u) << size;
     }
@@ -84,12 +103,10 @@ TEST(SnmpExchange, LongTextInALongReply) {
         return one(answer(request, {binding(printerNameArcs, octets(deviceId)),
                                     binding(sysObjectIdArcs, integer(77))}));
     });
-    pointAgentAt(agent.address());
-    snmpSession.requestId = 1;
-    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
+    EXPECT_EQ(get(agent.address(), printerNameArcs, 1), SNMP_OK);
     EXPECT_EQ(lastText(), deviceId.substr(0, 256));
-    EXPECT_EQ(snmpSession.responseStore.lastTextLength, 256);
-    EXPECT_EQ(snmpSession.responseStore.lastInteger, 77);
+    EXPECT_EQ(room.reply.store.lastTextLength, 256);
+    EXPECT_EQ(room.reply.store.lastInteger, 77);
 }
 
 // A datagram from another port or another address is dropped and the wait goes
@@ -116,18 +133,15 @@ TEST(SnmpExchange, ForeignDatagramsAreDroppedAndTheWaitGoesOn) {
             return std::vector<AgentDatagram>{AgentDatagram{foreign, c.fromAddress, c.fromPort},
                                               AgentDatagram{good, "", 161}};
         });
-        pointAgentAt(address);
-        const sockaddr_in before = snmpSession.agentAddress;
-        snmpSession.requestId = 1;
-        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK) << c.what;
+        EXPECT_EQ(get(address, printerNameArcs, 1), SNMP_OK) << c.what;
         EXPECT_EQ(lastText(), c.what);
         EXPECT_EQ(agent.requests().size(), 1u) << c.what;
-        EXPECT_EQ(std::memcmp(&before, &snmpSession.agentAddress, sizeof before), 0) << c.what;
     }
 }
 
-std::vector<SnmpTraceEvent> events;
-void keepEvent(const SnmpTraceEvent& event) { events.push_back(event); }
+void keepEvent(const SnmpTraceEvent& event, void* events) {
+    static_cast<std::vector<SnmpTraceEvent>*>(events)->push_back(event);
+}
 
 // The trace tells each attempt as it starts and as it fails, then the reply
 // as the walk met it.
@@ -138,15 +152,11 @@ TEST(SnmpExchange, TraceFollowsTheQuestionStepByStep) {
         if (index == 1) return std::vector<AgentDatagram>{AgentDatagram{good, "", 0}};
         return std::vector<AgentDatagram>{};
     });
-    pointAgentAt(agent.address());
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(500));
-    events.clear();
-    snmpSetTraceHook(keepEvent);
-    snmpSession.requestId = 3;
-    const int result = snmpGet(printerNameArcs.data(), 12);
-    snmpSetTraceHook(nullptr);
-    ASSERT_TRUE(snmpSetTimeoutMilliseconds(SNMP_TIMEOUT_MILLISECONDS));
-    EXPECT_EQ(result, SNMP_OK);
+    std::vector<SnmpTraceEvent> events;
+    SnmpSettings settings = snmpDefaultSettings();
+    ASSERT_TRUE(snmpSetTimeoutMilliseconds(settings, 500));
+    settings.tracer = SnmpTracer{keepEvent, &events};
+    EXPECT_EQ(ask(agent.address(), SNMP_GET_REQUEST, printerNameArcs, 3, settings), SNMP_OK);
 
     std::vector<std::string> steps;
     for (const SnmpTraceEvent& e : events) {
@@ -197,14 +207,12 @@ TEST(SnmpExchange, UndecodableReplyEndsTheExchangeWithItsCode) {
             c.change(r, datagram);
             return one(datagram.empty() ? datagram : encode(r));
         });
-        pointAgentAt(agent.address());
-        snmpSession.requestId = 9;
-        EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), c.code) << c.what;
+        EXPECT_EQ(get(agent.address(), printerNameArcs, 9), c.code) << c.what;
         EXPECT_EQ(agent.requests().size(), 1u) << c.what;
     }
 }
 
-TEST(SnmpGetNextInSubtree, InsideOutsideOrUnusable) {
+TEST(SnmpGetNextAsked, InsideOutsideOrUnusable) {
     const struct {
         const char* what;
         Arcs named;  // empty: the reply names nothing
@@ -224,28 +232,24 @@ TEST(SnmpGetNextInSubtree, InsideOutsideOrUnusable) {
         return one(answer(request, named.empty() ? std::vector<Bytes>{}
                                                  : std::vector<Bytes>{binding(named, integer(1))}));
     });
-    pointAgentAt(agent.address());
     for (const auto& c : cases) {
-        snmpSession.requestId = 1;
-        EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), c.expected) << c.what;
+        EXPECT_EQ(getNext(agent.address(), hostArcs, 1), c.expected) << c.what;
     }
     EXPECT_EQ(agent.requests().size(), sizeof cases / sizeof cases[0]);
 }
 
 // The object the agent named decides, not an identifier value after it.
-TEST(SnmpGetNextInSubtree, JudgesTheNameNotAnIdentifierValue) {
+TEST(SnmpGetNextAsked, JudgesTheNameNotAnIdentifierValue) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int i) {
         Arcs name = i == 0 ? sysObjectIdArcs : Arcs{1, 3, 6, 1, 4, 1, 9, 1};
         Arcs value = i == 0 ? Arcs{1, 3, 6, 1, 4, 1, 11, 2} : Arcs{1, 3, 6, 1, 2, 1, 1};
         return one(answer(request, {binding(name, oid(value))}));
     });
-    pointAgentAt(agent.address());
-    snmpSession.requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OUTSIDE_SUBTREE);
-    EXPECT_EQ(snmpGetNextInSubtree(enterprisesArcs.data(), 6), SNMP_OK);
+    EXPECT_EQ(getNext(agent.address(), enterprisesArcs, 1), SNMP_OUTSIDE_SUBTREE);
+    EXPECT_EQ(getNext(agent.address(), enterprisesArcs, 2), SNMP_OK);
 }
 
-TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
+TEST(SnmpGetNextAsked, FailedExchangeIsUnusable) {
     FakeAgent agent(testAddress(), [](const Bytes& request, int) {
         Request parsed;
         parseRequest(request, parsed);
@@ -256,9 +260,32 @@ TEST(SnmpGetNextInSubtree, FailedExchangeIsUnusable) {
         r.bindings = {binding(hostArcs, nullValue())};
         return one(encode(r));
     });
-    pointAgentAt(agent.address());
-    snmpSession.requestId = 1;
-    EXPECT_EQ(snmpGetNextInSubtree(hostArcs.data(), 7), SNMP_NO_REPLY);
+    EXPECT_EQ(getNext(agent.address(), hostArcs, 1), SNMP_NO_REPLY);
+}
+
+// The layer over the process's state asks through the same driver: the agent
+// and the request-id are the process's, and the reply stays in its store.
+TEST(SnmpAgentState, QuestionsTakeTheNextRequestIdAndLeaveTheReplyInTheStore) {
+    FakeAgent agent(testAddress(), [](const Bytes& request, int) {
+        return one(answer(request, {binding(printerNameArcs, octets("Musterdrucker"))}));
+    });
+    agentAddress = snmpAgentAddress(inet_addr(agent.address().c_str()));
+    requestId = 4;
+    EXPECT_EQ(snmpGet(printerNameArcs.data(), 12), SNMP_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(responseStore.lastText), "Musterdrucker");
+    const Arcs prefix(printerNameArcs.begin(), printerNameArcs.end() - 1);
+    EXPECT_EQ(snmpGetNextInSubtree(prefix.data(), countOf(prefix)), SNMP_OK);
+    EXPECT_EQ(requestId, 6);
+    std::vector<Request> asked;
+    for (const Bytes& request : agent.requests()) {
+        asked.emplace_back();
+        ASSERT_TRUE(parseRequest(request, asked.back()));
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].requestId, 4);
+    EXPECT_EQ(asked[0].pduType, SNMP_GET_REQUEST);
+    EXPECT_EQ(asked[1].requestId, 5);
+    EXPECT_EQ(asked[1].pduType, SNMP_GET_NEXT_REQUEST);
 }
 
 }  // namespace

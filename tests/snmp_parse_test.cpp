@@ -1,9 +1,9 @@
-// Decoding GetResponse datagrams into the ResponseStore.
+// Reading GetResponse datagrams into a reply record.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 #include "support/snmp_messages.h"
 
 namespace {
@@ -11,37 +11,34 @@ namespace {
 const Arcs& printerName1 = printerNameArcs;
 const Arcs& sysObjectId = sysObjectIdArcs;
 
-// Makes `id` the request-id of the request built last, as an exchange would.
-void expectReplyTo(int32_t id) {
-    uint8_t buffer[SNMP_REQUEST_SIZE];
-    snmpSession.requestId = id;
-    ASSERT_GT(snmpBuildRequest(buffer, SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(),
-                               countOf(enterprisesArcs)),
-              0);
-}
+// The record the replies are read into, and the request-id they must carry.
+SnmpReply reply;
+int32_t expectedId;
+
+void expectReplyTo(int32_t id) { expectedId = id; }
 
 int parse(const Bytes& datagram) {
     // An exactly sized copy, so any read past the datagram shows under ASan.
     std::vector<uint8_t> copy(datagram);
-    return snmpParseResponse(copy.data(), static_cast<int32_t>(copy.size()));
+    return snmpReadResponse(copy.data(), static_cast<int32_t>(copy.size()), expectedId, reply, nullptr);
 }
 
 // Puts known values into every field, so a test sees what a reply changed.
 void fillStore() {
-    snmpSession.responseStore.lastInteger = 4711;
-    for (int i = 0; i < 32; ++i) snmpSession.responseStore.lastOid[i] = 900 + static_cast<uint32_t>(i);
-    snmpSession.responseStore.lastOidLength = 5;
-    std::memset(snmpSession.responseStore.lastText, 0, sizeof snmpSession.responseStore.lastText);
-    std::strcpy(reinterpret_cast<char*>(snmpSession.responseStore.lastText), "earlier");
-    snmpSession.responseStore.lastTextLength = 7;
+    reply.store.lastInteger = 4711;
+    for (int i = 0; i < 32; ++i) reply.store.lastOid[i] = 900 + static_cast<uint32_t>(i);
+    reply.store.lastOidLength = 5;
+    std::memset(reply.store.lastText, 0, sizeof reply.store.lastText);
+    std::strcpy(reinterpret_cast<char*>(reply.store.lastText), "earlier");
+    reply.store.lastTextLength = 7;
 }
 
-std::string lastText() { return reinterpret_cast<const char*>(snmpSession.responseStore.lastText); }
+std::string lastText() { return reinterpret_cast<const char*>(reply.store.lastText); }
 std::string lastOid() {
-    return arcsText(Arcs(snmpSession.responseStore.lastOid, snmpSession.responseStore.lastOid + snmpSession.responseStore.lastOidLength));
+    return arcsText(Arcs(reply.store.lastOid, reply.store.lastOid + reply.store.lastOidLength));
 }
 std::string lastName() {
-    return arcsText(Arcs(snmpSession.responseStore.lastName, snmpSession.responseStore.lastName + snmpSession.responseStore.lastNameLength));
+    return arcsText(Arcs(reply.store.lastName, reply.store.lastName + reply.store.lastNameLength));
 }
 
 Reply replyWith(const Bytes& value) {
@@ -81,7 +78,7 @@ TEST_F(SnmpParseResponse, StoresEachElementByItsKind) {
         fillStore();
         ASSERT_EQ(parse(encode(replyWith(hex(c.value)))), 1) << c.value;
         EXPECT_EQ(lastText(), c.text) << c.value;
-        EXPECT_EQ(snmpSession.responseStore.lastInteger, c.integer) << c.value;
+        EXPECT_EQ(reply.store.lastInteger, c.integer) << c.value;
         EXPECT_EQ(lastOid(), arcsText(printerName1)) << c.value;
         EXPECT_EQ(lastName(), arcsText(printerName1)) << c.value;
     }
@@ -89,13 +86,13 @@ TEST_F(SnmpParseResponse, StoresEachElementByItsKind) {
 
 TEST_F(SnmpParseResponse, TextKeepsAnyOctetsAndItsLength) {
     ASSERT_EQ(parse(encode(replyWith(hex("04 06 00 C0 EE 49 17 26")))), 1);
-    EXPECT_EQ(snmpSession.responseStore.lastTextLength, 6);
-    EXPECT_EQ(toHex(snmpSession.responseStore.lastText, 7), "00 C0 EE 49 17 26 00");
+    EXPECT_EQ(reply.store.lastTextLength, 6);
+    EXPECT_EQ(toHex(reply.store.lastText, 7), "00 C0 EE 49 17 26 00");
 
     std::string longest(256, 'x');
     ASSERT_EQ(parse(encode(replyWith(octets(longest)))), 1);
-    EXPECT_EQ(snmpSession.responseStore.lastTextLength, 256);
-    EXPECT_EQ(snmpSession.responseStore.lastText[256], 0);
+    EXPECT_EQ(reply.store.lastTextLength, 256);
+    EXPECT_EQ(reply.store.lastText[256], 0);
     EXPECT_EQ(lastText(), longest);
 }
 
@@ -110,9 +107,9 @@ TEST_F(SnmpParseResponse, EmptyListChangesNothingButForgetsTheName) {
     r.requestId = 7;
     ASSERT_EQ(parse(encode(r)), 1);
     EXPECT_EQ(lastText(), "earlier");
-    EXPECT_EQ(snmpSession.responseStore.lastInteger, 4711);
-    EXPECT_EQ(snmpSession.responseStore.lastOidLength, 5);
-    EXPECT_EQ(snmpSession.responseStore.lastNameLength, 0);
+    EXPECT_EQ(reply.store.lastInteger, 4711);
+    EXPECT_EQ(reply.store.lastOidLength, 5);
+    EXPECT_EQ(reply.store.lastNameLength, 0);
 }
 
 TEST_F(SnmpParseResponse, BindingsMayHoldAnyNumberOfElements) {
@@ -122,7 +119,7 @@ TEST_F(SnmpParseResponse, BindingsMayHoldAnyNumberOfElements) {
                   binding(sysObjectId, integer(9))};
     ASSERT_EQ(parse(encode(r)), 1);
     EXPECT_EQ(lastText(), "bc");
-    EXPECT_EQ(snmpSession.responseStore.lastInteger, 9);
+    EXPECT_EQ(reply.store.lastInteger, 9);
     EXPECT_EQ(lastName(), arcsText(sysObjectId));
 }
 
@@ -206,19 +203,19 @@ TEST_F(SnmpParseResponse, LongTextKeepsItsFirst256OctetsAndTheWalkGoesOn) {
         for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
         for (uint8_t tag : {0x04, 0x40, 0x44, 0x45}) {
             fillStore();
-            std::memset(snmpSession.responseStore.lastText, 0xEE, sizeof snmpSession.responseStore.lastText);
+            std::memset(reply.store.lastText, 0xEE, sizeof reply.store.lastText);
             Reply r;
             r.requestId = 7;
             r.bindings = {binding(printerName1, tlv(tag, Bytes(text.begin(), text.end()))),
                           binding(sysObjectId, integer(31))};
             expectReplyTo(7);
             ASSERT_EQ(parse(encode(r)), SNMP_OK) << length;
-            EXPECT_EQ(snmpSession.responseStore.lastTextLength, SNMP_TEXT_CAPACITY) << length;
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(snmpSession.responseStore.lastText), 256),
+            EXPECT_EQ(reply.store.lastTextLength, SNMP_TEXT_CAPACITY) << length;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.store.lastText), 256),
                       text.substr(0, 256))
                 << length;
-            EXPECT_EQ(snmpSession.responseStore.lastText[256], 0) << length;
-            EXPECT_EQ(snmpSession.responseStore.lastInteger, 31) << length;
+            EXPECT_EQ(reply.store.lastText[256], 0) << length;
+            EXPECT_EQ(reply.store.lastInteger, 31) << length;
             EXPECT_EQ(lastName(), arcsText(sysObjectId)) << length;
         }
     }
@@ -229,7 +226,7 @@ TEST_F(SnmpParseResponse, ErrorStatusLeavesTheStoreAlone) {
     r.errorStatus = 2;
     ASSERT_EQ(parse(encode(r)), SNMP_ERROR_STATUS);
     EXPECT_EQ(lastText(), "earlier");
-    EXPECT_EQ(snmpSession.responseStore.lastOidLength, 5);
+    EXPECT_EQ(reply.store.lastOidLength, 5);
 }
 
 TEST_F(SnmpParseResponse, ExceptionValueFailsAfterTheNameWasStored) {
@@ -264,7 +261,7 @@ TEST_F(SnmpParseResponse, ElementRunningPastItsBindingIsDecodedWhole) {
     r.bindings = {first, second};
     ASSERT_EQ(parse(encode(r)), 1);
     EXPECT_EQ(lastText(), "lang");
-    EXPECT_EQ(snmpSession.responseStore.lastInteger, 5);
+    EXPECT_EQ(reply.store.lastInteger, 5);
     EXPECT_EQ(lastName(), arcsText(sysObjectId));
 }
 
@@ -345,8 +342,8 @@ TEST_F(SnmpParseResponse, LongIdentifierKeepsItsFirst32ArcsAndTheWalkGoesOn) {
     r.requestId = 7;
     r.bindings = {binding(name, octets("nach"))};
     ASSERT_EQ(parse(encode(r)), 1);
-    EXPECT_EQ(snmpSession.responseStore.lastOidLength, 32);
-    EXPECT_EQ(snmpSession.responseStore.lastNameLength, 32);
+    EXPECT_EQ(reply.store.lastOidLength, 32);
+    EXPECT_EQ(reply.store.lastNameLength, 32);
     EXPECT_EQ(lastName(), arcsText(Arcs(name.begin(), name.begin() + 32)));
     EXPECT_EQ(lastText(), "nach");
 }

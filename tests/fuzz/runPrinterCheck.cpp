@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/check_steps.h"
 #include "check/printer_check.h"
 #include "fuzz_support.h"
-#include "snmp/probes.h"
-#include "snmp/snmp_client.h"
+#include "snmp/exchange.h"
 #include "support/objects.h"
 #include "udp_stand_in.h"
 
@@ -42,7 +42,7 @@ struct Seen {
 };
 Seen seen;
 
-void watch(const SnmpTraceEvent& event) {
+void watch(const SnmpTraceEvent& event, void*) {
     switch (event.step) {
         case SNMP_TRACE_QUESTION: seen.question = event.requestId - 1; break;
         case SNMP_TRACE_BINDING: seen.firstInBinding = true; break;
@@ -71,11 +71,23 @@ Request expected[QUESTIONS];
 // The SNMPv2c probe with "public" and the SNMPv3 discovery, beside question 1.
 Request expectedProbes[2];
 
+// The check, with the defaults, traced.
+CheckSteps steps;
+char line[CHECK_LINE_CAPACITY];
+SnmpReplyRoom room;
+
+CheckResult check() {
+    static SnmpSettings settings = snmpDefaultSettings();
+    settings.tracer = SnmpTracer{watch, nullptr};
+    return askPrinter(steps, 0x7F000001, line, settings, room);
+}
+
 bool buildExpected() {
+    const SnmpSettings settings = snmpDefaultSettings();
     for (int q = 0; q < QUESTIONS; ++q) {
-        snmpSession.requestId = q + 1;
-        expected[q].length = snmpBuildRequest(expected[q].octets, q < 3 ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST,
-                                              questions[q]->data(), countOf(*questions[q]));
+        expected[q].length =
+            snmpWriteRequest(expected[q].octets, q < 3 ? SNMP_GET_NEXT_REQUEST : SNMP_GET_REQUEST,
+                             settings.communities[0], q + 1, questions[q]->data(), countOf(*questions[q]));
         if (expected[q].length <= 0) return false;
     }
     const int32_t probeId = SNMP_PROBE_ID_OFFSET + 1;
@@ -147,7 +159,6 @@ bool hasAddress(int question) {
 bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 void checkLine(int asked) {
-    const char* line = getIdentificationLine();
     const size_t length = std::strlen(line);
     FUZZ_CHECK(length <= 255);
 
@@ -183,15 +194,14 @@ void checkLine(int asked) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = buildExpected();
     FUZZ_CHECK(ready);
-    snmpSetTraceHook(watch);
     std::memset(&seen, 0, sizeof seen);
     seen.question = -1;
 
     ExactCopy input(data, size);
     // First with the probes' sockets deaf: what the questions alone make of the input.
     standInServe(input.begin(), static_cast<size_t>(input.size), false);
-    const CheckResult deafResult = runPrinterCheck("127.0.0.1");
-    const ProbeFinding deafProbes = getCheckRecord().finding.probes;
+    const CheckResult deafResult = check();
+    const ProbeFinding deafProbes = steps.record.finding.probes;
     FUZZ_CHECK(deafProbes == PROBES_NOT_SENT || deafProbes == PROBES_UNANSWERED);
     static SentRequest deafSent[STAND_IN_MAX_SENT];
     const int deafCount = standInSentCount();
@@ -200,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(&seen, 0, sizeof seen);
     seen.question = -1;
     standInServe(input.begin(), static_cast<size_t>(input.size), true);
-    const CheckResult result = runPrinterCheck("127.0.0.1");
+    const CheckResult result = check();
     const int asked = questionsAsked();
     FUZZ_CHECK(result == deafResult && standInSentCount() == deafCount);
     for (int i = 0; i < deafCount && i < STAND_IN_MAX_SENT; ++i) {
@@ -222,9 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The second interface is asked exactly when the first had no address.
     if (asked >= 6 && result != CHECK_NO_ANSWER) FUZZ_CHECK((asked == 7) == !hasAddress(5));
-    if (result != CHECK_OK) FUZZ_CHECK(getIdentificationLine()[0] == 0);
+    if (result != CHECK_OK) FUZZ_CHECK(line[0] == 0);
     // Every failure says why, in both languages, within its buffer; a pass says nothing.
-    const CheckFinding& finding = getCheckRecord().finding;
+    const CheckFinding& finding = steps.record.finding;
     FUZZ_CHECK((finding.kind == FINDING_NONE) == (result == CHECK_OK));
     if (result != CHECK_OK) FUZZ_CHECK(finding.question >= 1 && finding.question <= asked);
     char english[FINDING_TEXT_CAPACITY], german[FINDING_TEXT_CAPACITY];

@@ -1,11 +1,11 @@
 // A whole reply datagram. Each run starts from the same earlier answer in the
-// ResponseStore and from a request built with request-id 1, the id of the
-// reply seeds. Whatever the octets, the result is a known code, the store's
+// reply record and reads the datagram as the reply to request-id 1, the id of
+// the reply seeds. Whatever the octets, the result is a known code, the store's
 // counts stay within their arrays, the text stays terminated, a reply that
 // fails before its bindings leaves the store as it was, and a text element of
 // any length that fits is taken, never refused for its length.
 #include "fuzz_support.h"
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 #include "support/objects.h"
 
 namespace {
@@ -25,16 +25,14 @@ ResponseStore earlierAnswer() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ResponseStore before = earlierAnswer();
-    snmpSession.responseStore = before;
-    snmpSession.requestId = 1;
-    uint8_t request[SNMP_REQUEST_SIZE];
-    FUZZ_CHECK(snmpBuildRequest(request, SNMP_GET_NEXT_REQUEST, enterprisesArcs.data(), 6) > 0);
+    static SnmpReply reply;
+    reply.store = before;
 
     ExactCopy datagram(data, size);
-    int result = snmpParseResponse(datagram.begin(), datagram.size);
+    int result = snmpReadResponse(datagram.begin(), datagram.size, 1, reply, nullptr);
 
     FUZZ_CHECK(result == SNMP_OK || (result <= SNMP_BAD_MESSAGE && result >= SNMP_UNACCEPTED_KIND));
-    const ResponseStore& after = snmpSession.responseStore;
+    const ResponseStore& after = reply.store;
     FUZZ_CHECK(after.lastTextLength >= 0 && after.lastTextLength <= SNMP_TEXT_CAPACITY);
     FUZZ_CHECK(after.lastText[after.lastTextLength] == 0);
     FUZZ_CHECK(after.lastOidLength >= 0 && after.lastOidLength <= SNMP_OID_CAPACITY);

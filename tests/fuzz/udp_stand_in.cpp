@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "snmp/snmp_client.h"
 #include "snmp/udp.h"
 
 namespace {
@@ -18,6 +17,8 @@ int64_t now = 1;
 int openSockets;
 UdpSocket nextSocket = 3;
 UdpSocket questionSocket = -1;
+// Where the sockets are connected: every datagram comes from there.
+sockaddr_in agent;
 
 // The length in the next two octets, cut to what is left, and the octets after them.
 size_t takeLength() {
@@ -54,7 +55,8 @@ void standInServe(const uint8_t* input, size_t size, bool probesHear) {
 int standInSentCount() { return sentCount; }
 const SentRequest& standInSent(int index) { return sent[index]; }
 
-int udpOpen(UdpSocket& socketOut, const sockaddr_in&, int) {
+int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int) {
+    agent = to;
     socketOut = nextSocket++;
     if (openSockets++ == 0) questionSocket = socketOut;
     return 0;
@@ -73,7 +75,7 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
 }
 
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
-    from = snmpSession.agentAddress;
+    from = agent;
     if (socket != questionSocket) {
         // The probes' sockets are opened right after the question's, in their order.
         const int control = STAND_IN_PROBE_DATAGRAM + static_cast<int>(socket - questionSocket - 1);

@@ -1,10 +1,14 @@
 #include "support/engine_run.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "check/findings.h"
+#include "check/printer_check.h"
 #include "engine/engine.h"
 
 namespace {
@@ -32,21 +36,24 @@ EngineFeedAnswer next(void*, int, uint32_t& id, uint32_t& address, CheckRecord*&
     return FEED_CHECK;
 }
 
+void tell(EngineOutcome& outcome, const CheckRecord& record, int paced) {
+    outcome.ended = true;
+    outcome.endedAfter = sinceStart();
+    outcome.result = record.result;
+    outcome.record = record;
+    outcome.paced = paced;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFinding(record.finding, text, sizeof text);
+    outcome.finding = text;
+    char line[CHECK_LINE_CAPACITY] = "";
+    if (record.result == CHECK_OK) composeIdentificationLine(record, line);
+    outcome.line = line;
+}
+
 void ended(void*, uint32_t id, const CheckRecord& record, int paced) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
-        EngineOutcome& outcome = (*feedOutcomes)[id];
-        outcome.ended = true;
-        outcome.endedAfter = sinceStart();
-        outcome.result = record.result;
-        outcome.record = record;
-        outcome.paced = paced;
-        char text[FINDING_TEXT_CAPACITY];
-        formatFinding(record.finding, text, sizeof text);
-        outcome.finding = text;
-        char line[CHECK_LINE_CAPACITY] = "";
-        if (record.result == CHECK_OK) composeIdentificationLine(record, line);
-        outcome.line = line;
+        tell((*feedOutcomes)[id], record, paced);
     }
     if (feedOnEnded) feedOnEnded(id);
 }
@@ -55,8 +62,16 @@ bool onLinkAddress(void*, uint32_t address) { return feedOnLink(address); }
 
 }  // namespace
 
+SnmpSettings settingsWith(int attempts, int timeoutMilliseconds) {
+    SnmpSettings settings = snmpDefaultSettings();
+    EXPECT_TRUE(snmpSetAttempts(settings, attempts));
+    EXPECT_TRUE(snmpSetTimeoutMilliseconds(settings, timeoutMilliseconds));
+    return settings;
+}
+
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
-                                            int threads, std::function<void(size_t index)> onEnded,
+                                            const SnmpSettings& settings, int threads,
+                                            std::function<void(size_t index)> onEnded,
                                             bool (*onLink)(uint32_t address), int onLinkWaiting) {
     std::vector<EngineOutcome> outcomes(addresses.size());
     feedAddresses.clear();
@@ -71,9 +86,20 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     for (int thread = 0; thread < threads; ++thread)
         running.emplace_back(runEngine, thread, threads, inFlight, rate,
                              EngineFeed{nullptr, next, ended, onLink != nullptr ? onLinkAddress : nullptr,
-                                        onLinkWaiting, nullptr});
+                                        onLinkWaiting, nullptr},
+                             std::cref(settings));
     for (std::thread& thread : running) thread.join();
     feedOutcomes = nullptr;
     feedOnEnded = nullptr;
     return outcomes;
+}
+
+EngineOutcome runSingleCheck(const std::string& address, const SnmpSettings& settings) {
+    static CheckRecord record;
+    static SnmpReplyRoom room;
+    EngineOutcome outcome;
+    feedStarted = std::chrono::steady_clock::now();
+    askPrinter(ntohl(inet_addr(address.c_str())), record, settings, room);
+    tell(outcome, record, 0);
+    return outcome;
 }

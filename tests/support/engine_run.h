@@ -1,5 +1,6 @@
-// Checks run through the engine for the tests, as a sweep runs them: each
-// address's result, finding and line, with when it started and ended.
+// Checks run for the tests through the engine, as a sweep runs them, or one
+// question at a time, as the dialog and --jobs 1 run them: each address's
+// result, finding and line, with when it started and ended.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "check/check_steps.h"
+#include "snmp/settings.h"
 
 struct EngineOutcome {
     bool ended = false;
@@ -19,11 +21,17 @@ struct EngineOutcome {
     double endedAfter = 0;
 };
 
+// The default settings with these attempts and wait.
+SnmpSettings settingsWith(int attempts, int timeoutMilliseconds);
+
 // Runs the addresses (dotted) on `threads` engine threads, `inFlight` at
-// once, at `rate`; `onEnded` (if any) runs on the engine's thread as each
-// check ends, before the next step. `onLink` and `onLinkWaiting` as the
-// engine's feed has them.
+// once, at `rate`, asked as `settings` say; `onEnded` (if any) runs on the
+// engine's thread as each check ends, before the next step. `onLink` and
+// `onLinkWaiting` as the engine's feed has them.
 std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addresses, int inFlight, int rate,
-                                            int threads = 1,
+                                            const SnmpSettings& settings = snmpDefaultSettings(), int threads = 1,
                                             std::function<void(size_t index)> onEnded = nullptr,
                                             bool (*onLink)(uint32_t address) = nullptr, int onLinkWaiting = 0);
+
+// Checks the address (dotted) one question at a time on this thread.
+EngineOutcome runSingleCheck(const std::string& address, const SnmpSettings& settings = snmpDefaultSettings());

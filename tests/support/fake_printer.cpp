@@ -17,6 +17,8 @@ Objects passingPrinter() {
 Reply answerFromObjects(const Objects& objects, const Request& request) {
     Reply reply;
     reply.requestId = request.requestId;
+    // As agents do, the community of the request.
+    reply.community = request.community;
     Objects::const_iterator found =
         request.pduType == 0xA1 ? objects.upper_bound(request.name) : objects.find(request.name);
     if (found == objects.end()) {

@@ -13,6 +13,7 @@
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
+#include "snmp/settings.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
 

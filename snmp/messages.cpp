@@ -1,26 +1,11 @@
-#include "snmp/snmp_client.h"
+#include "snmp/messages.h"
 
 #include <cstring>
 
 #include "snmp/ber.h"
-#include "snmp/exchange.h"
-
-thread_local SnmpSession snmpSession;
+#include "snmp/trace.h"
 
 namespace {
-
-struct Community {
-    uint8_t octets[SNMP_COMMUNITY_CAPACITY];
-    int32_t length;
-};
-Community communities[SNMP_COMMUNITIES] = {{{'p', 'u', 'b', 'l', 'i', 'c'}, 6}};
-int communityCount = 1;
-
-
-int attemptsPerQuestion = SNMP_ATTEMPTS;
-int attemptTimeoutMilliseconds = SNMP_TIMEOUT_MILLISECONDS;
-SnmpTraceHook traceHook;
-
 
 const SnmpElementKind elementKinds[] = {
     {0x02, "INTEGER", SNMP_FORM_INTEGER, SNMP_BAD_INTEGER},
@@ -75,23 +60,12 @@ const ResultName* findResultName(int result, bool replied) {
     return nullptr;
 }
 
-SnmpTraceEvent traceEvent(SnmpTraceStep step) {
-    SnmpTraceEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.step = step;
-    return event;
-}
-
-void trace(const SnmpTraceEvent& event) {
-    if (traceHook != nullptr) traceHook(event);
-}
-
-void traceField(SnmpEnvelopeField field, int64_t value) {
-    if (traceHook == nullptr) return;
-    SnmpTraceEvent event = traceEvent(SNMP_TRACE_FIELD);
+void traceField(const SnmpTracer* tracer, SnmpEnvelopeField field, int64_t value) {
+    if (!snmpTracing(tracer)) return;
+    SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_FIELD);
     event.field = field;
     event.integer = value;
-    traceHook(event);
+    snmpTrace(tracer, event);
 }
 
 // Writes one octet that the builder owns itself, counted like an encoder's.
@@ -109,12 +83,12 @@ void fillLength(uint8_t* lengthOctet, const uint8_t* end) {
 // Decodes the element at `position` as its kind says and stores it. `available`
 // is what the message counter and the datagram both still allow; it decreases by
 // the element's whole size. Returns the position after the element, or nullptr.
-const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* position,
-                             int32_t& available, bool opensBinding) {
-    ResponseStore& responseStore = snmpSession.responseStore;
+const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* position, int32_t& available,
+                             bool opensBinding, SnmpReply& reply, const SnmpTracer* tracer) {
+    ResponseStore& responseStore = reply.store;
     // The event is cleared only when someone reads it: the walk runs for every reply.
     SnmpTraceEvent event;
-    if (traceHook != nullptr) event = traceEvent(SNMP_TRACE_ELEMENT);
+    if (snmpTracing(tracer)) event = snmpTraceEvent(SNMP_TRACE_ELEMENT);
     event.kind = &kind;
     const int32_t before = available;
     uint8_t tag;
@@ -145,7 +119,7 @@ const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* positio
             std::memcpy(responseStore.lastText, contents, static_cast<size_t>(kept));
             responseStore.lastText[kept] = 0;
             responseStore.lastTextLength = kept;
-            snmpSession.lastExchange.textInReply = true;
+            reply.textInReply = true;
             after = contents + length;
             available -= static_cast<int32_t>(after - position);
             event.octets = contents;
@@ -182,11 +156,13 @@ const uint8_t* decodeElement(const SnmpElementKind& kind, const uint8_t* positio
         case SNMP_FORM_REFUSED:
             return nullptr;
     }
-    trace(event);
+    snmpTrace(tracer, event);
     return after;
 }
 
 }  // namespace
+
+int32_t snmpNextRequestId(int32_t id) { return static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u); }
 
 const SnmpElementKind* snmpFindElementKind(uint8_t tag) {
     for (const SnmpElementKind& kind : elementKinds) {
@@ -194,46 +170,6 @@ const SnmpElementKind* snmpFindElementKind(uint8_t tag) {
     }
     return nullptr;
 }
-
-int snmpSetCommunities(const char* const* texts, int count) {
-    if (count < 1 || count > SNMP_COMMUNITIES) return 0;
-    for (int i = 0; i < count; ++i) {
-        if (std::strlen(texts[i]) > SNMP_COMMUNITY_CAPACITY) return 0;
-    }
-    for (int i = 0; i < count; ++i) {
-        communities[i].length = static_cast<int32_t>(std::strlen(texts[i]));
-        std::memcpy(communities[i].octets, texts[i], static_cast<size_t>(communities[i].length));
-    }
-    communityCount = count;
-    return 1;
-}
-
-int snmpCommunityCount() { return communityCount; }
-
-void snmpUseCommunity(int index) {
-    snmpSession.communityIndex = index >= 0 && index < communityCount ? index : 0;
-    if (traceHook == nullptr || communityCount < 2) return;
-    SnmpTraceEvent event = traceEvent(SNMP_TRACE_COMMUNITY);
-    event.attempt = snmpSession.communityIndex + 1;
-    event.attempts = communityCount;
-    traceHook(event);
-}
-
-int snmpSetAttempts(int attempts) {
-    if (attempts < 1 || attempts > 10) return 0;
-    attemptsPerQuestion = attempts;
-    return 1;
-}
-
-int snmpSetTimeoutMilliseconds(int milliseconds) {
-    if (milliseconds < 100 || milliseconds > 60000) return 0;
-    attemptTimeoutMilliseconds = milliseconds;
-    return 1;
-}
-
-void snmpSetTraceHook(SnmpTraceHook hook) { traceHook = hook; }
-
-void snmpPointAt(uint32_t address) { snmpSession.agentAddress = snmpAgentAddress(htonl(address)); }
 
 const char* snmpResultName(int result, bool replied) {
     const ResultName* row = findResultName(result, replied);
@@ -266,15 +202,9 @@ const char* snmpResultMeaning(int result, bool replied) {
 //         30 L4                the one binding
 //           06 k object        the object asked for
 //           05 00              its value: NULL
-int32_t snmpBuildRequest(uint8_t* buffer, uint8_t pduType, const uint32_t* oid, int32_t count) {
-    const int32_t id = snmpSession.requestId;
-    snmpSession.lastBuiltRequestId = id;
-    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(id) + 1u) % 65536u);
-    return snmpBuildRequestWith(buffer, pduType, snmpSession.communityIndex, id, oid, count);
-}
-
-int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int communityIndex, int32_t id, const uint32_t* oid,
-                             int32_t count) {
+int32_t snmpWriteRequest(uint8_t* buffer, uint8_t pduType, const SnmpCommunity& community, int32_t id,
+                         const uint32_t* oid, int32_t count) {
+    if (count < 0 || count > SNMP_REQUEST_OID_CAPACITY) return 0;
     int32_t counter = SNMP_REQUEST_SIZE;
     const int32_t zero = 0;
 
@@ -282,7 +212,6 @@ int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int communityInde
     uint8_t* messageLength = p;
     p = putOctet(p, counter, 0);
     if (p) p = berEncodeInteger(p, counter, 0x02, zero, 4);
-    const Community& community = communities[communityIndex];
     if (p) p = berEncodeOctetString(p, counter, 0x04, community.octets, community.length);
     p = putOctet(p, counter, pduType);
     uint8_t* pduLength = p;
@@ -309,9 +238,26 @@ int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int communityInde
     return static_cast<int32_t>(p - buffer);
 }
 
+bool snmpReadResponseHead(const uint8_t* datagram, int32_t length, int32_t& requestId, SnmpCommunity& community) {
+    int32_t remaining = length;
+    uint8_t tag;
+    int32_t value;
+    const uint8_t* p = berDecodeHeader(datagram, remaining, tag);
+    if (p == nullptr || tag != 0x30) return false;
+    p = berDecodeInteger(p, remaining, tag, value, 4);
+    if (p == nullptr || tag != 0x02 || value != 0) return false;
+    community.length = SNMP_COMMUNITY_CAPACITY;
+    p = berDecodeOctetString(p, remaining, tag, community.octets, community.length);
+    if (p == nullptr || tag != 0x04) return false;
+    p = berDecodeHeader(p, remaining, tag);
+    if (p == nullptr || tag != SNMP_GET_RESPONSE) return false;
+    p = berDecodeInteger(p, remaining, tag, requestId, 4);
+    return p != nullptr && tag == 0x02;
+}
+
 // A reply is accepted in this form (any definite length form):
 //   30 message: 02 version 0, 04 community (at most 32 octets, not compared),
-//   A2 GetResponse: 02 request-id (the one built last), 02 error-status 0,
+//   A2 GetResponse: 02 request-id (the request's), 02 error-status 0,
 //   02 error-index 0, 30 variable-bindings: any number of 30 bindings, each any
 //   number of elements of the kinds in elementKinds.
 // Octets after the message, the PDU or the list are ignored: no element reaches
@@ -320,12 +266,14 @@ int32_t snmpBuildRequestWith(uint8_t* buffer, uint8_t pduType, int communityInde
 //   its binding's end is taken whole, and the next binding begins after it;
 // - messageRemaining is not reduced by the list's and the bindings' headers;
 // - the community is read and not compared.
-int snmpParseResponse(const uint8_t* datagram, int32_t length) {
-    snmpSession.responseStore.lastNameLength = 0;
-    SnmpExchangeNote& note = snmpSession.lastExchange;
-    note.errorStatus = 0;
-    note.errorIndex = 0;
-    note.textInReply = false;
+namespace {
+
+int readResponse(const uint8_t* datagram, int32_t length, int32_t requestId, SnmpReply& reply,
+                 const SnmpTracer* tracer) {
+    reply.store.lastNameLength = 0;
+    reply.errorStatus = 0;
+    reply.errorIndex = 0;
+    reply.textInReply = false;
     int32_t messageRemaining = length;
     uint8_t tag;
     int32_t value;
@@ -334,7 +282,7 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     if (p == nullptr || tag != 0x30) return SNMP_BAD_MESSAGE;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return SNMP_BAD_VERSION;
-    traceField(SNMP_FIELD_VERSION, value);
+    traceField(tracer, SNMP_FIELD_VERSION, value);
     if (value != 0) return SNMP_BAD_VERSION;
     uint8_t communityRead[SNMP_COMMUNITY_CAPACITY];
     int32_t communitySize = SNMP_COMMUNITY_CAPACITY;
@@ -342,22 +290,22 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     if (p == nullptr || tag != 0x04) return SNMP_BAD_COMMUNITY;
     p = berDecodeHeader(p, messageRemaining, tag);
     if (p == nullptr) return SNMP_NOT_GET_RESPONSE;
-    traceField(SNMP_FIELD_PDU, tag);
+    traceField(tracer, SNMP_FIELD_PDU, tag);
     if (tag != SNMP_GET_RESPONSE) return SNMP_NOT_GET_RESPONSE;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return SNMP_WRONG_REQUEST_ID;
-    traceField(SNMP_FIELD_REQUEST_ID, value);
-    if (value != snmpSession.lastBuiltRequestId) return SNMP_WRONG_REQUEST_ID;
+    traceField(tracer, SNMP_FIELD_REQUEST_ID, value);
+    if (value != requestId) return SNMP_WRONG_REQUEST_ID;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return SNMP_ERROR_STATUS;
-    traceField(SNMP_FIELD_ERROR_STATUS, value);
-    note.errorStatus = value;
+    traceField(tracer, SNMP_FIELD_ERROR_STATUS, value);
+    reply.errorStatus = value;
     // The index names the binding the status is about: read it before failing.
     const int32_t errorStatus = value;
     p = berDecodeInteger(p, messageRemaining, tag, value, 4);
     if (p == nullptr || tag != 0x02) return errorStatus != 0 ? SNMP_ERROR_STATUS : SNMP_ERROR_INDEX;
-    traceField(SNMP_FIELD_ERROR_INDEX, value);
-    note.errorIndex = value;
+    traceField(tracer, SNMP_FIELD_ERROR_INDEX, value);
+    reply.errorIndex = value;
     if (errorStatus != 0) return SNMP_ERROR_STATUS;
     if (value != 0) return SNMP_ERROR_INDEX;
     int32_t listRemaining = messageRemaining;
@@ -370,7 +318,7 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
         int32_t bindingRemaining = listRemaining;
         p = berDecodeHeader(p, bindingRemaining, tag);
         if (p == nullptr || tag != 0x30) return SNMP_BAD_BINDING;
-        trace(traceEvent(SNMP_TRACE_BINDING));
+        snmpTrace(tracer, snmpTraceEvent(SNMP_TRACE_BINDING));
         for (bool opensBinding = true; bindingRemaining > 0; opensBinding = false) {
             // A binding with octets left lies inside the list, and so inside the datagram.
             const SnmpElementKind* kind = snmpFindElementKind(p[0]);
@@ -378,12 +326,13 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
             const int32_t inList = static_cast<int32_t>(listEnd - p);
             int32_t available = messageRemaining < inList ? messageRemaining : inList;
             const int32_t before = available;
-            const uint8_t* after = kind ? decodeElement(*kind, p, available, opensBinding) : nullptr;
+            const uint8_t* after =
+                kind ? decodeElement(*kind, p, available, opensBinding, reply, tracer) : nullptr;
             if (after == nullptr) {
-                SnmpTraceEvent event = traceEvent(SNMP_TRACE_BAD_ELEMENT);
+                SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_BAD_ELEMENT);
                 event.kind = kind;
                 event.tag = p[0];
-                trace(event);
+                snmpTrace(tracer, event);
                 return kind ? kind->failure : SNMP_UNACCEPTED_KIND;
             }
             messageRemaining -= before - available;
@@ -395,176 +344,18 @@ int snmpParseResponse(const uint8_t* datagram, int32_t length) {
     return SNMP_OK;
 }
 
-int32_t snmpBuildV2cProbe(uint8_t* buffer, int communityIndex, int32_t id, const uint32_t* oid, int32_t count) {
-    const Community& community = communities[communityIndex];
-    return snmpBuildV2cGetNext(buffer, community.octets, community.length, id, oid, count);
-}
-
-bool snmpTracing() { return traceHook != nullptr; }
-
-void snmpTrace(const SnmpTraceEvent& event) {
-    if (traceHook != nullptr) traceHook(event);
-}
-
-int snmpAttempts() { return attemptsPerQuestion; }
-
-int snmpTimeoutMilliseconds() { return attemptTimeoutMilliseconds; }
-
-namespace {
-
-// The time left until `deadline`, in whole milliseconds rounded up.
-int millisecondsUntil(int64_t deadline) {
-    const int64_t left = deadline - udpNowMicroseconds();
-    return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
-}
-
-// The probes' sockets, each connected to the agent, so that their answers can
-// never reach the question's socket.
-struct ProbeSockets {
-    UdpSocket sockets[SNMP_PROBE_KINDS];
-    bool open[SNMP_PROBE_KINDS];
-};
-
-void sendProbes(SnmpExchange& x, ProbeSockets& probes, const sockaddr_in& agent) {
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        uint8_t probe[SNMP_PROBE_SIZE];
-        const int32_t length = snmpExchangeProbe(x, which, probe);
-        UdpSocket& s = probes.sockets[which];
-        if (length == 0 || udpOpen(s, agent, attemptTimeoutMilliseconds) != 0) continue;
-        if (udpSend(s, probe, length) != 1) {
-            udpClose(s);
-            continue;
-        }
-        probes.open[which] = true;
-        snmpExchangeProbeSent(x, which);
-    }
-}
-
-// Takes what has come to the probes' sockets, without waiting: a few datagrams
-// each, whatever they hold.
-void collectProbes(SnmpExchange& x, ProbeSockets& probes) {
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        if (!probes.open[which]) continue;
-        for (int read = 0; read < SNMP_PROBE_READS; ++read) {
-            sockaddr_in from;
-            std::memset(&from, 0, sizeof from);
-            uint8_t* const datagram = snmpSession.receiveBuffer;
-            const int received = udpReceive(probes.sockets[which], datagram, SNMP_RECEIVE_SIZE, from, 0);
-            if (received < 0) break;
-            snmpExchangeProbeDatagram(x, which, from, datagram, received);
-        }
-    }
-}
-
-// The pause before a request the system had no room for goes again: what an
-// earlier attempt's answer brings meanwhile counts, a report does not (it is
-// about an attempt whose wait has ended).
-SnmpExchangeStep pauseForRoom(SnmpExchange& x, UdpSocket s) {
-    const int pause = (SNMP_NO_ROOM_PAUSE_MICROSECONDS + 999) / 1000;
-    sockaddr_in from;
-    std::memset(&from, 0, sizeof from);
-    const int received = udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, pause);
-    if (received < 0) return x.step;
-    return snmpExchangeDatagram(x, from, snmpSession.receiveBuffer, received, udpNowMicroseconds());
-}
-
 }  // namespace
 
-// One exchange at a time on this thread: one socket for all attempts (opened
-// again only when opening failed), so that a late reply to an earlier attempt
-// is the answer; the probes each on a socket of their own.
-int snmpAsk(const SnmpQuestion& question) {
-    SnmpExchange x;
-    SnmpExchangeStep step = snmpExchangeBegin(x, question);
-    const sockaddr_in agent = snmpAgentAddress(question.agent);
-    UdpSocket s;
-    bool open = false;
-    ProbeSockets probes;
-    std::memset(&probes, 0, sizeof probes);
-    while (step != SNMP_EXCHANGE_END) {
-        if (step == SNMP_EXCHANGE_SEND_PROBES) {
-            sendProbes(x, probes, agent);
-            step = snmpExchangeProbesSent(x);
-        } else if (step == SNMP_EXCHANGE_SEND) {
-            const int opened = open ? 0 : udpOpen(s, agent, attemptTimeoutMilliseconds);
-            if (opened != 0) {
-                collectProbes(x, probes);
-                step = snmpExchangeFailed(x, SNMP_STAGE_OPEN, opened, udpSystemError());
-                continue;
-            }
-            open = true;
-            uint8_t request[SNMP_REQUEST_SIZE];
-            const int sent = udpSend(s, request, snmpExchangeRequest(x, request));
-            if (sent == 1) {
-                step = snmpExchangeSent(x, udpNowMicroseconds());
-            } else if (sent == UDP_NO_ROOM) {
-                step = snmpExchangeNoRoom(x, udpNowMicroseconds(), udpSystemError());
-                if (x.waitingForRoom) step = pauseForRoom(x, s);
-            } else {
-                collectProbes(x, probes);
-                step = snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
-            }
-        } else {
-            const int wait = millisecondsUntil(x.deadline);
-            sockaddr_in from;
-            std::memset(&from, 0, sizeof from);
-            const int received =
-                wait == 0 ? UDP_TIMED_OUT : udpReceive(s, snmpSession.receiveBuffer, SNMP_RECEIVE_SIZE, from, wait);
-            // A wait that ended early goes on for what is left of it.
-            if (received == UDP_TIMED_OUT && millisecondsUntil(x.deadline) > 0) continue;
-            if (received >= 0) {
-                step = snmpExchangeDatagram(x, from, snmpSession.receiveBuffer, received, udpNowMicroseconds());
-            } else {
-                collectProbes(x, probes);
-                step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, received,
-                                          received == UDP_TIMED_OUT ? 0 : udpSystemError());
-            }
-        }
-    }
-    if (open) udpClose(s);
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which)
-        if (probes.open[which]) udpClose(probes.sockets[which]);
-    return x.result;
+int snmpReadResponse(const uint8_t* datagram, int32_t length, int32_t requestId, SnmpReply& reply,
+                     const SnmpTracer* tracer) {
+    reply.result = readResponse(datagram, length, requestId, reply, tracer);
+    return reply.result;
 }
 
-namespace {
-
-// A question of the calling thread's: its next request-id and community.
-SnmpQuestion sessionQuestion(uint8_t pduType, const uint32_t* oid, int32_t count, bool probes) {
-    SnmpQuestion question;
-    question.pduType = pduType;
-    question.oid = oid;
-    question.count = count;
-    question.requestId = snmpSession.requestId;
-    question.earliestRequestId = snmpSession.requestId;
-    question.community = snmpSession.communityIndex;
-    question.probes = probes;
-    question.agent = snmpSession.agentAddress.sin_addr.s_addr;
-    // An object too long to ask for builds no request and takes no id.
-    if (count < 0 || count > SNMP_REQUEST_OID_CAPACITY) return question;
-    snmpSession.lastBuiltRequestId = snmpSession.requestId;
-    snmpSession.requestId = static_cast<int32_t>((static_cast<uint32_t>(snmpSession.requestId) + 1u) % 65536u);
-    return question;
-}
-
-}  // namespace
-
-int snmpGet(const uint32_t* oid, int32_t count) {
-    return snmpAsk(sessionQuestion(SNMP_GET_REQUEST, oid, count, false));
-}
-
-int snmpGetNextInSubtree(const uint32_t* prefix, int32_t count) {
-    return snmpAsk(sessionQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, false));
-}
-
-int snmpGetNextInSubtreeOrProbe(const uint32_t* prefix, int32_t count) {
-    return snmpAsk(sessionQuestion(SNMP_GET_NEXT_REQUEST, prefix, count, true));
-}
-
-int oidHasPrefix(int32_t count, const uint32_t* prefix) {
+int snmpNameHasPrefix(const ResponseStore& store, int32_t count, const uint32_t* prefix) {
     if (count > SNMP_OID_CAPACITY) return 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (snmpSession.responseStore.lastName[i] != prefix[i]) return 0;
+        if (store.lastName[i] != prefix[i]) return 0;
     }
     return 1;
 }

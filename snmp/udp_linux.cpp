@@ -1,216 +1,16 @@
-#include "snmp/udp.h"
-
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-thread_local int lastSystemError;
-
-int failed(int systemError) {
-    lastSystemError = systemError;
-    return udpFailureFor(systemError);
-}
-
-int noRoom(int systemError) {
-    lastSystemError = systemError;
-    return UDP_NO_ROOM;
-}
-
-}  // namespace
-
-int udpSystemError() { return lastSystemError; }
-
-const int udpRefusalLookMilliseconds[UDP_REFUSAL_LOOKS] = {2, 10, 50, 250};
-
-#ifdef _WIN32
-
-UdpFailure udpFailureFor(int systemError) {
-    switch (systemError) {
-        case WSAETIMEDOUT: return UDP_TIMED_OUT;
-        case WSAEMSGSIZE: return UDP_DATAGRAM_TOO_LONG;
-        // A connected socket learns of ICMP port unreachable as a reset.
-        case WSAECONNRESET:
-        case WSAECONNREFUSED: return UDP_REFUSED;
-        case WSAENETUNREACH:
-        case WSAENETDOWN:
-        case WSAENETRESET: return UDP_NET_UNREACHABLE;
-        case WSAEHOSTUNREACH:
-        case WSAEHOSTDOWN: return UDP_HOST_UNREACHABLE;
-        default: return UDP_FAILED;
-    }
-}
-
-namespace {
-
-// A UDP socket connected to `to`: with send and receive time-outs, or, for the
-// sweep's engine, non-blocking.
-int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking, int timeoutMilliseconds) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
-    DWORD timeout = static_cast<DWORD>(timeoutMilliseconds);
-    u_long enabled = 1;
-    const bool set =
-        nonBlocking
-            ? ioctlsocket(s, FIONBIO, &enabled) == 0
-            : setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) == 0 &&
-                  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) == 0;
-    if (!set || connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-        const int error = WSAGetLastError();
-        closesocket(s);
-        return failed(error);
-    }
-    socketOut = s;
-    return 0;
-}
-
-}  // namespace
-
-int udpOpen(UdpSocket& socketOut, const sockaddr_in& to, int timeoutMilliseconds) {
-    return openConnected(socketOut, to, false, timeoutMilliseconds);
-}
-
-void udpClose(UdpSocket socket) { closesocket(socket); }
-
-int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
-    int sent = send(socket, reinterpret_cast<const char*>(octets), length, 0);
-    if (sent == SOCKET_ERROR) {
-        const int error = WSAGetLastError();
-        // A send time-out: the send buffer stayed full.
-        if (error == WSAEWOULDBLOCK || error == WSAETIMEDOUT || error == WSAENOBUFS) return noRoom(error);
-        return failed(error);
-    }
-    return sent == length ? 1 : failed(WSAEMSGSIZE);
-}
-
-namespace {
-
-// An error the network reported on the socket, or 0.
-int pendingError(SOCKET socket) {
-    int error = 0;
-    int size = sizeof error;
-    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return 0;
-    return error;
-}
-
-}  // namespace
-
-int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
-    const int* const looks = udpRefusalLookMilliseconds;
-    int waited = 0;
-    for (int look = 0;; ++look) {
-        const int until = look < UDP_REFUSAL_LOOKS && looks[look] < milliseconds ? looks[look] : milliseconds;
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(socket, &readable);
-        timeval wait;
-        wait.tv_sec = (until - waited) / 1000;
-        wait.tv_usec = ((until - waited) % 1000) * 1000;
-        const int ready = select(0, &readable, nullptr, nullptr, &wait);
-        if (ready == SOCKET_ERROR) return failed(WSAGetLastError());
-        if (ready > 0) break;
-        const int error = pendingError(socket);
-        if (error != 0) return failed(error);
-        waited = until;
-        if (waited >= milliseconds) return failed(WSAETIMEDOUT);
-    }
-    return udpReceiveNow(socket, buffer, capacity, from);
-}
-
-int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to) {
-    return openConnected(socketOut, to, true, 0);
-}
-
-int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from) {
-    int fromLength = sizeof from;
-    // A datagram longer than the buffer fails with WSAEMSGSIZE.
-    int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
-                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received != SOCKET_ERROR) return received;
-    const int error = WSAGetLastError();
-    if (error != WSAEWOULDBLOCK) return failed(error);
-    const int pending = pendingError(socket);
-    return pending != 0 ? failed(pending) : UDP_TIMED_OUT;
-}
-
-int udpOpenShared(UdpSocket& socketOut) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) return failed(WSAGetLastError());
-    u_long enabled = 1;
-    sockaddr_in any;
-    std::memset(&any, 0, sizeof any);
-    any.sin_family = AF_INET;
-    if (ioctlsocket(s, FIONBIO, &enabled) != 0 ||
-        bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
-        const int error = WSAGetLastError();
-        closesocket(s);
-        return failed(error);
-    }
-    const int room = 4 << 20;
-    setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room);
-    setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&room), sizeof room);
-    socketOut = s;
-    return 0;
-}
-
-int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length) {
-    int sent = sendto(socket, reinterpret_cast<const char*>(octets), length, 0,
-                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (sent == SOCKET_ERROR) {
-        const int error = WSAGetLastError();
-        if (error == WSAEWOULDBLOCK || error == WSAENOBUFS) return noRoom(error);
-        return failed(error);
-    }
-    return sent == length ? 1 : failed(WSAEMSGSIZE);
-}
-
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool) {
-    int fromLength = sizeof from;
-    // ICMP port unreachable fails the receive with WSAECONNRESET, its printer in `from`.
-    int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,
-                            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received != SOCKET_ERROR) return received;
-    const int error = WSAGetLastError();
-    if (error == WSAEWOULDBLOCK) return UDP_TIMED_OUT;
-    return failed(error);
-}
-
-void udpDescribeSystemError(int systemError, char* text, int capacity) {
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(systemError), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-                                  text, static_cast<DWORD>(capacity), nullptr);
-    if (length == 0) {
-        // Wine has no words for the Windows Sockets codes: the common ones here.
-        const char* words = systemError == WSAEHOSTUNREACH  ? "no route to host"
-                            : systemError == WSAENETUNREACH ? "network is unreachable"
-                            : systemError == WSAENETDOWN    ? "network is down"
-                            : systemError == WSAECONNRESET  ? "connection reset"
-                            : systemError == WSAEACCES      ? "permission denied"
-                                                            : "Windows Sockets error";
-        std::snprintf(text, static_cast<size_t>(capacity), "%s (%d)", words, systemError);
-        return;
-    }
-    // The system ends its words with a full stop and a line break.
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.'))
-        text[--length] = 0;
-}
-
-int64_t udpNowMicroseconds() {
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<int64_t>(counter.QuadPart / frequency.QuadPart * 1000000 +
-                                counter.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
-}
-
-#else
+// The UDP operations over POSIX sockets (Linux): connected sockets hear ICMP
+// reports through IP_RECVERR and the error queue.
+#include "snmp/udp_platform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <linux/errqueue.h>
 #include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
+
 
 UdpFailure udpFailureFor(int systemError) {
     switch (systemError) {
@@ -236,19 +36,19 @@ namespace {
 // else. Otherwise EINVAL is, for a send, a neighbour table without room, and
 // EACCES a broadcast address.
 int sendFailed(int error, const sockaddr_in& to, bool sending) {
-    if (error != EINVAL && error != EACCES) return failed(error);
+    if (error != EINVAL && error != EACCES) return udpFailed(error);
     const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) return failed(error);
+    if (probe < 0) return udpFailed(error);
     const int on = 1;
     setsockopt(probe, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const bool routed = connect(probe, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
     const int routeError = errno;
     close(probe);
-    if (!routed && (routeError == EINVAL || routeError == EACCES)) return failed(routeError);
+    if (!routed && (routeError == EINVAL || routeError == EACCES)) return udpFailed(routeError);
     // The kernel says EINVAL for a full neighbour table; ENOBUFS, as older
     // kernels said, names it for whoever reads the system's words.
-    if (sending && error == EINVAL) return noRoom(ENOBUFS);
-    lastSystemError = error;
+    if (sending && error == EINVAL) return udpNoRoom(ENOBUFS);
+    udpKeepSystemError(error);
     return UDP_FAILED;
 }
 
@@ -257,7 +57,7 @@ int sendFailed(int error, const sockaddr_in& to, bool sending) {
 // and code in the error queue, so that it is named as a shared socket names it.
 int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking, int timeoutMilliseconds) {
     int s = socket(AF_INET, SOCK_DGRAM | (nonBlocking ? SOCK_NONBLOCK | SOCK_CLOEXEC : 0), 0);
-    if (s < 0) return failed(errno);
+    if (s < 0) return udpFailed(errno);
     timeval timeout;
     timeout.tv_sec = timeoutMilliseconds / 1000;
     timeout.tv_usec = (timeoutMilliseconds % 1000) * 1000;
@@ -268,7 +68,7 @@ int openConnected(UdpSocket& socketOut, const sockaddr_in& to, bool nonBlocking,
     if (!set) {
         const int error = errno;
         close(s);
-        return failed(error);
+        return udpFailed(error);
     }
     if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         const int error = errno;
@@ -317,7 +117,7 @@ bool takeReport(int socket, sockaddr_in& from, int& failure) {
         std::memcpy(&report, CMSG_DATA(c), sizeof report);
         if (report.ee_origin != SO_EE_ORIGIN_ICMP || !connectedSocketHears(report.ee_type, report.ee_code))
             return true;
-        lastSystemError = static_cast<int>(report.ee_errno);
+        udpKeepSystemError(static_cast<int>(report.ee_errno));
         failure = udpFailureFromIcmp(report.ee_type, report.ee_code);
     }
     return true;
@@ -351,21 +151,21 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
     // socket would not hear is not this send's failure.
     for (int tries = 0; tries < 2; ++tries) {
         const ssize_t sent = send(socket, octets, static_cast<size_t>(length), 0);
-        if (sent >= 0) return sent == length ? 1 : failed(EMSGSIZE);
+        if (sent >= 0) return sent == length ? 1 : udpFailed(EMSGSIZE);
         const int error = errno;
         bool taken;
         const int heard = takeReports(socket, taken);
         if (heard != 0) return heard;
         if (taken) continue;
         // A send time-out (EAGAIN): the send buffer stayed full.
-        if (error == ENOBUFS || error == EAGAIN) return noRoom(error);
+        if (error == ENOBUFS || error == EAGAIN) return udpNoRoom(error);
         sockaddr_in to;
         std::memset(&to, 0, sizeof to);
         socklen_t toLength = sizeof to;
         getpeername(socket, reinterpret_cast<sockaddr*>(&to), &toLength);
         return sendFailed(error, to, true);
     }
-    return failed(EAGAIN);
+    return udpFailed(EAGAIN);
 }
 
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
@@ -377,8 +177,8 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
     do {
         ready = poll(&watched, 1, milliseconds);
     } while (ready < 0 && errno == EINTR);
-    if (ready < 0) return failed(errno);
-    if (ready == 0) return failed(ETIMEDOUT);
+    if (ready < 0) return udpFailed(errno);
+    if (ready == 0) return udpFailed(ETIMEDOUT);
     return udpReceiveNow(socket, buffer, capacity, from);
 }
 
@@ -392,7 +192,7 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     // an ICMP report pending on the socket comes back as this receive's error.
     ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received >= 0) return received > capacity ? failed(EMSGSIZE) : static_cast<int>(received);
+    if (received >= 0) return received > capacity ? udpFailed(EMSGSIZE) : static_cast<int>(received);
     const int error = errno;
     // The report itself waits in the error queue; one a connected socket would
     // not hear lets the wait go on. The queue is emptied even when nothing
@@ -401,18 +201,18 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     const int heard = takeReports(socket, taken);
     if (heard != 0) return heard;
     if (taken || error == EAGAIN || error == EWOULDBLOCK) return UDP_TIMED_OUT;
-    return failed(error);
+    return udpFailed(error);
 }
 
 int udpOpenShared(UdpSocket& socketOut) {
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return failed(errno);
+    if (s < 0) return udpFailed(errno);
     // Without IP_RECVERR a socket bound to no printer hears no ICMP report.
     const int on = 1;
     if (setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on) != 0) {
         const int error = errno;
         close(s);
-        return failed(error);
+        return udpFailed(error);
     }
     // Room for the answers of many printers between two reads; the system may
     // grant less.
@@ -431,10 +231,10 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
     for (int tries = 0; tries < 3 && sent < 0; ++tries) {
         sent = sendto(socket, octets, static_cast<size_t>(length), MSG_DONTWAIT,
                       reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return noRoom(errno);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return udpNoRoom(errno);
     }
     if (sent < 0) return sendFailed(errno, to, true);
-    return sent == length ? 1 : failed(EMSGSIZE);
+    return sent == length ? 1 : udpFailed(EMSGSIZE);
 }
 
 int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported) {
@@ -442,7 +242,7 @@ int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
         socklen_t fromLength = sizeof from;
         ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (received >= 0) return received > capacity ? failed(EMSGSIZE) : static_cast<int>(received);
+        if (received >= 0) return received > capacity ? udpFailed(EMSGSIZE) : static_cast<int>(received);
         const bool nothing = errno == EAGAIN || errno == EWOULDBLOCK;
         if (!nothing && errno == EINTR) continue;
         if (nothing && !reported) return UDP_TIMED_OUT;
@@ -467,16 +267,3 @@ int64_t udpNowMicroseconds() {
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-#endif
-
-int udpOpenSharedGroup(UdpSocket* group, int count) {
-    for (int which = 0; which < count; ++which) {
-        const int opened = udpOpenShared(group[which]);
-        if (opened == 0) continue;
-        const int error = udpSystemError();
-        for (int w = 0; w < which; ++w) udpClose(group[w]);
-        lastSystemError = error;
-        return opened;
-    }
-    return 0;
-}
