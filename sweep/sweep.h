@@ -158,6 +158,7 @@ struct Sweep {
     uint32_t knownCount;       // results known, in any order
     uint32_t suitableCount;
     int engineThreadsTaken;
+    unsigned enginesWaiting;   // of the engine's threads, those told "not yet" since (a bit each)
 };
 
 SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events);
