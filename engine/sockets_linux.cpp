@@ -40,7 +40,8 @@ void receive(int thread, uint32_t key, bool reported, uint8_t* datagram, EngineA
     const UdpSocket socket = t.sockets[arrival.group][arrival.kind];
     for (int read = 0; read < READS_PER_WAKE; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, reported);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, reported,
+                                         arrival.router);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
         handler(thread, arrival);
@@ -110,7 +111,8 @@ void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandle
     wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
     const int ready = epoll_pwait2(t.pollDescriptor, t.ready, ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP,
                                    left < 0 ? nullptr : &wait, nullptr);
-    for (int i = 0; i < ready; ++i) receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, datagram, handler);
+    for (int i = 0; i < ready; ++i)
+        receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, datagram, handler);
 }
 
 int64_t engineNextLook(int) { return 0; }
