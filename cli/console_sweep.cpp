@@ -5,7 +5,7 @@
 
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
-#include "cli/terminal.h"
+#include "cli/standard_streams.h"
 #include "cli/trace.h"
 #include "cli/write_failure.h"
 #include "sweep/output_text.h"

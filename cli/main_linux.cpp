@@ -1,5 +1,7 @@
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "cli/program.h"
 
 int main(int argc, char** argv) {
@@ -11,3 +13,5 @@ int main(int argc, char** argv) {
 bool startNetwork() { return true; }
 
 void stopNetwork() {}
+
+const char* environmentText(const char* name) { return std::getenv(name); }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/program.h"
 
@@ -38,3 +39,15 @@ bool startNetwork() {
 }
 
 void stopNetwork() { WSACleanup(); }
+
+const char* environmentText(const char* name) {
+    // A variable holds at most 32,767 UTF-16 units, each at most three octets.
+    static char octets[32767 * 3 + 1];
+    wchar_t wideName[64];
+    if (MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 64) == 0) return nullptr;
+    const wchar_t* wide = _wgetenv(wideName);
+    if (wide == nullptr ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, octets, static_cast<int>(sizeof octets), nullptr, nullptr) == 0)
+        return nullptr;
+    return octets;
+}

@@ -7,33 +7,14 @@
 
 #include "check/advice.h"
 #include "check/version.h"
+#include "cli/program.h"
 #include "sweep/address_list.h"
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
 #include "snmp/settings.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
-
-// QVXCHECK_COMMUNITY in UTF-8, as the arguments come (Windows' getenv would
-// give it in the ANSI code page); nullptr when it is not set.
-const char* communityFromEnvironment() {
-#ifdef _WIN32
-    // A variable holds at most 32,767 UTF-16 units, each at most three octets.
-    static char octets[32767 * 3 + 1];
-    const wchar_t* wide = _wgetenv(L"QVXCHECK_COMMUNITY");
-    if (wide == nullptr ||
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, octets, static_cast<int>(sizeof octets), nullptr, nullptr) == 0)
-        return nullptr;
-    return octets;
-#else
-    return std::getenv("QVXCHECK_COMMUNITY");
-#endif
-}
 
 const char usage[] =
     "usage: qvxcheck-cli [OPTION]... ADDRESS...\n"
@@ -452,7 +433,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
         if (outcome != PARSE_RUN) return outcome;
     }
     if (addresses.entryCount == 0) return usageError("no address given", "");
-    const char* fromEnvironment = communityFromEnvironment();
+    const char* fromEnvironment = environmentText("QVXCHECK_COMMUNITY");
     if (options.communityCount == 0 && fromEnvironment != nullptr && fromEnvironment[0] != 0)
         options.communities[options.communityCount++] = fromEnvironment;
     // The community itself is never echoed: it is a password.

@@ -5,30 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/standard_streams.h"
 #include "snmp/messages.h"
 #include "sweep/output_text.h"
 #include "snmp/udp.h"
 
 namespace {
 
-
-// The stream's own lock keeps a line whole; std::mutex would bring in the
-// shared C++ library, whose loading costs more than a whole check.
-void lockStderr() {
-#ifdef _WIN32
-    _lock_file(stderr);
-#else
-    flockfile(stderr);
-#endif
-}
-
-void unlockStderr() {
-#ifdef _WIN32
-    _unlock_file(stderr);
-#else
-    funlockfile(stderr);
-#endif
-}
 
 void put(TraceState& state, const char* format, ...) {
     const int room = TRACE_LINE_CAPACITY - state.lineLength;

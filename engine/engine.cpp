@@ -129,7 +129,7 @@ SnmpExchangeStep beginQuestion(Shard& e, Flight& flight) {
     return snmpExchangeBegin(flight.exchange, question);
 }
 
-void follow(Shard& e, int32_t index, int64_t now);
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
 
 // The probes due: each that goes has been paced by the caller. True when one
 // waits for room, and goes before anything else once the pause is over.
@@ -165,10 +165,10 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     if (x.step == SNMP_EXCHANGE_SEND_PROBES && sendProbes(e, index, now)) return;
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
-    if (length == 0) return follow(e, index, now);
+    if (length == 0) return actOnExchangeStep(e, index, now);
     if (e.openFailure != 0) {
         snmpExchangeFailed(x, SNMP_STAGE_OPEN, e.openFailure, e.openSystemError);
-        return follow(e, index, now);
+        return actOnExchangeStep(e, index, now);
     }
     const sockaddr_in agent = snmpAgentAddress(x.agent);
     const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
@@ -186,7 +186,7 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());
     }
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 // The question has ended: the steps take what it gave, and the check asks its
@@ -198,7 +198,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
                e.room.reply.store);
     if (flight.steps.question != 0) {
         beginQuestion(e, flight);
-        return follow(e, index, now);
+        return actOnExchangeStep(e, index, now);
     }
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record);
     releaseNeighbour(e, flight);
@@ -211,7 +211,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 // Does what the exchange says next. A question that follows an answer goes at
 // once; first questions (question 1 with the next community too), repeated
 // attempts and the probes wait for their turn to send.
-void follow(Shard& e, int32_t index, int64_t now) {
+void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     const SnmpExchange& x = flight.exchange;
     switch (x.step) {
@@ -294,7 +294,7 @@ void arrive(int thread, const EngineArrival& arrival) {
             : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
     if (after == before) return;
     leaveLists(e, index);
-    follow(e, index, now);
+    actOnExchangeStep(e, index, now);
 }
 
 void endWaitsDue(Shard& e, int64_t now) {
@@ -306,7 +306,7 @@ void endWaitsDue(Shard& e, int64_t now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
         snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
-        follow(e, index, now);
+        actOnExchangeStep(e, index, now);
     }
 }
 

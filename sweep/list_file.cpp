@@ -4,14 +4,7 @@
 #include <cstring>
 
 #include "check/utf8.h"
-
-#include <cerrno>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
+#include "sweep/streams.h"
 
 struct ByteOrderMark {
     const char* octets;
@@ -76,26 +69,11 @@ bool isBlank(int32_t c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
-std::FILE* openListFile(const char* path) {
-#ifdef _WIN32
-    // fopen would read the name in the ANSI code page.
-    wchar_t wide[MAX_PATH];
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, MAX_PATH) == 0) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    return _wfopen(wide, L"rb");
-#else
-    return std::fopen(path, "rb");
-#endif
-}
+std::FILE* openListFile(const char* path) { return openForReading(path); }
 
 void beginListFile(ListFile& list, std::FILE* stream) {
-#ifdef _WIN32
-    // Text mode would end the file at the first 0x1A octet, which UTF-16 has in
-    // characters such as U+011A; the CR of CR LF is dropped here as a blank.
-    _setmode(_fileno(stream), _O_BINARY);
-#endif
+    // The CR of CR LF is dropped here as a blank.
+    readInBinary(stream);
     list.stream = stream;
     list.mark = nullptr;
     list.filled = std::fread(list.chunk, 1, sizeof list.chunk, stream);

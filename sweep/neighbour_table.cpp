@@ -3,31 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sweep/interface_addresses.h"
-
 const char* const NEIGHBOUR_LIMIT_PATH = "/proc/sys/net/ipv4/neigh/default/gc_thresh3";
-
-#ifdef _WIN32
-
-// Windows sets no such small limit that a program can read: no bound there.
-void readOnLinkNetworks(OnLinkNetworks& networks) { networks.count = 0; }
-
-#else
-
-void readOnLinkNetworks(OnLinkNetworks& networks) {
-    networks.count = 0;
-    InterfaceAddresses interfaces;
-    readInterfaceAddresses(interfaces);
-    for (int i = 0; i < interfaces.count; ++i) {
-        const InterfaceAddress& a = interfaces.address[i];
-        if (!a.up || !a.resolvesNeighbours) continue;
-        networks.network[networks.count] = a.address & a.mask;
-        networks.mask[networks.count] = a.mask;
-        ++networks.count;
-    }
-}
-
-#endif
 
 int onLinkNetworkOf(const OnLinkNetworks& networks, uint32_t first, uint32_t count) {
     if (count == 0) return -1;

@@ -4,10 +4,7 @@
 #include <cstdint>
 
 #include "check/utf8.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "sweep/streams.h"
 
 namespace {
 
@@ -23,30 +20,14 @@ const uint16_t cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-#ifdef _WIN32
-// The consoles behind stdout and stderr; nullptr when redirected to a file or pipe.
-HANDLE stdoutConsole;
-HANDLE stderrConsole;
-
-HANDLE consoleBehind(DWORD standardHandle) {
-    HANDLE handle = GetStdHandle(standardHandle);
-    DWORD mode;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)
-               ? handle
-               : nullptr;
-}
-#endif
-
 // One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
 // The octets end the object, with no padding after them, so that
 // AddressSanitizer sees a character written past them.
 struct Output {
     int count;
+    bool console;
     std::FILE* stream;
-#ifdef _WIN32
-    HANDLE console;
-    wchar_t units[OUTPUT_CAPACITY];
-#endif
+    uint16_t units[OUTPUT_CAPACITY];
     char octets[OUTPUT_CAPACITY];
 };
 static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "padding after the octets");
@@ -54,45 +35,31 @@ static_assert(sizeof(Output) == offsetof(Output, octets) + OUTPUT_CAPACITY, "pad
 void beginOutput(Output& out, std::FILE* stream) {
     out.stream = stream;
     out.count = 0;
-#ifdef _WIN32
-    out.console = stream == stdout ? stdoutConsole : stream == stderr ? stderrConsole : nullptr;
+    out.console = isWindowsConsole(stream);
     // What printf left in the stream's buffer goes first.
-    if (out.console != nullptr) std::fflush(stream);
-#endif
+    if (out.console) std::fflush(stream);
 }
 
 void flushOutput(Output& out) {
-#ifdef _WIN32
-    if (out.console != nullptr) {
-        for (int done = 0; done < out.count;) {
-            DWORD written = 0;
-            if (!WriteConsoleW(out.console, out.units + done, static_cast<DWORD>(out.count - done),
-                               &written, nullptr) ||
-                written == 0)
-                break;
-            done += static_cast<int>(written);
-        }
-        out.count = 0;
-        return;
+    if (out.console) {
+        writeToConsole(out.stream, out.units, out.count);
+    } else {
+        std::fwrite(out.octets, 1, static_cast<size_t>(out.count), out.stream);
     }
-#endif
-    std::fwrite(out.octets, 1, static_cast<size_t>(out.count), out.stream);
     out.count = 0;
 }
 
 void put(Output& out, uint32_t codePoint) {
-#ifdef _WIN32
-    if (out.console != nullptr) {
+    if (out.console) {
         if (out.count + 2 > OUTPUT_CAPACITY) flushOutput(out);
         if (codePoint >= 0x10000) {
-            out.units[out.count++] = static_cast<wchar_t>(0xD800 | ((codePoint - 0x10000) >> 10));
-            out.units[out.count++] = static_cast<wchar_t>(0xDC00 | (codePoint & 0x3FF));
+            out.units[out.count++] = static_cast<uint16_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+            out.units[out.count++] = static_cast<uint16_t>(0xDC00 | (codePoint & 0x3FF));
         } else {
-            out.units[out.count++] = static_cast<wchar_t>(codePoint);
+            out.units[out.count++] = static_cast<uint16_t>(codePoint);
         }
         return;
     }
-#endif
     if (out.count + 4 > OUTPUT_CAPACITY) flushOutput(out);
     out.count += encodeUtf8(codePoint, out.octets + out.count);
 }
@@ -135,24 +102,7 @@ bool isPrintable(uint32_t codePoint) {
     return codePoint >= 0x20 && (codePoint < 0x7F || codePoint >= 0xA0);
 }
 
-
 }  // namespace
-
-void prepareConsole() {
-#ifdef _WIN32
-    stdoutConsole = consoleBehind(STD_OUTPUT_HANDLE);
-    stderrConsole = consoleBehind(STD_ERROR_HANDLE);
-#endif
-}
-
-bool isWindowsConsole(std::FILE* stream) {
-#ifdef _WIN32
-    return (stream == stdout && stdoutConsole != nullptr) || (stream == stderr && stderrConsole != nullptr);
-#else
-    (void)stream;
-    return false;
-#endif
-}
 
 void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     Output out;

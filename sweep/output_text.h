@@ -7,16 +7,14 @@
 
 #include <cstdio>
 
+#include "sweep/streams.h"
+
 // How a text stands in its format: as it is (text, TSV), inside a CSV field's
 // quotes (a quote doubled), inside a JSON string (quote and backslash escaped,
 // and what is no printable character as \u00HH instead of \xHH), or in HTML
 // (as plain, with & < > " ' as character references).
 enum TextStyle { TEXT_PLAIN, TEXT_CSV_QUOTED, TEXT_JSON, TEXT_HTML };
 
-// Finds out whether stdout and stderr are Windows consoles; call once before writing.
-void prepareConsole();
-// True for a Windows console, which gets UTF-16 and so needs no byte-order mark.
-bool isWindowsConsole(std::FILE* stream);
 // A text from the printer or the program, read as code page 1252, as the dialog shows it.
 void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style = TEXT_PLAIN);
 // What the user typed (an argument or a list file's line), in UTF-8, as typed.

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The Windows C runtime's text mode puts a CR before every LF it writes.
-#ifdef _WIN32
-const char* const CSV_LINE_END = "\n";
-#else
-const char* const CSV_LINE_END = "\r\n";
-#endif
-
 // A printer's text that a spreadsheet would take for a formula.
 bool readsAsFormula(const char* text) {
     return text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t' ||
@@ -46,7 +39,7 @@ void writeCsv(std::FILE* out, const Fields& f, char separator) {
         writeField(out, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_PLAIN);
         if (quoted) std::fputc('"', out);
     }
-    std::fputs(CSV_LINE_END, out);
+    std::fputs(CR_LF_LINE_END, out);
 }
 
 // One JSON object a line; numbers as numbers, an absent field as null.
@@ -143,7 +136,7 @@ void writeReportStart(std::FILE* out, const ReportSettings& settings, uint32_t t
             if (i > 0) std::fputc(settings.separator, out);
             std::fputs(resultFields[i].name, out);
         }
-        std::fputs(CSV_LINE_END, out);
+        std::fputs(CR_LF_LINE_END, out);
     } else if (settings.format == FORMAT_TSV && settings.header) {
         for (int i = 0; i < tsvColumnCount; ++i)
             std::fprintf(out, "%s%s", i > 0 ? "\t" : "", resultFields[tsvColumns[i]].name);

@@ -1,0 +1,18 @@
+// The console's stdout and stderr on each platform (standard_streams_linux.cpp,
+// standard_streams_windows.cpp): whether one is a terminal, where the progress
+// line is drawn; stderr's own lock, which keeps a trace line whole; and the
+// system's words for a failed write where errno says too little.
+#pragma once
+
+#include <cstdio>
+
+bool isTerminal(std::FILE* stream);
+
+// std::mutex would bring in the shared C++ library, whose loading costs more
+// than a whole check.
+void lockStderr();
+void unlockStderr();
+
+// The system's reason for the last failed write, where it keeps one beside
+// errno (nullptr: none), in a buffer of its own.
+const char* systemWriteReason();
