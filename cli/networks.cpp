@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "cli/console_sweep.h"
 #include "snmp/udp.h"
 #include "sweep/discovery.h"
-#include "cli/console_sweep.h"
 #include "sweep/output_text.h"
 
 namespace {
@@ -45,9 +45,10 @@ void tellCuts() {
         std::fputs("qvxcheck-cli: the network of ", stderr);
         writeTypedText(stderr, l.interfaceName);
         std::fputs(", ", stderr);
-        putDotted(l.address & (l.interfacePrefix == 0 ? 0 : 0xFFFFFFFFu << (32 - l.interfacePrefix)));
+        putDotted(l.interfaceNetwork);
+        const int bound = LOCAL_SHORTEST_PREFIX;
         std::fprintf(stderr, "/%d, is larger than /%d: only the /%d around this computer's address ",
-                     l.interfacePrefix, static_cast<int>(LOCAL_SHORTEST_PREFIX), static_cast<int>(LOCAL_SHORTEST_PREFIX));
+                     l.interfacePrefix, bound, bound);
         putDotted(l.address);
         std::fputs(" is taken\n", stderr);
     }
@@ -117,21 +118,19 @@ void tellAnswered() {
     std::fputs("\n", stderr);
     uint32_t outside = 0;
     uint32_t first = 0;
-    for (uint32_t i = 0; i < found.count; ++i) {
-        bool inside = false;
-        for (int n = 0; n < placed.count && !inside; ++n)
-            inside = answeredIn({found.address + i, 1}, placed.network[n].network, placed.network[n].prefix) == 1;
-        if (!inside && outside++ == 0) first = found.address[i];
-    }
+    for (uint32_t i = 0; i < found.count; ++i)
+        if (placedNetworkOf(placed, found.address[i]) < 0 && outside++ == 0) first = found.address[i];
     if (outside > 0) {
         std::fprintf(stderr, "qvxcheck-cli: %u agent%s outside the networks asked answered too (", outside,
                      outside == 1 ? "" : "s");
         putDotted(first);
         std::fprintf(stderr, "%s), and %s not checked\n", outside > 1 ? ", ..." : "", outside == 1 ? "is" : "are");
     }
-    if (found.ownAnswers > 0) std::fputs("qvxcheck-cli: this computer's own agent answered too, and is not checked\n", stderr);
+    if (found.ownAnswers > 0)
+        std::fputs("qvxcheck-cli: this computer's own agent answered too, and is not checked\n", stderr);
     if (found.leftOut > 0)
-        std::fprintf(stderr, "qvxcheck-cli: more agents answered than the %d addresses a run holds; the rest are not checked\n",
+        std::fprintf(stderr,
+                     "qvxcheck-cli: more agents answered than the %d addresses a run holds; the rest are not checked\n",
                      static_cast<int>(ADDRESS_LIMIT));
 }
 

@@ -347,7 +347,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     e.nextGroup = 0;
     e.openFailure = 0;
     e.groupCount = engineOpenGroups(thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,
-                                    e.openFailure, e.openSystemError);
+                                    settings.timeoutMilliseconds, e.openFailure, e.openSystemError);
     e.freeFlights = freeFlights + first;
     e.freeCount = 0;
     for (int32_t i = first + count - 1; i >= first; --i) {

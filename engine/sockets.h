@@ -37,8 +37,9 @@ struct EngineArrival {
 typedef void (*EngineArrivalHandler)(int thread, const EngineArrival& arrival);
 
 // Opens up to `wanted` groups (at least one, or the failure and the system's
-// code); returns how many.
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError);
+// code); returns how many. `waitMilliseconds`: each attempt's wait, when the
+// sockets are looked at for the last time (engineNextLook).
+int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError);
 void engineCloseGroups(int thread);
 // Sends a check's question or probe to its printer: 1 or a UdpFailure
 // (UDP_NO_ROOM when the system has no room for it now).

@@ -50,7 +50,7 @@ void receive(int thread, uint32_t key, bool reported, uint8_t* datagram, EngineA
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+int engineOpenGroups(int thread, int wanted, int, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
     t.groupCount = 0;
     t.pollDescriptor = epoll_create1(EPOLL_CLOEXEC);

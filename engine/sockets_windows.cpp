@@ -3,7 +3,8 @@
 // its own, as in a single check, kept for all its attempts; the groups hold
 // the probes' sockets only. WSAPoll waits for all of them; it is not woken by
 // such an error, so each waiting socket's error is looked at as udpReceive
-// does, a few times after the send (udpRefusalLookMilliseconds).
+// does, a few times after the send (udpRefusalLookMilliseconds) and once more
+// as its wait ends, so that a refusal that comes later is still one.
 #include <winsock2.h>
 
 #include <cstring>
@@ -17,6 +18,9 @@ namespace {
 // flight, kept dense. A check's own socket is known as OWN_SOCKET_KEYS plus
 // its index.
 enum { OWN_SOCKET_KEYS = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS };
+
+// The looks after a send: udpReceive's, then the wait's end.
+enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
 
 // A check's own socket, and its place among the looks.
 struct OwnSocket {
@@ -38,8 +42,9 @@ struct ThreadSockets {
     int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
     int pollCount;
     // The looks of each stage come in the order of the sends: a list each.
-    int32_t looksFirst[UDP_REFUSAL_LOOKS];
-    int32_t looksLast[UDP_REFUSAL_LOOKS];
+    int32_t looksFirst[LOOKS];
+    int32_t looksLast[LOOKS];
+    int waitMilliseconds;     // each attempt's, the time of the last look
 };
 
 ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
@@ -63,8 +68,21 @@ void unwatch(ThreadSockets& t, int32_t flight) {
     own[t.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
 }
 
-int64_t lookDue(int32_t flight, int stage) {
-    return own[flight].sentAt + static_cast<int64_t>(udpRefusalLookMilliseconds[stage]) * 1000;
+int lookMilliseconds(const ThreadSockets& t, int stage) {
+    return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : t.waitMilliseconds;
+}
+
+// The look after `stage` (-1: the first), past those the wait does not
+// reach; LOOKS when none is left.
+int nextLook(const ThreadSockets& t, int stage) {
+    if (stage == LOOKS - 1) return LOOKS;
+    do ++stage;
+    while (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds);
+    return stage;
+}
+
+int64_t lookDue(const ThreadSockets& t, int32_t flight, int stage) {
+    return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
 }
 
 void appendLook(ThreadSockets& t, int32_t flight, int stage) {
@@ -138,11 +156,11 @@ void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandl
 void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     const int64_t now = udpNowMicroseconds();
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
-        while (t.looksFirst[stage] >= 0 && lookDue(t.looksFirst[stage], stage) <= now) {
+    for (int stage = 0; stage < LOOKS; ++stage) {
+        while (t.looksFirst[stage] >= 0 && lookDue(t, t.looksFirst[stage], stage) <= now) {
             const int32_t flight = t.looksFirst[stage];
             removeLook(t, flight);
-            if (stage + 1 < UDP_REFUSAL_LOOKS) appendLook(t, flight, stage + 1);
+            if (nextLook(t, stage) < LOOKS) appendLook(t, flight, nextLook(t, stage));
             receiveOwn(thread, flight, datagram, handler);
         }
     }
@@ -150,11 +168,12 @@ void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
+    t.waitMilliseconds = waitMilliseconds;
     t.groupCount = 0;
     t.pollCount = 0;
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    for (int stage = 0; stage < LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
     while (t.groupCount < wanted) {
         UdpSocket* group = t.groups[t.groupCount];
         const int opened = udpOpenSharedGroup(group, SNMP_PROBE_KINDS);
@@ -196,7 +215,7 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
     if (sent != 1) return sent;
     removeLook(t, flight);
     s.sentAt = udpNowMicroseconds();
-    appendLook(t, flight, 0);
+    appendLook(t, flight, nextLook(t, -1));
     return 1;
 }
 
@@ -241,9 +260,9 @@ void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandle
 int64_t engineNextLook(int thread) {
     ThreadSockets& t = threadSockets[thread];
     int64_t soonest = 0;
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
+    for (int stage = 0; stage < LOOKS; ++stage) {
         if (t.looksFirst[stage] < 0) continue;
-        const int64_t due = lookDue(t.looksFirst[stage], stage);
+        const int64_t due = lookDue(t, t.looksFirst[stage], stage);
         if (soonest == 0 || due < soonest) soonest = due;
     }
     return soonest;

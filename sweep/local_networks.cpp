@@ -39,6 +39,7 @@ void takeLocalNetworks(const InterfaceAddresses& interfaces, LocalNetworks& netw
         local.network = network;
         local.prefix = prefix;
         local.interfacePrefix = interfacePrefix;
+        local.interfaceNetwork = a.address & a.mask;
         local.address = a.address;
         local.broadcast = a.pointToPoint || interfacePrefix > 30 ? 0 : (a.address & a.mask) | ~a.mask;
         std::memcpy(local.interfaceName, a.interfaceName, sizeof local.interfaceName);

@@ -17,6 +17,7 @@ struct LocalNetwork {
     uint32_t network;       // first number in the highest octet
     int prefix;             // LOCAL_SHORTEST_PREFIX to 31
     int interfacePrefix;    // the interface's own, shorter than `prefix` when it was cut
+    uint32_t interfaceNetwork;  // the first address of the interface's own
     uint32_t address;       // this computer's address there
     // Where a question to every agent of the interface's whole network goes;
     // 0 where there is none (a /31, a link to one peer).

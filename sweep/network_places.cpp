@@ -66,14 +66,6 @@ bool place(uint32_t address) {
     return true;
 }
 
-bool takenBefore(const PlacedNetworks& placed, int before, uint32_t address) {
-    for (int n = 0; n < before; ++n) {
-        const PlacedNetwork& p = placed.network[n];
-        if (address >= p.network && address <= lastOf(p.network, p.prefix)) return true;
-    }
-    return false;
-}
-
 // The network's addresses, or its agents that answered, but those listed,
 // placed before or this computer's.
 bool placeNetwork(const PlacedNetworks& placed, int n, const LocalNetworks& local,
@@ -82,10 +74,13 @@ bool placeNetwork(const PlacedNetworks& placed, int n, const LocalNetworks& loca
     const uint32_t last = lastOf(p.network, p.prefix);
     // Only the networks before that overlap this one can hold its addresses.
     bool overlap = false;
-    for (int m = 0; m < n && !overlap; ++m)
-        overlap = placed.network[m].network <= last && lastOf(placed.network[m].network, placed.network[m].prefix) >= p.network;
+    for (int m = 0; m < n && !overlap; ++m) {
+        const PlacedNetwork& before = placed.network[m];
+        overlap = before.network <= last && lastOf(before.network, before.prefix) >= p.network;
+    }
     const auto wanted = [&](uint32_t address) {
-        return !isListed(address) && !isOwnAddress(local, address) && !(overlap && takenBefore(placed, n, address));
+        return !isListed(address) && !isOwnAddress(local, address) &&
+               !(overlap && placedNetworkOf(placed, address) < n);
     };
     if (placed.discovered) {
         const uint32_t* from = std::lower_bound(answered.address, answered.address + answered.count, p.network);
@@ -150,6 +145,14 @@ void findPlacedNetworks(const AddressEntries& list, const LocalNetworks& local, 
             }
         }
     }
+}
+
+int placedNetworkOf(const PlacedNetworks& placed, uint32_t address) {
+    for (int n = 0; n < placed.count; ++n) {
+        const PlacedNetwork& p = placed.network[n];
+        if (address >= p.network && address <= lastOf(p.network, p.prefix)) return n;
+    }
+    return -1;
 }
 
 uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int prefix) {

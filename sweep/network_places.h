@@ -40,6 +40,9 @@ bool holdsPlaces(const AddressEntries& list);
 // The networks the list's places name, in their order, each once.
 void findPlacedNetworks(const AddressEntries& list, const LocalNetworks& local, PlacedNetworks& placed);
 
+// The first of the networks that holds the address, or -1.
+int placedNetworkOf(const PlacedNetworks& placed, uint32_t address);
+
 // Agents that answered, in address order, each once (sweep/discovery.h).
 struct AnsweredAddresses {
     const uint32_t* address;

@@ -456,6 +456,56 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
     EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
 }
 
+// A refusal that comes some time after its request, as from a printer far
+// away, is a refusal and not silence, in a single check and through the
+// engine alike. Under Wine a refusal wakes no wait that began before it came
+// and is looked for 2, 10, 50 and 250 ms after the send and as the wait ends,
+// so here it comes while the engine's thread is kept busy by the end of
+// another check, a closed port: between two looks, and after the last look
+// within the wait. One attempt each, so that no later send meets it instead.
+TEST(Engine, ALateRefusalIsARefusal) {
+    const char* const refused =
+        "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)";
+    const struct {
+        int delay;          // of the refusal, in milliseconds after the request
+        bool closedFirst;   // the closed port's check first, else a pace of 16 a second starts it 62 ms later
+        int busy;           // milliseconds the closed port's end keeps the thread
+        double endsBefore;  // seconds after the start, when the look that finds it has come
+    } cases[] = {
+        {20, true, 40, 0.1},
+        {100, false, 90, WAIT / 1000.0 + SLACK},
+    };
+    const SnmpSettings settings = settingsWith(1, WAIT);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        const int delay = c.delay;
+        FakeAgent agent(testAddress(), [delay](const Bytes& datagram, int) {
+            Request request;
+            if (!parseRequest(datagram, request) || request.version != 0) return std::vector<AgentDatagram>{};
+            AgentDatagram refusal;
+            refusal.refusedAfterMilliseconds = delay;
+            return std::vector<AgentDatagram>{refusal};
+        });
+        const size_t late = c.closedFirst ? 1 : 0;
+        std::vector<std::string> addresses = {agent.address(), "127.14.0.6"};
+        if (c.closedFirst) std::swap(addresses[0], addresses[1]);
+        const int busy = c.busy;
+        const std::vector<EngineOutcome> outcomes =
+            runThroughEngine(addresses, 2, c.closedFirst ? 1000 : 16, settings, 1, [late, busy](size_t index) {
+                if (index != late) sleepMilliseconds(busy);
+            });
+        const EngineOutcome& outcome = outcomes[late];
+        EXPECT_EQ(outcomes[1 - late].finding, refused);
+        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+        EXPECT_EQ(outcome.finding, refused);
+        EXPECT_GE(outcome.endedAfter, delay / 1000.0);
+        EXPECT_LT(outcome.endedAfter, c.endsBefore);
+        const EngineOutcome single = runSingleCheck(agent.address(), settings);
+        EXPECT_EQ(single.result, CHECK_NO_ANSWER);
+        EXPECT_EQ(single.finding, refused);
+    }
+}
+
 #ifndef _WIN32
 // Linux only: Windows holds no neighbour places, and Wine gives every agent
 // 127.0.0.1 (support/fake_agent.h).

@@ -95,8 +95,11 @@ const NoRoomCase cases[] = {
     // Attempt 1 gives up at 300 ms; attempt 2 has until 600 ms to find room.
     {"no room for longer than a wait: that attempt fails unsent, the next goes", 2, 300, 350, CHECK_OK, "", 6,
      0.9},
-    {"no room for every attempt's wait: not sent, told in the system's words", 2, 200, 700, CHECK_NO_ANSWER,
-     "question 1 enterprises: unreachable (the request cannot be sent: No buffer space available)", 0, 0.6},
+    {"no room for every attempt's wait: not sent, told in words with the system's code", 2, 200, 700,
+     CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (the request cannot be sent: this computer has no buffer space left for "
+     "the request, error 105)",
+     0, 0.6},
 };
 
 struct Seen {

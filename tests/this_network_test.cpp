@@ -127,8 +127,8 @@ std::vector<uint32_t> fill(std::vector<AddressEntry> entries, const LocalNetwork
     const AddressEntries list = {entries.data(), static_cast<int>(entries.size())};
     PlacedNetworks placed;
     findPlacedNetworks(list, local, placed);
-    const int filledCount = fillAddressPlaces(list, placed, local, {answered.data(), static_cast<uint32_t>(answered.size())},
-                                              filled);
+    const AnsweredAddresses answers = {answered.data(), static_cast<uint32_t>(answered.size())};
+    const int filledCount = fillAddressPlaces(list, placed, local, answers, filled);
     if (count != nullptr) *count = filledCount;
     return filledCount < 0 ? std::vector<uint32_t>{} : addressesOf(filled, filledCount);
 }

@@ -17,7 +17,11 @@ namespace {
 
 // The verdicts are far shorter than their buffer; the box holds the message,
 // the detail line and the advice, a blank line between them.
-enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256, BOX_CAPACITY = 1024 };
+enum {
+    VERDICT_CAPACITY = 128,
+    MESSAGE_CAPACITY = 256,
+    BOX_CAPACITY = MESSAGE_CAPACITY + FINDING_TEXT_CAPACITY + ADVICE_TEXT_CAPACITY + 8,
+};
 
 const COLORREF verdictRed = RGB(255, 0, 0);
 const COLORREF verdictGreen = RGB(0, 170, 0);
@@ -172,7 +176,7 @@ void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog) {
     // what to do about it: -1's message alone would send the user to the address.
     if (detail[0] != 0) lstrcatA(lstrcatA(box, "\r\n\r\n"), detail);
     if (const FindingAdvice* advice = findAdvice(finding)) {
-        char text[MESSAGE_CAPACITY];
+        char text[ADVICE_TEXT_CAPACITY];
         LoadStringA(programInstance, advice->stringId, text, sizeof text);
         lstrcatA(lstrcatA(box, "\r\n\r\n"), text);
     }

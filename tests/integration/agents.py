@@ -68,9 +68,10 @@ class AgentProcess:
 
 class Snmpsim(AgentProcess):
     """One snmpsimd serving one data file for one community at one address;
-    engine_id (hex digits) fixes its SNMPv3 engine id, random otherwise."""
+    engine_id (hex digits) fixes its SNMPv3 engine id, random otherwise;
+    `namespace` (a process id) runs it in that process's network namespace."""
 
-    def __init__(self, address, records, community="public", engine_id=None):
+    def __init__(self, address, records, community="public", engine_id=None, namespace=None):
         self.address = address
         self.community = community
         self.folder = tempfile.TemporaryDirectory(prefix="qvx-snmpsim-")
@@ -81,8 +82,9 @@ class Snmpsim(AgentProcess):
         cache.mkdir()
         # An engine's options come before its data and endpoints.
         engine = [f"--v3-engine-id={engine_id}"] if engine_id else []
+        entered = ["nsenter", f"--net=/proc/{namespace}/ns/net"] if namespace else []
         self.process = subprocess.Popen(
-            ["/usr/bin/snmpsimd", "--process-user=root", "--process-group=root", *engine,
+            [*entered, "/usr/bin/snmpsimd", "--process-user=root", "--process-group=root", *engine,
              f"--data-dir={data}", f"--cache-dir={cache}",
              f"--agent-udpv4-endpoint={address}:161", "--logging-method=null"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
