@@ -4,7 +4,8 @@
 // the probes' sockets only. WSAPoll waits for all of them; it is not woken by
 // such an error, so each waiting socket's error is looked at as udpReceive
 // does, a few times after the send (udpRefusalLookMilliseconds) and once more
-// as its wait ends, so that a refusal that comes later is still one.
+// as its wait ends, so that a refusal that comes later is still one. A socket
+// connected to itself on loopback wakes the wait.
 #include <winsock2.h>
 
 #include <cstring>
@@ -14,10 +15,10 @@
 
 namespace {
 
-// The poll set holds the groups' sockets first, then those of the checks in
-// flight, kept dense. A check's own socket is known as OWN_SOCKET_KEYS plus
-// its index.
-enum { OWN_SOCKET_KEYS = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS };
+// The poll set holds the wake and the groups' sockets first, then those of the
+// checks in flight, kept dense. A check's own socket is known as
+// OWN_SOCKET_KEYS plus its index.
+enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_KEY + 1 };
 
 // The looks after a send: udpReceive's, then the wait's end.
 enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
@@ -36,6 +37,10 @@ struct OwnSocket {
 OwnSocket own[ENGINE_CHECK_LIMIT];
 
 struct ThreadSockets {
+    // Opened with the thread's first groups and kept, so that a wake that
+    // comes late never meets a socket closed or taken by another.
+    bool wakeOpen;
+    UdpSocket wake;
     UdpSocket groups[ENGINE_GROUP_LIMIT][SNMP_PROBE_KINDS];
     int groupCount;
     WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
@@ -152,6 +157,34 @@ void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandl
     }
 }
 
+// A socket that only it can send to: bound to loopback, connected to itself.
+int openWake(UdpSocket& wake) {
+    wake = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (wake == INVALID_SOCKET) return UDP_FAILED;
+    sockaddr_in self;
+    std::memset(&self, 0, sizeof self);
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof self;
+    u_long nonBlocking = 1;
+    if (bind(wake, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
+        getsockname(wake, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+        connect(wake, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
+        ioctlsocket(wake, FIONBIO, &nonBlocking) != 0) {
+        closesocket(wake);
+        wake = INVALID_SOCKET;
+        return UDP_FAILED;
+    }
+    return 0;
+}
+
+// Reads every wake that came.
+void drainWake(UdpSocket wake) {
+    char octet;
+    while (recv(wake, &octet, 1, 0) >= 0) {
+    }
+}
+
 // The looks due: a socket with an error ends its attempt.
 void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
@@ -174,6 +207,13 @@ int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure,
     t.groupCount = 0;
     t.pollCount = 0;
     for (int stage = 0; stage < LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    if (!t.wakeOpen) t.wakeOpen = openWake(t.wake) == 0;
+    if (!t.wakeOpen) {
+        failure = UDP_FAILED;
+        systemError = udpSystemError();
+        return 0;
+    }
+    watch(t, WAKE_KEY, t.wake);
     while (t.groupCount < wanted) {
         UdpSocket* group = t.groups[t.groupCount];
         const int opened = udpOpenSharedGroup(group, SNMP_PROBE_KINDS);
@@ -234,27 +274,40 @@ void engineQuestionEnded(int thread, int32_t flight) {
     s.open = false;
 }
 
-void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     lookWhenDue(thread, datagram, handler);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
-        if (milliseconds != 0) Sleep(milliseconds < 0 ? 1000 : static_cast<DWORD>(milliseconds));
-        return;
+        // Nothing to wait on and nothing to wake it: a short sleep instead.
+        const int pause = UNWAKEABLE_PAUSE / 1000;
+        Sleep(milliseconds >= 0 && milliseconds < pause ? static_cast<DWORD>(milliseconds) : pause);
+        return true;
     }
     const int ready = WSAPoll(t.pollSet, static_cast<ULONG>(t.pollCount), milliseconds);
-    if (ready <= 0) return;
+    if (ready <= 0) return false;
+    bool woken = false;
     // Backwards: a socket closed on the way moves the last one into its place.
     for (int place = t.pollCount - 1; place >= 0; --place) {
         if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
         t.pollSet[place].revents = 0;
         const int32_t key = t.pollKey[place];
-        if (key >= OWN_SOCKET_KEYS) {
+        if (key == WAKE_KEY) {
+            drainWake(t.wake);
+            woken = true;
+        } else if (key >= OWN_SOCKET_KEYS) {
             receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
         } else {
             receiveProbe(thread, key, datagram, handler);
         }
     }
+    return woken;
+}
+
+void engineWake(int thread) {
+    const ThreadSockets& t = threadSockets[thread];
+    const char octet = 1;
+    if (t.wakeOpen) send(t.wake, &octet, 1, 0);
 }
 
 int64_t engineNextLook(int thread) {

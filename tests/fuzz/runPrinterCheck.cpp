@@ -71,7 +71,7 @@ Request expected[QUESTIONS];
 // The SNMPv2c probe with "public" and the SNMPv3 discovery, beside question 1.
 Request expectedProbes[2];
 
-// The check, with the defaults, traced; its line made from its record after a pass.
+// The check, with the defaults, traced.
 CheckRecord record;
 char line[CHECK_LINE_CAPACITY];
 SnmpReplyRoom room;
@@ -80,8 +80,11 @@ CheckResult check() {
     static SnmpSettings settings = snmpDefaultSettings();
     settings.tracer = SnmpTracer{watch, nullptr};
     const CheckResult result = askPrinter(0x7F000001, record, settings, room);
-    line[0] = 0;
-    if (result == CHECK_OK) composeIdentificationLine(record, line);
+    if (result == CHECK_OK) {
+        composeIdentificationLine(record, line);
+    } else {
+        line[0] = 0;
+    }
     return result;
 }
 
@@ -235,7 +238,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The second interface is asked exactly when the first had no address.
     if (asked >= 6 && result != CHECK_NO_ANSWER) FUZZ_CHECK((asked == 7) == !hasAddress(5));
-    if (result != CHECK_OK) FUZZ_CHECK(line[0] == 0);
     // Every failure says why, in both languages, within its buffer; a pass says nothing.
     const CheckFinding& finding = record.finding;
     FUZZ_CHECK((finding.kind == FINDING_NONE) == (result == CHECK_OK));
