@@ -42,7 +42,7 @@ const char STYLE[] =
     ".group p{margin:0 0 2px}.addresses{font-family:monospace}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border:1px solid #999;padding:1px 3px;text-align:left;vertical-align:top}"
-    ".address,.asked,.verdict,.enterprise,.answer_ms,.finding,.todo{white-space:nowrap}"
+    ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
     ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
     "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}tr.left-out{color:#666}"
@@ -50,9 +50,9 @@ const char STYLE[] =
     ".interrupted{border:2px solid #b00;padding:4px;font-weight:bold}"
     ".chart{width:auto}.chart th,.chart td{border:none;background:none;font-weight:normal;padding:1px 8px 1px 0}"
     ".chart tr.kind th{padding-left:16px}"
-    ".line{min-width:16em}#summary{break-inside:avoid}"
+    "#summary{break-inside:avoid}"
     "@media print{body{margin:0;font-size:8pt}#results{font-size:7pt;line-height:1.2}"
-    "#results th,#results td{padding:0 2px}}";
+    "#results th,#results td{padding:0 2px}.finding,.todo{white-space:nowrap}}";
 
 // A bar of the chart: its length the share of the addresses checked, its own
 // count beside it.
