@@ -28,6 +28,8 @@ void layOutSlots(Sweep& sweep) {
         CheckedAddress& checked = slot.checked;
         slot.known = false;
         checked.text = entry.text;
+        checked.label = entry.label;
+        checked.leftOut = false;
         slot.target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, slot.target) == ADDRESS_TEXT_HOST_NAME;
@@ -363,6 +365,16 @@ const char* sweepAddressGiven(const Sweep& sweep, uint32_t index, char (&dotted)
     if (slot.checked.text != nullptr) return slot.checked.text;
     formatDotted(slot.target, dotted);
     return dotted;
+}
+
+void sweepNotChecked(const Sweep& sweep, uint32_t index, CheckedAddress& row) {
+    const SweepSlot& slot = sweep.slots[index];
+    row = CheckedAddress{};
+    row.text = slot.checked.text;
+    row.label = slot.checked.label;
+    row.hostName = slot.checked.hostName;
+    if (!row.hostName) row.record.askedAddress = slot.target;
+    row.leftOut = true;
 }
 
 ProgressCounts readSweepProgress(Sweep& sweep) {
