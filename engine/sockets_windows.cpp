@@ -1,7 +1,8 @@
 // Windows: Wine tells an ICMP report only to a socket connected to the
-// printer, as its error, so each check's question has a connected socket of
-// its own, as in a single check, kept for all its attempts; the groups hold
-// the probes' sockets only. WSAPoll waits for all of them; it is not woken by
+// printer, as its error, so each check has a connected socket of its own for
+// its questions, kept from its first question to its end (Wine's server takes
+// some ten requests to open and close one); the groups hold the probes'
+// sockets only. WSAPoll waits for all of them; it is not woken by
 // such an error, so each waiting socket's error is looked at as udpReceive
 // does, a few times after the send (udpRefusalLookMilliseconds) and once more
 // as its wait ends, so that a refusal that comes later is still one. A socket
@@ -23,11 +24,15 @@ enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_
 // The looks after a send: udpReceive's, then the wait's end.
 enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
 
-// A check's own socket, and its place among the looks.
+// A check's own socket, and its place among the looks. It is watched while
+// a question waits; between questions it stays open, and what comes then is
+// read with the next question, which drops it by its request-id.
 struct OwnSocket {
     UdpSocket socket;
     bool open;
-    int32_t pollIndex;
+    bool watched;
+    int32_t pollIndex;        // while watched
+    uint32_t sends;           // so that a receive knows when its attempt is over
     int64_t sentAt;
     int8_t lookStage;         // which look comes next, or -1
     int32_t lookPrevious;
@@ -129,8 +134,11 @@ void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHand
     arrival.flight = flight;
     arrival.kind = ENGINE_QUESTION_SOCKET;
     arrival.datagram = datagram;
-    // Datagrams from elsewhere are dropped by the exchange; a few at a time.
-    for (int read = 0; read < SNMP_PROBE_READS && s.open; ++read) {
+    // Datagrams from elsewhere are dropped by the exchange; a few at a time,
+    // until the attempt that waits is over: a read after an answer would only
+    // find nothing, at the price of two more requests to Wine's server.
+    const uint32_t sends = s.sends;
+    for (int read = 0; read < SNMP_PROBE_READS && s.watched && s.sends == sends; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
         arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
@@ -249,11 +257,15 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
         const int opened = udpOpenNonBlocking(s.socket, agent);
         if (opened != 0) return opened;
         s.open = true;
+    }
+    if (!s.watched) {
         watch(t, OWN_SOCKET_KEYS + flight, s.socket);
+        s.watched = true;
     }
     const int sent = udpSend(s.socket, octets, length);
     if (sent != 1) return sent;
     removeLook(t, flight);
+    ++s.sends;
     s.sentAt = udpNowMicroseconds();
     appendLook(t, flight, nextLook(t, -1));
     return 1;
@@ -267,9 +279,16 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 void engineQuestionEnded(int thread, int32_t flight) {
     ThreadSockets& t = threadSockets[thread];
     OwnSocket& s = own[flight];
-    if (!s.open) return;
+    if (!s.watched) return;
     removeLook(t, flight);
     unwatch(t, flight);
+    s.watched = false;
+}
+
+void engineCheckEnded(int thread, int32_t flight) {
+    engineQuestionEnded(thread, flight);
+    OwnSocket& s = own[flight];
+    if (!s.open) return;
     udpClose(s.socket);
     s.open = false;
 }
