@@ -28,6 +28,8 @@ void layOutSlots(Sweep& sweep) {
         CheckedAddress& checked = slot.checked;
         slot.known = false;
         checked.text = entry.text;
+        checked.label = entry.label;
+        checked.leftOut = false;
         slot.target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, slot.target) == ADDRESS_TEXT_HOST_NAME;
@@ -285,8 +287,9 @@ SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEv
     sweep.onLinkNetworks.count = 0;
 
     // A trace tells question after question, attempt after attempt, as they
-    // happen: it is read in order only when one check runs at a time.
-    const bool inTurn = settings.trace || settings.jobs == 1;
+    // happen: it is read in order only when one check runs at a time. One
+    // address needs no engine: its check's thread and socket are all it takes.
+    const bool inTurn = settings.trace || settings.jobs == 1 || plan.total == 1;
     plan.jobsWanted = settings.jobs != 0 ? settings.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(plan.jobsWanted) > plan.total) plan.jobsWanted = static_cast<int>(plan.total);
     bool allOnLink = false;
@@ -362,6 +365,16 @@ const char* sweepAddressGiven(const Sweep& sweep, uint32_t index, char (&dotted)
     if (slot.checked.text != nullptr) return slot.checked.text;
     formatDotted(slot.target, dotted);
     return dotted;
+}
+
+void sweepNotChecked(const Sweep& sweep, uint32_t index, CheckedAddress& row) {
+    const SweepSlot& slot = sweep.slots[index];
+    row = CheckedAddress{};
+    row.text = slot.checked.text;
+    row.label = slot.checked.label;
+    row.hostName = slot.checked.hostName;
+    if (!row.hostName) row.record.askedAddress = slot.target;
+    row.leftOut = true;
 }
 
 ProgressCounts readSweepProgress(Sweep& sweep) {

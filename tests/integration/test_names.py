@@ -253,8 +253,11 @@ class NonAsciiNames(unittest.TestCase):
         self.assertEqual([(o["address"], o["asked"]) for o in objects], [(NAME, asked)] * count)
         heads = [line for line in results["text"].splitlines() if line.startswith(NAME)]
         self.assertEqual(len(heads), count, results["text"])
-        for head in heads:
-            self.assertTrue(head.startswith(f"{NAME} ({asked}): "), head)
+        # The list file's comment is the name's label, after the address asked.
+        labels = ['' if "  # Empfang" not in octets.decode("utf-8-sig", "replace") else ' "Empfang"'
+                  for octets in ENCODINGS.values()]
+        for head, label in zip(heads, [""] + labels):
+            self.assertTrue(head.startswith(f"{NAME} ({asked}){label}: "), head)
 
     def test_native_program_echoes_and_resolves_them_as_typed(self):
         self.check_every_format(checks.CLI, AS_TYPED)
