@@ -27,14 +27,13 @@ enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_
 // The looks after a send: udpReceive's, then the wait's end.
 enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
 
-// A check's own socket, and its place among the looks. It is watched while
-// a question waits; between questions it stays open, and what comes then is
-// read with the next question, which drops it by its request-id.
+// A check's own socket, and its place among the looks. It is watched from
+// the check's first question to its end: what comes between two questions,
+// before the next one's request went, is read then and is not its answer.
 struct OwnSocket {
     UdpSocket socket;
     bool open;
-    bool watched;
-    int32_t pollIndex;        // while watched
+    int32_t pollIndex;
     uint32_t sends;           // so that a receive knows when its attempt is over
     int64_t sentAt;
     int8_t lookStage;         // which look comes next, or -1
@@ -152,7 +151,7 @@ void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHand
     // until the attempt that waits is over: a read after an answer would only
     // find nothing, at the price of two more requests to Wine's server.
     const uint32_t sends = s.sends;
-    for (int read = 0; read < SNMP_PROBE_READS && s.watched && s.sends == sends; ++read) {
+    for (int read = 0; read < SNMP_PROBE_READS && s.open && s.sends == sends; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
         arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
@@ -315,10 +314,7 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
         const int opened = udpOpenNonBlocking(s.socket, agent);
         if (opened != 0) return opened;
         s.open = true;
-    }
-    if (!s.watched) {
         watch(t, OWN_SOCKET_KEYS + flight, s.socket);
-        s.watched = true;
     }
     const int sent = udpSend(s.socket, octets, length);
     if (sent != 1) return sent;
@@ -335,18 +331,14 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 }
 
 void engineQuestionEnded(int thread, int32_t flight) {
-    ThreadSockets& t = threadSockets[thread];
-    OwnSocket& s = own[flight];
-    if (!s.watched) return;
-    removeLook(t, flight);
-    unwatch(t, flight);
-    s.watched = false;
+    if (own[flight].open) removeLook(threadSockets[thread], flight);
 }
 
 void engineCheckEnded(int thread, int32_t flight) {
-    engineQuestionEnded(thread, flight);
     OwnSocket& s = own[flight];
     if (!s.open) return;
+    removeLook(threadSockets[thread], flight);
+    unwatch(threadSockets[thread], flight);
     udpClose(s.socket);
     s.open = false;
 }
