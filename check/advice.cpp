@@ -5,25 +5,41 @@
 #include "check/questions.h"
 #include "check/texts.h"
 #include "snmp/messages.h"
+#include "snmp/settings.h"
 
 namespace {
+
+const char NOT_A_PRINTER_ENGLISH[] =
+    "the device answers and has the Host Resources MIB, but no Printer MIB: it is probably not a printer, but a "
+    "switch, a projector or a server; check that the address is the printer's";
 
 // A failure in the MIBs is -2; one at question 1 or past the MIBs is -1, which
 // the dialog heads "Der Drucker antwortet nicht ...": the advice says where the
 // fault lies when the printer did answer.
 const FindingAdvice adviceRows[] = {
-    {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_PROBES_ANSWERED,
-     "the address is right: the printer answers another SNMP version or community; "
-     "switch on what the finding names",
+    {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_V3_ALONE,
+     "the address is right: the printer answers SNMPv3, but not SNMPv1 or SNMPv2c with the community asked with; "
+     "most often another read community is set on the printer: ask with that one (--community) or set this one "
+     "there, and switch on SNMPv1 if only SNMPv3 is on",
+     IDS_ADVICE_OTHER_COMMUNITY, TEXT_ADVICE_OTHER_COMMUNITY},
+    {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_V2C_ANSWERED,
+     "the address and the community are right: the printer answers SNMPv2c, but SNMPv1 is off; switch on SNMPv1 on "
+     "the printer",
      IDS_ADVICE_SILENT_PROBED, TEXT_ADVICE_SILENT_PROBED},
+    // Only a wait shorter than the default is worth lengthening: a printer that
+    // lets three attempts of 5 s pass will not answer in 10.
+    {FINDING_SILENT, GROUPS_ALL, 0, ADVICE_SHORT_WAIT,
+     "each attempt waited less than the default 5 s, which some printers and networks need: check again with the "
+     "default wait",
+     IDS_ADVICE_SHORT_WAIT, TEXT_ADVICE_SHORT_WAIT},
     {FINDING_SILENT, GROUP_ENTERPRISES, 0, ADVICE_ANY,
      "check the address (on the printer's panel or configuration page), that the printer is on and "
      "connected, that SNMPv1 is enabled with the community asked with, and that no firewall blocks "
-     "UDP port 161; try --timeout 10 on a slow network",
+     "UDP port 161; a printer in deep sleep often answers only once woken",
      IDS_ADVICE_SILENT, TEXT_ADVICE_SILENT},
     {FINDING_SILENT, GROUPS_AFTER_ENTERPRISES, 0, ADVICE_ANY,
-     "the printer answered the questions before, so the address is right: it may be busy or slow; "
-     "check again, with --timeout 10 on a slow network",
+     "the printer answered the questions before, so the address is right: it may be busy or have gone to sleep; "
+     "check again",
      IDS_ADVICE_SILENT_LATER, TEXT_ADVICE_SILENT_LATER},
     {FINDING_REFUSED, GROUPS_ALL, 0, ADVICE_ANY,
      "a device answers at this address, but no SNMP agent: enable SNMPv1 on the printer, or check "
@@ -37,13 +53,16 @@ const FindingAdvice adviceRows[] = {
      "the printer answers, so the address is right, but it gives this community nothing under "
      "enterprises: let the community read the whole MIB in the printer's SNMP settings",
      IDS_ADVICE_ERROR_ENTERPRISES, TEXT_ADVICE_ERROR_ENTERPRISES},
-    {FINDING_ERROR_STATUS, GROUP_MIBS, 0, ADVICE_ANY,
+    {FINDING_ERROR_STATUS, GROUP_MIBS, ASK_HOST, ADVICE_ANY,
      "the printer answers, but not for this MIB: check its SNMP settings (the MIB readable, the "
      "Printer MIB switched on) and its firmware; a newer one may add the MIB",
      IDS_ADVICE_ERROR_MIBS, TEXT_ADVICE_ERROR_MIBS},
+    // The Host Resources MIB answered, the Printer MIB not: a switch, a projector, a server.
+    {FINDING_ERROR_STATUS, GROUP_MIBS, ASK_PRINTER_MIB, ADVICE_ANY, NOT_A_PRINTER_ENGLISH, IDS_ADVICE_NOT_A_PRINTER,
+     TEXT_ADVICE_NOT_A_PRINTER},
     {FINDING_ERROR_STATUS, GROUP_PRINTER_OBJECTS, 0, ADVICE_ANY,
-     "the printer answers, so its address and SNMP are right, but its Printer MIB lacks this object: "
-     "check the printer's firmware and its SNMP and Printer MIB settings, not its address",
+     "the printer answers, so its address and SNMP are right, but its Printer MIB lacks this object: without a "
+     "firmware that has it, the printer cannot be used with Quorvex; ask the maker for such a firmware",
      IDS_ADVICE_ERROR_PRINTER_MIB, TEXT_ADVICE_ERROR_PRINTER_MIB},
     {FINDING_ERROR_STATUS, GROUP_INTERFACES, 0, ADVICE_ANY,
      "the printer answers, so its address and SNMP are right, but it tells no MAC address for its "
@@ -54,9 +73,11 @@ const FindingAdvice adviceRows[] = {
      "the printer answers, but has nothing under enterprises: check its SNMP settings (what the "
      "community may read) and its firmware",
      IDS_ADVICE_OUTSIDE_ENTERPRISES, TEXT_ADVICE_OUTSIDE_ENTERPRISES},
-    {FINDING_OUTSIDE, GROUP_MIBS, 0, ADVICE_ANY,
+    {FINDING_OUTSIDE, GROUP_MIBS, ASK_HOST, ADVICE_ANY,
      "the printer lacks this MIB: a newer firmware may add it; otherwise it cannot be used with Quorvex",
      IDS_ADVICE_OUTSIDE_MIBS, TEXT_ADVICE_OUTSIDE_MIBS},
+    {FINDING_OUTSIDE, GROUP_MIBS, ASK_PRINTER_MIB, ADVICE_ANY, NOT_A_PRINTER_ENGLISH, IDS_ADVICE_NOT_A_PRINTER,
+     TEXT_ADVICE_NOT_A_PRINTER},
     {FINDING_UNDECODABLE, GROUPS_ALL, 0, ADVICE_BAD_VERSION,
      "the reply is not SNMPv1: switch on SNMP version 1 on the printer",
      IDS_ADVICE_BAD_VERSION, TEXT_ADVICE_BAD_VERSION},
@@ -88,8 +109,9 @@ bool fits(const FindingAdvice& row, const CheckFinding& finding) {
                                     (row.question != 0 && row.question != finding.question))
         return false;
     switch (row.when) {
-        case ADVICE_PROBES_ANSWERED:
-            return finding.probes == PROBES_V2C || finding.probes == PROBES_V3 || finding.probes == PROBES_V2C_AND_V3;
+        case ADVICE_V3_ALONE: return finding.probes == PROBES_V3;
+        case ADVICE_V2C_ANSWERED: return finding.probes == PROBES_V2C || finding.probes == PROBES_V2C_AND_V3;
+        case ADVICE_SHORT_WAIT: return finding.timeoutMilliseconds < SNMP_TIMEOUT_MILLISECONDS;
         case ADVICE_BAD_VERSION: return finding.snmpResult == SNMP_BAD_VERSION;
         default: return true;
     }
@@ -122,6 +144,8 @@ void describeAdviceRow(const FindingAdvice& row, char* text, int capacity) {
                                last == first + 1 ? "and" : "to", last);
     }
     if (length < 0 || length >= capacity) return;
-    if (row.when == ADVICE_PROBES_ANSWERED) std::snprintf(text + length, room - length, ", a probe answered");
+    if (row.when == ADVICE_V3_ALONE) std::snprintf(text + length, room - length, ", SNMPv3 alone answered");
+    if (row.when == ADVICE_V2C_ANSWERED) std::snprintf(text + length, room - length, ", SNMPv2c answered");
+    if (row.when == ADVICE_SHORT_WAIT) std::snprintf(text + length, room - length, ", a short wait");
     if (row.when == ADVICE_BAD_VERSION) std::snprintf(text + length, room - length, ", bad-version");
 }

@@ -8,9 +8,14 @@
 // The few findings whose advice hangs on more than kind and question.
 enum AdviceCase {
     ADVICE_ANY,
-    ADVICE_PROBES_ANSWERED,  // silent, but an SNMPv2c or SNMPv3 probe was answered
-    ADVICE_BAD_VERSION,      // undecodable for its version
+    ADVICE_V3_ALONE,      // silent, but the SNMPv3 probe was answered, and the SNMPv2c one not
+    ADVICE_V2C_ANSWERED,  // silent, but the SNMPv2c probe was answered with the same community
+    ADVICE_SHORT_WAIT,    // silent after waits shorter than the default
+    ADVICE_BAD_VERSION,   // undecodable for its version
 };
+
+// Room for a German advice, and the zero.
+enum { ADVICE_TEXT_CAPACITY = 512 };
 
 struct FindingAdvice {
     FindingKind kind;

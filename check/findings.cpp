@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "check/printer_check.h"
+#include "check/system_errors.h"
 #include "check/texts.h"
 #include "snmp/udp.h"
 
@@ -201,6 +202,35 @@ void load(StringLoader loader, int stringId, const char* german, char* buffer, i
     }
 }
 
+void appendLoaded(char* text, int capacity, StringLoader loader, int stringId, const char* german,
+                  const Values& values);
+
+// Why the request did not go or did not arrive: in English the failure's own
+// words (%3), or the system error's where it has none; in German (%1) the
+// system error's words; each with the code after them.
+void putSystemError(const CheckFinding& finding, bool english, StringLoader loader, Values& values) {
+    const SystemErrorWords* words = findSystemError(finding.systemError);
+    if (english) {
+        std::snprintf(values.text[2], VALUE_CAPACITY, "%s", udpFailureText(finding.failure));
+        if (values.text[2][0] != 0) return;
+        if (words != nullptr) {
+            std::snprintf(values.text[2], VALUE_CAPACITY, "%s, error %d", words->english, finding.systemError);
+        } else {
+            udpDescribeSystemError(finding.systemError, values.text[2], VALUE_CAPACITY);
+        }
+        return;
+    }
+    Values error;
+    std::memset(&error, 0, sizeof error);
+    if (words != nullptr) load(loader, words->stringId, words->german, error.text[0], VALUE_CAPACITY);
+    std::snprintf(error.text[1], VALUE_CAPACITY, "%d", finding.systemError);
+    if (words != nullptr) {
+        appendLoaded(values.text[0], VALUE_CAPACITY, loader, IDS_SYSTEM_ERROR, TEXT_SYSTEM_ERROR, error);
+    } else {
+        appendLoaded(values.text[0], VALUE_CAPACITY, loader, IDS_SYSTEM_ERROR_UNNAMED, TEXT_SYSTEM_ERROR_UNNAMED, error);
+    }
+}
+
 // What stands for %1 to %4; `english` picks the words that differ by language,
 // the German ones read through `loader`.
 void fillValues(const CheckFinding& finding, bool english, StringLoader loader, Values& values) {
@@ -216,12 +246,7 @@ void fillValues(const CheckFinding& finding, bool english, StringLoader loader, 
             std::snprintf(values.text[1], VALUE_CAPACITY, "%g", finding.timeoutMilliseconds / 1000.0);
             putProbeValues(finding, values);
             break;
-        case FINDING_UNREACHABLE:
-            std::snprintf(values.text[0], VALUE_CAPACITY, "%d", finding.systemError);
-            // The system's own words only where the failure has none of its own.
-            std::snprintf(values.text[2], VALUE_CAPACITY, "%s", udpFailureText(finding.failure));
-            if (values.text[2][0] == 0) udpDescribeSystemError(finding.systemError, values.text[2], VALUE_CAPACITY);
-            break;
+        case FINDING_UNREACHABLE: putSystemError(finding, english, loader, values); break;
         case FINDING_ERROR_STATUS:
             std::snprintf(values.text[0], VALUE_CAPACITY, "%s", snmpErrorStatusName(finding.errorStatus));
             std::snprintf(values.text[1], VALUE_CAPACITY, "%" PRId32, finding.errorIndex);

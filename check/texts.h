@@ -60,11 +60,11 @@
 #define IDS_FINDING_REFUSED 40081
 #define TEXT_FINDING_REFUSED "Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 ist geschlossen)."
 #define IDS_FINDING_NET_UNREACHABLE 40082
-#define TEXT_FINDING_NET_UNREACHABLE "Das Netzwerk des Druckers ist nicht erreichbar (Fehler %1)."
+#define TEXT_FINDING_NET_UNREACHABLE "Das Netzwerk des Druckers ist nicht erreichbar: %1."
 #define IDS_FINDING_HOST_UNREACHABLE 40083
-#define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar (Fehler %1)."
+#define TEXT_FINDING_HOST_UNREACHABLE "Der Drucker ist im Netzwerk nicht erreichbar: %1."
 #define IDS_FINDING_NOT_SENT 40084
-#define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden (Fehler %1)."
+#define TEXT_FINDING_NOT_SENT "Die Anfrage kann nicht gesendet werden: %1."
 #define IDS_FINDING_PROHIBITED 40098
 #define TEXT_FINDING_PROHIBITED "Ein Filter im Netzwerk weist die Anfrage ab (ICMP: Kommunikation administrativ untersagt)."
 #define IDS_FINDING_NET_PROHIBITED 40099
@@ -141,42 +141,74 @@
 #define IDS_FINDING_PROBES_V2C_AND_V3 40097
 #define TEXT_FINDING_PROBES_V2C_AND_V3 "Der Drucker antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."
 
-/* String table: what to do about a finding, shown after the detail line. */
-#define IDS_ADVICE_SILENT_PROBED 40100
-#define TEXT_ADVICE_SILENT_PROBED "Die IP-Adresse ist richtig, der Drucker verwendet nur eine andere SNMP-Version oder Community. Schalten Sie am Drucker ein, was die Einzelheiten nennen."
-#define IDS_ADVICE_SILENT 40101
-#define TEXT_ADVICE_SILENT "Pr\374fen Sie die IP-Adresse (am Bedienfeld oder auf der Konfigurationsseite des Druckers), ob der Drucker eingeschaltet und im Netz ist, ob SNMP Version 1 mit der Community \042public\042 eingeschaltet ist und ob eine Firewall den UDP-Port 161 sperrt."
-#define IDS_ADVICE_SILENT_LATER 40102
-#define TEXT_ADVICE_SILENT_LATER "Der Drucker hat die Fragen davor beantwortet, die IP-Adresse ist also richtig. Vielleicht ist er besch\344ftigt oder langsam. Pr\374fen Sie erneut."
-#define IDS_ADVICE_REFUSED 40103
+/* String table: a system's error code in words, for %1 of the three lines
+   above; numbered from 40300 on. %1 is the words, %2 the code. */
+#define IDS_SYSTEM_ERROR 40300
+#define TEXT_SYSTEM_ERROR "%1 (Fehler %2)"
+#define IDS_SYSTEM_ERROR_UNNAMED 40301
+#define TEXT_SYSTEM_ERROR_UNNAMED "Fehler %2"
+#define IDS_SYSTEM_NET_UNREACHABLE 40302
+#define TEXT_SYSTEM_NET_UNREACHABLE "Dieser Computer hat keine Route in dieses Netzwerk"
+#define IDS_SYSTEM_NET_DOWN 40303
+#define TEXT_SYSTEM_NET_DOWN "Die Netzwerkverbindung dieses Computers ist getrennt"
+#define IDS_SYSTEM_NET_RESET 40304
+#define TEXT_SYSTEM_NET_RESET "Die Lebensdauer (TTL) der Anfrage ist unterwegs abgelaufen"
+#define IDS_SYSTEM_HOST_UNREACHABLE 40305
+#define TEXT_SYSTEM_HOST_UNREACHABLE "Es gibt keine Route zum Drucker"
+#define IDS_SYSTEM_HOST_DOWN 40306
+#define TEXT_SYSTEM_HOST_DOWN "Der Drucker ist ausgeschaltet oder nicht im Netz"
+#define IDS_SYSTEM_ACCESS_DENIED 40307
+#define TEXT_SYSTEM_ACCESS_DENIED "Eine Firewall oder eine Route dieses Computers verweigert den Zugriff"
+#define IDS_SYSTEM_NOT_PERMITTED 40308
+#define TEXT_SYSTEM_NOT_PERMITTED "Eine Firewall dieses Computers l\344sst die Anfrage nicht zu"
+#define IDS_SYSTEM_NO_BUFFERS 40309
+#define TEXT_SYSTEM_NO_BUFFERS "Dieser Computer hat keinen Speicher f\374r die Anfrage frei"
+#define IDS_SYSTEM_NO_ADDRESS 40310
+#define TEXT_SYSTEM_NO_ADDRESS "Dieser Computer hat keine eigene Adresse, von der er senden kann"
+
+/* String table: what to do about a finding, shown after the detail line;
+   numbered from 40200 on. */
+#define IDS_ADVICE_SILENT_PROBED 40200
+#define TEXT_ADVICE_SILENT_PROBED "Die IP-Adresse und die Community sind richtig: Der Drucker antwortet auf SNMPv2c, nur SNMPv1 ist abgeschaltet. Schalten Sie am Drucker SNMPv1 ein."
+#define IDS_ADVICE_SILENT 40201
+#define TEXT_ADVICE_SILENT "Pr\374fen Sie die IP-Adresse (am Bedienfeld oder auf der Konfigurationsseite des Druckers), ob der Drucker eingeschaltet und im Netz ist, ob SNMP Version 1 mit der Community \042public\042 eingeschaltet ist und ob eine Firewall den UDP-Port 161 sperrt. Ein Drucker im Tiefschlaf antwortet oft erst, wenn er geweckt ist."
+#define IDS_ADVICE_SILENT_LATER 40202
+#define TEXT_ADVICE_SILENT_LATER "Der Drucker hat die Fragen davor beantwortet, die IP-Adresse ist also richtig. Vielleicht ist er besch\344ftigt oder eingeschlafen. Pr\374fen Sie erneut."
+#define IDS_ADVICE_REFUSED 40203
 #define TEXT_ADVICE_REFUSED "Unter der Adresse antwortet ein Ger\344t, aber kein SNMP-Dienst. Schalten Sie am Drucker SNMP Version 1 ein, oder pr\374fen Sie, ob die Adresse die des Druckers ist."
-#define IDS_ADVICE_UNREACHABLE 40104
+#define IDS_ADVICE_UNREACHABLE 40204
 #define TEXT_ADVICE_UNREACHABLE "Pr\374fen Sie die IP-Adresse und das Netz zwischen diesem Computer und dem Drucker (Route, Firewall, VPN), oder fragen Sie Ihre Netzwerkbetreuung."
-#define IDS_ADVICE_ERROR_ENTERPRISES 40105
+#define IDS_ADVICE_ERROR_ENTERPRISES 40205
 #define TEXT_ADVICE_ERROR_ENTERPRISES "Der Drucker antwortet, die IP-Adresse ist also richtig. Unter enterprises gibt er dieser Community aber nichts heraus: Erlauben Sie ihr in den SNMP-Einstellungen des Druckers, alles zu lesen."
-#define IDS_ADVICE_ERROR_MIBS 40106
+#define IDS_ADVICE_ERROR_MIBS 40206
 #define TEXT_ADVICE_ERROR_MIBS "Der Drucker antwortet, gibt diese MIB aber nicht heraus. Pr\374fen Sie seine SNMP-Einstellungen (MIB lesbar, Printer-MIB eingeschaltet) und seine Firmware; eine neuere kann die MIB mitbringen."
-#define IDS_ADVICE_ERROR_PRINTER_MIB 40107
-#define TEXT_ADVICE_ERROR_PRINTER_MIB "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber seiner Printer-MIB fehlt diese Angabe. Pr\374fen Sie die Firmware des Druckers und seine Einstellungen f\374r SNMP und die Printer-MIB, nicht seine Adresse."
-#define IDS_ADVICE_ERROR_INTERFACES 40108
+#define IDS_ADVICE_ERROR_PRINTER_MIB 40207
+#define TEXT_ADVICE_ERROR_PRINTER_MIB "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber seiner Printer-MIB fehlt diese Angabe. Ohne eine Firmware, die sie mitbringt, kann er nicht mit Quorvex genutzt werden. Fragen Sie den Hersteller nach einer solchen Firmware."
+#define IDS_ADVICE_ERROR_INTERFACES 40208
 #define TEXT_ADVICE_ERROR_INTERFACES "Der Drucker antwortet, IP-Adresse und SNMP sind also richtig, aber er meldet f\374r seine Schnittstellen keine MAC-Adresse (die erste fehlt oder ist null, eine zweite gibt es nicht). Pr\374fen Sie seine Firmware und seine Netzwerk- und SNMP-Einstellungen, nicht seine Adresse."
-#define IDS_ADVICE_OUTSIDE_ENTERPRISES 40109
+#define IDS_ADVICE_OUTSIDE_ENTERPRISES 40209
 #define TEXT_ADVICE_OUTSIDE_ENTERPRISES "Der Drucker antwortet, hat aber unter enterprises keine Angaben. Pr\374fen Sie seine SNMP-Einstellungen (was die Community lesen darf) und seine Firmware."
-#define IDS_ADVICE_OUTSIDE_MIBS 40110
+#define IDS_ADVICE_OUTSIDE_MIBS 40210
 #define TEXT_ADVICE_OUTSIDE_MIBS "Dem Drucker fehlt diese MIB. Vielleicht hilft eine neuere Firmware; sonst kann er nicht mit Quorvex genutzt werden."
-#define IDS_ADVICE_BAD_VERSION 40111
+#define IDS_ADVICE_BAD_VERSION 40211
 #define TEXT_ADVICE_BAD_VERSION "Die Antwort ist keine SNMPv1-Antwort. Schalten Sie am Drucker SNMP Version 1 ein."
-#define IDS_ADVICE_UNDECODABLE 40112
+#define IDS_ADVICE_UNDECODABLE 40212
 #define TEXT_ADVICE_UNDECODABLE "Die Antwort passt nicht zur Anfrage. Pr\374fen Sie erneut. Bleibt es dabei, antwortet unter der Adresse vielleicht ein anderes Ger\344t, oder die SNMP-Software des Druckers ist fehlerhaft (Firmware aktualisieren)."
-#define IDS_ADVICE_EMPTY_NAME 40113
+#define IDS_ADVICE_EMPTY_NAME 40213
 #define TEXT_ADVICE_EMPTY_NAME "Geben Sie dem Drucker in seiner Konfiguration einen Namen und pr\374fen Sie erneut."
-#define IDS_ADVICE_EMPTY_SERIAL 40114
+#define IDS_ADVICE_EMPTY_SERIAL 40214
 #define TEXT_ADVICE_EMPTY_SERIAL "Der Drucker meldet keine Seriennummer. Wenden Sie sich an den Service des Herstellers."
-#define IDS_ADVICE_EMPTY_MAC 40115
+#define IDS_ADVICE_EMPTY_MAC 40215
 #define TEXT_ADVICE_EMPTY_MAC "Der Drucker meldet keine MAC-Adresse und kann nicht mit Quorvex genutzt werden. Vielleicht hilft eine neuere Firmware."
-#define IDS_ADVICE_ENTERPRISE_ZERO 40116
+#define IDS_ADVICE_ENTERPRISE_ZERO 40216
 #define TEXT_ADVICE_ENTERPRISE_ZERO "Der Drucker hat keine eigene Enterprise MIB und kann nicht mit Quorvex genutzt werden."
-#define IDS_ADVICE_UNRESOLVED 40117
+#define IDS_ADVICE_OTHER_COMMUNITY 40218
+#define TEXT_ADVICE_OTHER_COMMUNITY "Die IP-Adresse ist richtig: Der Drucker antwortet auf SNMPv3, aber nicht mit dieser Community auf SNMPv1. Meist ist am Drucker eine andere Lese-Community eingestellt: Stellen Sie dort \042public\042 ein. Ist nur SNMPv3 eingeschaltet, schalten Sie SNMPv1 dazu ein."
+#define IDS_ADVICE_SHORT_WAIT 40219
+#define TEXT_ADVICE_SHORT_WAIT "Jeder Versuch hat k\374rzer gewartet als die \374blichen 5 s, die manche Drucker und Netze brauchen. Pr\374fen Sie erneut mit 5 s Wartezeit."
+#define IDS_ADVICE_NOT_A_PRINTER 40220
+#define TEXT_ADVICE_NOT_A_PRINTER "Das Ger\344t antwortet und hat die Host-MIB, aber keine Printer-MIB: Es ist wahrscheinlich kein Drucker, sondern etwa ein Switch, ein Beamer oder ein Server. Pr\374fen Sie, ob die Adresse die des Druckers ist."
+#define IDS_ADVICE_UNRESOLVED 40217
 #define TEXT_ADVICE_UNRESOLVED "Pr\374fen Sie die Schreibweise des Namens und ob dieser Computer seinen DNS-Server erreicht, oder geben Sie die IP-Adresse ein."
 
 /* String table: a few German words for each result and each kind of finding,
@@ -307,8 +339,9 @@
 #define TEXT_SITE_PENDING "wird gepr\374ft\205"
 #define IDS_SITE_FINDING_AT 41023
 #define TEXT_SITE_FINDING_AT "%1 (Frage %2!d!)"
-#define IDS_SITE_ASKED_AT 41024
-#define TEXT_SITE_ASKED_AT "%1 (%2)"
+/* A name with the address it resolved to, a maker with its number. */
+#define IDS_SITE_WITH_DETAIL 41024
+#define TEXT_SITE_WITH_DETAIL "%1 (%2)"
 /* Below the table: the selected row, and the summary. */
 #define IDS_SITE_DETAIL_NOT_CHECKED 41030
 #define TEXT_SITE_DETAIL_NOT_CHECKED "Die Pr\374fung wurde abgebrochen, bevor diese Adresse gepr\374ft war. Pr\374fen Sie erneut."
@@ -361,6 +394,10 @@
 #define TEXT_SITE_ERROR_OVER_LIMIT "Mit \204%1\223 sind es mehr als 65.536 Adressen; pr\374fen Sie in mehreren Teilen."
 #define IDS_SITE_ERROR_BAD_LINE 41062
 #define TEXT_SITE_ERROR_BAD_LINE "Die Zeile ist kein lesbarer Text. Speichern Sie die Liste als Text oder CSV."
+#define IDS_SITE_ERROR_OPEN_QUOTE 41074
+#define TEXT_SITE_ERROR_OPEN_QUOTE "Ein Anf\374hrungszeichen ist bis zum Ende nicht geschlossen."
+#define IDS_SITE_ERROR_ADDRESS_AS_LABEL 41075
+#define TEXT_SITE_ERROR_ADDRESS_AS_LABEL "Die zweite Spalte, \204%1\223, beginnt mit einer Adresse; geben Sie jeder Adresse eine eigene Zeile."
 #define IDS_SITE_ERROR_NO_ADDRESS 41063
 #define TEXT_SITE_ERROR_NO_ADDRESS "Bitte geben Sie mindestens eine Adresse ein."
 #define IDS_SITE_ERROR_FIELD_FULL 41064

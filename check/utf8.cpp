@@ -1,5 +1,17 @@
 #include "check/utf8.h"
 
+namespace {
+
+// 0x80..0x9F of code page 1252; 0 where the code page leaves a hole.
+const uint16_t cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
 int encodeUtf8(uint32_t codePoint, char* octets) {
     if (codePoint < 0x80) {
         octets[0] = static_cast<char>(codePoint);
@@ -45,4 +57,10 @@ int decodeUtf8(const unsigned char* p, uint32_t& codePoint) {
     }
     if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint < 0xE000)) return 0;
     return length;
+}
+
+uint32_t cp1252CodePoint(unsigned char octet) {
+    if (octet < 0x80 || octet >= 0xA0) return octet;
+    const uint32_t codePoint = cp1252High[octet - 0x80];
+    return codePoint != 0 ? codePoint : octet;
 }

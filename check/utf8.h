@@ -9,3 +9,7 @@ int encodeUtf8(uint32_t codePoint, char* octets);
 // none: a stray or missing continuation octet, an overlong form, a surrogate,
 // a code point above U+10FFFF. Nothing is read past a terminating zero.
 int decodeUtf8(const unsigned char* p, uint32_t& codePoint);
+// The character of code page 1252 (Windows-1252) that the octet stands for; the
+// five octets the code page leaves empty (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand
+// for the C1 controls of their own value, as Windows reads them.
+uint32_t cp1252CodePoint(unsigned char octet);

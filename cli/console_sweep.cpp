@@ -111,6 +111,7 @@ void writeResult(const CheckedAddress& checked) {
     if (eraseBeforeResults) eraseProgress();
     writeReport(stdout, report, checked);
     flushResults();
+    if (checked.leftOut) return;
     countForSummary(summary, checked);
     if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
@@ -120,8 +121,9 @@ void endReport(uint32_t total, uint32_t leftOut) {
     flushResults();
 }
 
-// Ctrl-C: what is known from `index` on is written, in order, and the rest
-// left out; checks still under way are not waited for.
+// Ctrl-C: what is known from `index` on is written, in order, and for the
+// rest a row that says it was not checked, so that rows and addresses match;
+// checks still under way are not waited for.
 [[noreturn]] void endInterrupted(uint32_t index, uint32_t total) {
     eraseProgress();
     uint32_t leftOut = 0;
@@ -129,9 +131,12 @@ void endReport(uint32_t total, uint32_t leftOut) {
         const CheckedAddress* checked = sweepResult(sweep, index);
         if (checked != nullptr) {
             writeResult(*checked);
-        } else {
-            ++leftOut;
+            continue;
         }
+        CheckedAddress notChecked;
+        sweepNotChecked(sweep, index, notChecked);
+        writeResult(notChecked);
+        ++leftOut;
     }
     std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
                  leftOut, total);
@@ -162,6 +167,7 @@ int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses)
     report.separator = options.separator;
     report.header = options.header;
     report.only = options.only;
+    report.title = options.title;
     report.attempts = settings.attempts;
     report.timeoutMilliseconds = settings.timeoutMilliseconds;
     report.communityCount = settings.communityCount > 0 ? settings.communityCount : 1;

@@ -8,6 +8,7 @@
 #include "check/advice.h"
 #include "check/version.h"
 #include "cli/program.h"
+#include "cli/shell.h"
 #include "sweep/address_list.h"
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
@@ -38,27 +39,35 @@ const char usage[] =
     "                     check every address that answers, in address order; a printer\n"
     "                     that ignores broadcasts is not found (--local finds it)\n"
     "  --from FILE        addresses from a file, one per line in the forms above; - is\n"
-    "                     standard input; # starts a comment; UTF-8, or UTF-16 with its\n"
-    "                     byte-order mark\n"
+    "                     standard input; # starts a comment, which labels the address\n"
+    "                     before it; UTF-8, Windows-1252, or UTF-16 with its byte-order\n"
+    "                     mark. A spreadsheet saved as CSV (; , or TAB between columns,\n"
+    "                     quotes as in RFC 4180): the address in the first column, its\n"
+    "                     label in the second; a first row of the columns' names is\n"
+    "                     left out\n"
     "  --format text      verdict, then the identification line or the failure message and\n"
     "                     the finding (the default); a host name is followed by the address\n"
-    "                     asked, as in drucker-3 (10.0.0.8); with more than one address a\n"
-    "                     summary follows\n"
+    "                     asked, as in drucker-3 (10.0.0.8), and a label by the list's\n"
+    "                     label in quotes; with more than one address a summary follows\n"
     "  --format tsv       one line per address:\n"
     "                     ADDRESS<TAB>CODE<TAB>LINE<TAB>ASKED<TAB>MESSAGE<TAB>FINDING:\n"
     "                     the identification line when suitable, the IPv4 address asked\n"
     "                     (empty when the name did not resolve), the failure message, the\n"
     "                     finding; --header puts a row of the columns' names first\n"
     "  --format csv       RFC 4180 with a header row, UTF-8 with a byte-order mark (for\n"
-    "                     spreadsheets): address, asked, code, result, enterprise, name,\n"
-    "                     serial, mac, line, message, finding, answer_ms (the slowest\n"
-    "                     answer), community (which --community answered, by its place);\n"
-    "                     --separator ';' for a German Excel (or , | TAB)\n"
+    "                     spreadsheets): address, label, asked, code, result, enterprise,\n"
+    "                     name, serial, mac, line, message, finding, answer_ms (the\n"
+    "                     slowest answer), community (which --community answered, by its\n"
+    "                     place), title;\n"
+    "                     %s for a German Excel (or , | TAB)\n"
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
     "  --format html      one page in German for people: the options, a summary with a\n"
     "                     chart and a table of every address\n"
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
+    "  --title TEXT       the customer, site or ticket, at the head of the page, in the\n"
+    "                     text summary and in each row of csv and json:\n"
+    "                     %s\n"
     "  --jobs N           check up to N printers at the same time, 1 to 65536 (default: as\n"
     "                     many as there are addresses)\n"
     "  --rate N           send at most N datagrams a second to printers that have not\n"
@@ -74,7 +83,7 @@ const char usage[] =
     "                     one; the environment variable QVXCHECK_COMMUNITY gives one without\n"
     "                     showing it on the command line (the option wins over the variable)\n"
     "  --version          the program's version\n"
-    "Each option with a value also takes it as --option=VALUE.\n"
+    "Each option with a value also takes it as --option=VALUE%s.\n"
     "With more than one address and stderr a terminal, a progress line is shown there.\n"
     "Exit status: 0 every printer passed, 1 any failed, 2 usage error, 3 the results\n"
     "could not be written (a full disk, a closed pipe), 130 interrupted.\n"
@@ -87,7 +96,7 @@ const char acceptedForms[] =
 enum OptionId {
     OPTION_HELP, OPTION_VERSION, OPTION_FROM, OPTION_FORMAT, OPTION_JOBS, OPTION_TIMEOUT,
     OPTION_ATTEMPTS, OPTION_VERBOSE, OPTION_COMMUNITY, OPTION_SEPARATOR, OPTION_HEADER, OPTION_ONLY,
-    OPTION_RATE, OPTION_LOCAL, OPTION_DISCOVER,
+    OPTION_RATE, OPTION_LOCAL, OPTION_DISCOVER, OPTION_TITLE,
 };
 
 struct OptionForm {
@@ -113,6 +122,7 @@ const OptionForm optionForms[] = {
     {"--community", OPTION_COMMUNITY, "a name"},
     {"--local", OPTION_LOCAL, nullptr},
     {"--discover", OPTION_DISCOVER, nullptr},
+    {"--title", OPTION_TITLE, "a text"},
 };
 
 // What is wrong with an address argument, before the list of accepted forms.
@@ -206,6 +216,7 @@ ParseOutcome fileError(const char* path, const char* problem) {
     std::fputs("qvxcheck-cli: --from ", stderr);
     writeTypedText(stderr, path);
     std::fprintf(stderr, ": %s\n", problem);
+    sayHowTheShellTakesIt("--from", path);
     tryHelp();
     return PARSE_USAGE_ERROR;
 }
@@ -221,15 +232,27 @@ ParseOutcome readAddressFile(AddressList& addresses, const char* path) {
     ParseOutcome outcome = PARSE_RUN;
     while (outcome == PARSE_RUN) {
         const ListRead read = readListLine(list);
+        const ListRow& row = list.row;
         if (read == LIST_END) break;
         if (read == LIST_ADDRESS) {
-            const AddressProblem problem = addAddressArgument(addresses, list.text, true);
-            if (problem != ADDRESS_FINE) outcome = addressError(addresses, problem, list.text, name, list.lineNumber);
+            const AddressProblem problem = addAddressArgument(addresses, row.text, true, row.label);
+            if (problem != ADDRESS_FINE) outcome = addressError(addresses, problem, row.text, name, row.lineNumber);
+        } else if (read == LIST_HEADER || read == LIST_NO_ADDRESS) {
+            // Said, so that a row read otherwise than meant does not go unseen.
+            beginLineError(name, row.lineNumber);
+            if (read == LIST_HEADER) {
+                std::fputs("'", stderr);
+                writeTypedText(stderr, row.text);
+                std::fputs("' is taken for the columns' names, not for an address\n", stderr);
+            } else {
+                std::fputs("no address in the first column; the row is skipped\n", stderr);
+            }
         } else if (read == LIST_TOO_LONG) {
-            outcome = addressError(addresses, ADDRESS_TOO_LONG, "", name, list.lineNumber);
+            outcome = addressError(addresses, ADDRESS_TOO_LONG, "", name, list.problemLine);
         } else if (read == LIST_BAD_LINE) {
-            beginLineError(name, list.lineNumber);
-            std::fprintf(stderr, "%s\n", list.problem);
+            beginLineError(name, list.problemLine);
+            writeTypedText(stderr, list.problem);
+            std::fputc('\n', stderr);
             tryHelp();
             outcome = PARSE_USAGE_ERROR;
         } else {
@@ -244,14 +267,26 @@ ParseOutcome valueError(const char* option, const char* accepted, const char* va
     std::fprintf(stderr, "qvxcheck-cli: %s takes %s, not '", option, accepted);
     writeTypedText(stderr, value);
     std::fputs("'\n", stderr);
+    sayHowTheShellTakesIt(option, value);
     tryHelp();
     return PARSE_USAGE_ERROR;
+}
+
+ParseOutcome takeTitle(const char* value, ConsoleOptions& options) {
+    if (std::strlen(value) >= TITLE_CAPACITY) return usageError("--title longer than 255 octets", "");
+    if (!titleAsTyped(value)) {
+        tryHelp();
+        return PARSE_USAGE_ERROR;
+    }
+    options.title = value[0] != 0 ? value : nullptr;
+    return PARSE_RUN;
 }
 
 ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& addresses, ConsoleOptions& options) {
     switch (form.id) {
         case OPTION_HELP:
-            std::fputs(usage, stdout);
+            // The examples as the shell the program is typed into takes them.
+            std::printf(usage, SEPARATOR_EXAMPLE, TITLE_EXAMPLE, QUOTING_NOTE);
             writeResultMeanings(stdout);
             writeAdvice(stdout);
             return PARSE_DONE;
@@ -325,6 +360,7 @@ ParseOutcome takeOption(const OptionForm& form, const char* value, AddressList& 
             if (options.communityCount == SNMP_COMMUNITIES) return usageError("more than 16 communities", "");
             options.communities[options.communityCount++] = value;
             return PARSE_RUN;
+        case OPTION_TITLE: return takeTitle(value, options);
     }
     return PARSE_RUN;
 }
@@ -368,6 +404,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
     options.rate = DEFAULT_RATE;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
+    options.title = nullptr;
     options.discover = discoverGiven(argc, argv);
     addresses.blocksAsPlaces = options.discover;
     // Options may stand anywhere before a "--".

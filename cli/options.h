@@ -22,8 +22,11 @@ struct ConsoleOptions {
     int rate;               // datagrams a second to printers yet to answer
     int attempts;           // 0: the client's default
     int timeoutMilliseconds;  // 0: the client's default
+    const char* title;      // the customer, site or ticket the results are for (UTF-8); nullptr: none
     bool discover;          // blocks and this computer's networks asked by broadcast (sweep/discovery.h)
 };
+
+enum { TITLE_CAPACITY = 256 };  // octets of a title, its terminating zero among them
 
 enum ParseOutcome { PARSE_RUN, PARSE_DONE, PARSE_USAGE_ERROR };
 

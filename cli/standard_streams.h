@@ -1,12 +1,10 @@
 // The console's stdout and stderr on each platform (standard_streams_linux.cpp,
-// standard_streams_windows.cpp): whether one is a terminal, where the progress
-// line is drawn; stderr's own lock, which keeps a trace line whole; and the
-// system's words for a failed write where errno says too little.
+// standard_streams_windows.cpp): stderr's own lock, which keeps a trace line
+// whole, and the system's words for a failed write where errno says too little.
+// Whether one is a terminal, where the progress line is drawn: sweep/streams.h.
 #pragma once
 
 #include <cstdio>
-
-bool isTerminal(std::FILE* stream);
 
 // std::mutex would bring in the shared C++ library, whose loading costs more
 // than a whole check.

@@ -1,8 +1,5 @@
 #include "cli/standard_streams.h"
 
-#include <unistd.h>
-
-bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
 void lockStderr() { flockfile(stderr); }
 

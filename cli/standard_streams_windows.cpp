@@ -10,11 +10,6 @@ char systemReason[256];
 
 }  // namespace
 
-bool isTerminal(std::FILE* stream) {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), &mode) != 0;
-}
-
 void lockStderr() { _lock_file(stderr); }
 
 void unlockStderr() { _unlock_file(stderr); }

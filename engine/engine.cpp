@@ -24,6 +24,7 @@ struct Flight {
     FlightState state;
     uint8_t group;
     bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
+    uint8_t paced;            // datagrams that took their turn at the rate, for the feed
 };
 
 Flight flights[ENGINE_CHECK_LIMIT];
@@ -63,6 +64,9 @@ struct Shard {
     // The datagram read last and the reply it decoded to, for whichever check
     // it was: a question that ends hands its reply to its steps at once.
     SnmpReplyRoom room;
+    // The feed had no check yet: it is asked again once it wakes the wait.
+    bool feedWaited;
+    bool woken;
 };
 
 Shard shards[ENGINE_THREAD_LIMIT];
@@ -131,6 +135,12 @@ SnmpExchangeStep beginQuestion(Shard& e, Flight& flight) {
 
 void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
 
+// A datagram of the flight's takes its turn at the rate.
+void takeTurn(Shard& e, Flight& flight) {
+    paceTake(e.pace, 1);
+    if (flight.paced < UINT8_MAX) ++flight.paced;
+}
+
 // The probes due: each that goes has been paced by the caller. True when one
 // waits for room, and goes before anything else once the pause is over.
 bool sendProbes(Shard& e, int32_t index, int64_t now) {
@@ -144,7 +154,7 @@ bool sendProbes(Shard& e, int32_t index, int64_t now) {
         const int sent = length == 0 ? UDP_FAILED : engineSendProbe(e.thread, flight.group, which, agent, probe, length);
         if (sent == 1) {
             snmpExchangeProbeSent(x, which);
-            paceTake(e.pace, 1);
+            takeTurn(e, flight);
         } else {
             snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
         }
@@ -200,7 +210,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         beginQuestion(e, flight);
         return actOnExchangeStep(e, index, now);
     }
-    e.feed->ended(e.feed->context, flight.id, *flight.steps.record);
+    e.feed->ended(e.feed->context, flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
     flight.state = FLIGHT_FREE;
@@ -254,6 +264,7 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.id = id;
     flight.group = static_cast<uint8_t>(group);
     flight.holdsNeighbour = onLink;
+    flight.paced = 0;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
     beginCheckSteps(flight.steps, address, record);
@@ -261,6 +272,7 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     if (beginQuestion(e, flight) == SNMP_EXCHANGE_END) {
         endQuestion(e, index, now);
     } else {
+        takeTurn(e, flight);
         sendAttempt(e, index, now);
     }
     return true;
@@ -293,11 +305,16 @@ void arrive(int thread, const EngineArrival& arrival) {
     actOnExchangeStep(e, index, now);
 }
 
+// Up to `left` microseconds (-1: no limit) for what comes, and for the feed's wake.
+void waitOnSockets(Shard& e, int64_t left) {
+    if (engineWait(e.thread, left, e.room.datagram, arrive)) e.woken = true;
+}
+
 void endWaitsDue(Shard& e, int64_t now) {
     if (e.waits.first < 0 || flights[e.waits.first].exchange.deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
-    engineWait(e.thread, 0, e.room.datagram, arrive);
+    waitOnSockets(e, 0);
     while (e.waits.first >= 0 && flights[e.waits.first].exchange.deadline <= now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
@@ -343,7 +360,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     e.nextGroup = 0;
     e.openFailure = 0;
     e.groupCount = engineOpenGroups(thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,
-                                    e.openFailure, e.openSystemError);
+                                    settings.timeoutMilliseconds, e.openFailure, e.openSystemError);
     e.freeFlights = freeFlights + first;
     e.freeCount = 0;
     for (int32_t i = first + count - 1; i >= first; --i) {
@@ -352,6 +369,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     }
     paceStart(e.pace, static_cast<double>(rate) / threads, udpNowMicroseconds());
     e.sendingResumes = 0;
+    e.feedWaited = e.woken = false;
     // A check taken from the feed whose printer has one in flight in every group
     // waits here for one of them to end.
     bool holding = false;
@@ -367,17 +385,22 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         }
         int64_t now = udpNowMicroseconds();
         endWaitsDue(e, now);
+        if (e.woken) e.feedWaited = e.woken = false;
         paceRefill(e.pace, now);
         while (e.queue.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
-            paceTake(e.pace, 1);
             const int32_t index = e.queue.first;
+            takeTurn(e, flights[index]);
             removeFlight(e.queue, index);
             sendAttempt(e, index, now);
         }
         bool blocked = false;
         while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
             if (!holding) {
-                if (!more || !(more = e.feed->next(e.feed->context, heldId, heldAddress, heldRecord))) break;
+                if (!more || e.feedWaited) break;
+                const EngineFeedAnswer answer = e.feed->next(e.feed->context, thread, heldId, heldAddress, heldRecord);
+                more = answer != FEED_NONE;
+                e.feedWaited = answer == FEED_NOT_YET;
+                if (answer != FEED_CHECK) break;
                 holding = true;
             }
             if (!startCheck(e, heldId, heldAddress, *heldRecord, now)) {
@@ -385,14 +408,14 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
                 break;
             }
             holding = false;
-            paceTake(e.pace, 1);
         }
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;
         const int64_t look = engineNextLook(thread);
         if (look != 0 && (until == 0 || look < until)) until = look;
-        e.pace.backlogged = e.queue.first >= 0 || (!blocked && (more || holding) && e.freeCount > 0);
+        const bool feedable = holding || (more && !e.feedWaited);
+        e.pace.backlogged = e.queue.first >= 0 || (!blocked && feedable && e.freeCount > 0);
         if (e.pace.backlogged) {
             int64_t credit = paceNextAt(e.pace);
             if (credit < e.sendingResumes) credit = e.sendingResumes;
@@ -405,7 +428,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         }
         if (checks.stopped != nullptr && (left < 0 || left > ENGINE_STOP_LOOK_MICROSECONDS))
             left = ENGINE_STOP_LOOK_MICROSECONDS;
-        engineWait(thread, left, e.room.datagram, arrive);
+    waitOnSockets(e, left);
     }
     engineCloseGroups(thread);
 }

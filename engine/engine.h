@@ -13,15 +13,24 @@
 
 #include "engine/sockets.h"
 
+// What the feed has for an engine thread that asks for its next check.
+enum EngineFeedAnswer {
+    FEED_CHECK,    // one to start
+    FEED_NOT_YET,  // none now, maybe later (a host name still resolving): the
+                   // feed wakes the thread's wait (engineWake) when it may have one
+    FEED_NONE,     // none is left to start
+};
+
 // Where the checks come from and where they go. Each function gets `context`.
 struct EngineFeed {
     void* context;
-    // The next check to start: an id of the feed's, the printer's IPv4 address
-    // (the first number in the highest octet) and the record its steps fill in;
-    // false when none is left to start.
-    bool (*next)(void* context, uint32_t& id, uint32_t& address, CheckRecord*& record);
-    // A check has its result, in its record.
-    void (*ended)(void* context, uint32_t id, const CheckRecord& record);
+    // The next check for engine thread `thread` to start: an id of the feed's,
+    // the printer's IPv4 address (the first number in the highest octet) and
+    // the record its steps fill in.
+    EngineFeedAnswer (*next)(void* context, int thread, uint32_t& id, uint32_t& address, CheckRecord*& record);
+    // A check has its result, in its record; `paced`: how many of its
+    // datagrams took their turn at the rate.
+    void (*ended)(void* context, uint32_t id, const CheckRecord& record, int paced);
     // Whether a printer lies on a directly attached network, where each
     // address that waits for its first answer takes an entry in the kernel's
     // neighbour table (null: none does), and how many such addresses may wait
@@ -43,7 +52,8 @@ int engineThreads(int inFlight, int rate);
 int engineShare(int thread, int threads, int inFlight);
 
 // Runs thread `thread` (0 to threads - 1) of the engine: it takes checks from
-// the feed until none is left, its share of `inFlight` (1 to
+// the feed until the feed has none left, waiting on its sockets meanwhile
+// when the feed has none yet, its share of `inFlight` (1 to
 // ENGINE_CHECK_LIMIT) at once, and returns once its last has ended. The feed
 // is called from every thread. `rate` bounds the datagrams a second, of all
 // threads together, sent to printers that have not answered the check's last

@@ -36,8 +36,9 @@ struct EngineArrival {
 typedef void (*EngineArrivalHandler)(int thread, const EngineArrival& arrival);
 
 // Opens up to `wanted` groups (at least one, or the failure and the system's
-// code); returns how many.
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError);
+// code); returns how many. `waitMilliseconds`: each attempt's wait, when the
+// sockets are looked at for the last time (engineNextLook).
+int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError);
 void engineCloseGroups(int thread);
 // Sends a check's question or probe to its printer: 1 or a UdpFailure
 // (UDP_NO_ROOM when the system has no room for it now).
@@ -49,7 +50,13 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 void engineQuestionEnded(int thread, int32_t flight);
 // Waits up to `left` microseconds (-1: no limit, 0: not at all) for something
 // to come, and hands each datagram and report to `handler`, a few per socket;
-// each datagram is read into `datagram` (SNMP_RECEIVE_SIZE octets).
-void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler);
+// each datagram is read into `datagram` (SNMP_RECEIVE_SIZE octets); true when
+// engineWake woke it (or had woken it since the last wait). With no socket
+// open it sleeps at most UNWAKEABLE_PAUSE microseconds and says true.
+enum { UNWAKEABLE_PAUSE = 10000 };
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler);
+// Wakes the thread's wait, from any thread, once it has opened its groups
+// (before: nothing); a wake not waited for is seen by its next wait.
+void engineWake(int thread);
 // When the sockets want to be looked at again without waking the wait, or 0.
 int64_t engineNextLook(int thread);

@@ -1,26 +1,35 @@
 // Linux: each group is a question socket and a socket for each probe, bound to
 // no printer; what comes to a group's socket from a printer's port 161 is for
 // the check that printer has in flight in the group. ICMP reports wait in the
-// socket's error queue, with the printer they concern; epoll says when.
+// socket's error queue, with the printer they concern; epoll says when, and
+// an eventfd wakes the wait.
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "engine/sockets.h"
 #include "snmp/exchange.h"
 
 namespace {
 
-// A socket is known to epoll as its group times SOCKETS_PER_GROUP plus its kind.
+// A socket is known to epoll as its group times SOCKETS_PER_GROUP plus its kind,
+// the wake by a key no socket has.
 enum { SOCKETS_PER_GROUP = 1 + SNMP_PROBE_KINDS };
+const uint32_t WAKE_KEY = ~0u;
 
 struct ThreadSockets {
     UdpSocket sockets[ENGINE_GROUP_LIMIT][SOCKETS_PER_GROUP];
     int groupCount;
     int pollDescriptor;
-    epoll_event ready[ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP];
+    // Opened with the thread's first groups and kept, so that a wake that
+    // comes late never meets a descriptor closed or taken by another file.
+    bool wakeOpen;
+    int wakeDescriptor;
+    epoll_event ready[ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP + 1];
 };
 
 ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
@@ -49,13 +58,23 @@ void receive(int thread, uint32_t key, bool reported, uint8_t* datagram, EngineA
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+int engineOpenGroups(int thread, int wanted, int, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
     t.groupCount = 0;
     t.pollDescriptor = epoll_create1(EPOLL_CLOEXEC);
-    if (t.pollDescriptor < 0) {
+    if (!t.wakeOpen) {
+        t.wakeDescriptor = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        t.wakeOpen = t.wakeDescriptor >= 0;
+    }
+    epoll_event wake;
+    std::memset(&wake, 0, sizeof wake);
+    wake.events = EPOLLIN;
+    wake.data.u32 = WAKE_KEY;
+    if (t.pollDescriptor < 0 || !t.wakeOpen ||
+        epoll_ctl(t.pollDescriptor, EPOLL_CTL_ADD, t.wakeDescriptor, &wake) != 0) {
         failure = UDP_FAILED;
         systemError = errno;
+        engineCloseGroups(thread);
         return 0;
     }
     // As many as wanted, as far as the system lets the process open sockets.
@@ -102,15 +121,35 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 
 void engineQuestionEnded(int, int32_t) {}
 
-void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
-    if (t.pollDescriptor < 0) return;
+    if (t.pollDescriptor < 0) {
+        // Nothing to wait on and nothing to wake it: a short sleep instead.
+        const timespec pause = {0, left >= 0 && left < UNWAKEABLE_PAUSE ? static_cast<long>(left) * 1000
+                                                                          : UNWAKEABLE_PAUSE * 1000L};
+        nanosleep(&pause, nullptr);
+        return true;
+    }
     timespec wait;
     wait.tv_sec = left < 0 ? 0 : static_cast<time_t>(left / 1000000);
     wait.tv_nsec = left < 0 ? 0 : static_cast<long>(left % 1000000) * 1000;
-    const int ready = epoll_pwait2(t.pollDescriptor, t.ready, ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP,
+    const int ready = epoll_pwait2(t.pollDescriptor, t.ready, ENGINE_GROUP_LIMIT * SOCKETS_PER_GROUP + 1,
                                    left < 0 ? nullptr : &wait, nullptr);
-    for (int i = 0; i < ready; ++i) receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, datagram, handler);
+    bool woken = false;
+    for (int i = 0; i < ready; ++i) {
+        if (t.ready[i].data.u32 == WAKE_KEY) {
+            eventfd_t wakes;
+            woken = eventfd_read(t.wakeDescriptor, &wakes) == 0;
+            continue;
+        }
+        receive(thread, t.ready[i].data.u32, (t.ready[i].events & EPOLLERR) != 0, datagram, handler);
+    }
+    return woken;
+}
+
+void engineWake(int thread) {
+    const ThreadSockets& t = threadSockets[thread];
+    if (t.wakeOpen) eventfd_write(t.wakeDescriptor, 1);
 }
 
 int64_t engineNextLook(int) { return 0; }

@@ -3,7 +3,9 @@
 // its own, as in a single check, kept for all its attempts; the groups hold
 // the probes' sockets only. WSAPoll waits for all of them; it is not woken by
 // such an error, so each waiting socket's error is looked at as udpReceive
-// does, a few times after the send (udpRefusalLookMilliseconds).
+// does, a few times after the send (udpRefusalLookMilliseconds) and once more
+// as its wait ends, so that a refusal that comes later is still one. A socket
+// connected to itself on loopback wakes the wait.
 #include <winsock2.h>
 
 #include <cstring>
@@ -13,10 +15,13 @@
 
 namespace {
 
-// The poll set holds the groups' sockets first, then those of the checks in
-// flight, kept dense. A check's own socket is known as OWN_SOCKET_KEYS plus
-// its index.
-enum { OWN_SOCKET_KEYS = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS };
+// The poll set holds the wake and the groups' sockets first, then those of the
+// checks in flight, kept dense. A check's own socket is known as
+// OWN_SOCKET_KEYS plus its index.
+enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_KEY + 1 };
+
+// The looks after a send: udpReceive's, then the wait's end.
+enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
 
 // A check's own socket, and its place among the looks.
 struct OwnSocket {
@@ -32,14 +37,19 @@ struct OwnSocket {
 OwnSocket own[ENGINE_CHECK_LIMIT];
 
 struct ThreadSockets {
+    // Opened with the thread's first groups and kept, so that a wake that
+    // comes late never meets a socket closed or taken by another.
+    bool wakeOpen;
+    UdpSocket wake;
     UdpSocket groups[ENGINE_GROUP_LIMIT][SNMP_PROBE_KINDS];
     int groupCount;
     WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
     int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
     int pollCount;
     // The looks of each stage come in the order of the sends: a list each.
-    int32_t looksFirst[UDP_REFUSAL_LOOKS];
-    int32_t looksLast[UDP_REFUSAL_LOOKS];
+    int32_t looksFirst[LOOKS];
+    int32_t looksLast[LOOKS];
+    int waitMilliseconds;     // each attempt's, the time of the last look
 };
 
 ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
@@ -63,8 +73,21 @@ void unwatch(ThreadSockets& t, int32_t flight) {
     own[t.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
 }
 
-int64_t lookDue(int32_t flight, int stage) {
-    return own[flight].sentAt + static_cast<int64_t>(udpRefusalLookMilliseconds[stage]) * 1000;
+int lookMilliseconds(const ThreadSockets& t, int stage) {
+    return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : t.waitMilliseconds;
+}
+
+// The look after `stage` (-1: the first), past those the wait does not
+// reach; LOOKS when none is left.
+int nextLook(const ThreadSockets& t, int stage) {
+    if (stage == LOOKS - 1) return LOOKS;
+    do ++stage;
+    while (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds);
+    return stage;
+}
+
+int64_t lookDue(const ThreadSockets& t, int32_t flight, int stage) {
+    return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
 }
 
 void appendLook(ThreadSockets& t, int32_t flight, int stage) {
@@ -134,15 +157,43 @@ void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandl
     }
 }
 
+// A socket that only it can send to: bound to loopback, connected to itself.
+int openWake(UdpSocket& wake) {
+    wake = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (wake == INVALID_SOCKET) return UDP_FAILED;
+    sockaddr_in self;
+    std::memset(&self, 0, sizeof self);
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof self;
+    u_long nonBlocking = 1;
+    if (bind(wake, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
+        getsockname(wake, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+        connect(wake, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0 ||
+        ioctlsocket(wake, FIONBIO, &nonBlocking) != 0) {
+        closesocket(wake);
+        wake = INVALID_SOCKET;
+        return UDP_FAILED;
+    }
+    return 0;
+}
+
+// Reads every wake that came.
+void drainWake(UdpSocket wake) {
+    char octet;
+    while (recv(wake, &octet, 1, 0) >= 0) {
+    }
+}
+
 // The looks due: a socket with an error ends its attempt.
 void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     const int64_t now = udpNowMicroseconds();
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
-        while (t.looksFirst[stage] >= 0 && lookDue(t.looksFirst[stage], stage) <= now) {
+    for (int stage = 0; stage < LOOKS; ++stage) {
+        while (t.looksFirst[stage] >= 0 && lookDue(t, t.looksFirst[stage], stage) <= now) {
             const int32_t flight = t.looksFirst[stage];
             removeLook(t, flight);
-            if (stage + 1 < UDP_REFUSAL_LOOKS) appendLook(t, flight, stage + 1);
+            if (nextLook(t, stage) < LOOKS) appendLook(t, flight, nextLook(t, stage));
             receiveOwn(thread, flight, datagram, handler);
         }
     }
@@ -150,11 +201,19 @@ void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int& failure, int& systemError) {
+int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError) {
     ThreadSockets& t = threadSockets[thread];
+    t.waitMilliseconds = waitMilliseconds;
     t.groupCount = 0;
     t.pollCount = 0;
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    for (int stage = 0; stage < LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    if (!t.wakeOpen) t.wakeOpen = openWake(t.wake) == 0;
+    if (!t.wakeOpen) {
+        failure = UDP_FAILED;
+        systemError = udpSystemError();
+        return 0;
+    }
+    watch(t, WAKE_KEY, t.wake);
     while (t.groupCount < wanted) {
         UdpSocket* group = t.groups[t.groupCount];
         const int opened = udpOpenSharedGroup(group, SNMP_PROBE_KINDS);
@@ -196,7 +255,7 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
     if (sent != 1) return sent;
     removeLook(t, flight);
     s.sentAt = udpNowMicroseconds();
-    appendLook(t, flight, 0);
+    appendLook(t, flight, nextLook(t, -1));
     return 1;
 }
 
@@ -215,35 +274,48 @@ void engineQuestionEnded(int thread, int32_t flight) {
     s.open = false;
 }
 
-void engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
+bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     lookWhenDue(thread, datagram, handler);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
-        if (milliseconds != 0) Sleep(milliseconds < 0 ? 1000 : static_cast<DWORD>(milliseconds));
-        return;
+        // Nothing to wait on and nothing to wake it: a short sleep instead.
+        const int pause = UNWAKEABLE_PAUSE / 1000;
+        Sleep(milliseconds >= 0 && milliseconds < pause ? static_cast<DWORD>(milliseconds) : pause);
+        return true;
     }
     const int ready = WSAPoll(t.pollSet, static_cast<ULONG>(t.pollCount), milliseconds);
-    if (ready <= 0) return;
+    if (ready <= 0) return false;
+    bool woken = false;
     // Backwards: a socket closed on the way moves the last one into its place.
     for (int place = t.pollCount - 1; place >= 0; --place) {
         if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
         t.pollSet[place].revents = 0;
         const int32_t key = t.pollKey[place];
-        if (key >= OWN_SOCKET_KEYS) {
+        if (key == WAKE_KEY) {
+            drainWake(t.wake);
+            woken = true;
+        } else if (key >= OWN_SOCKET_KEYS) {
             receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
         } else {
             receiveProbe(thread, key, datagram, handler);
         }
     }
+    return woken;
+}
+
+void engineWake(int thread) {
+    const ThreadSockets& t = threadSockets[thread];
+    const char octet = 1;
+    if (t.wakeOpen) send(t.wake, &octet, 1, 0);
 }
 
 int64_t engineNextLook(int thread) {
     ThreadSockets& t = threadSockets[thread];
     int64_t soonest = 0;
-    for (int stage = 0; stage < UDP_REFUSAL_LOOKS; ++stage) {
+    for (int stage = 0; stage < LOOKS; ++stage) {
         if (t.looksFirst[stage] < 0) continue;
-        const int64_t due = lookDue(t.looksFirst[stage], stage);
+        const int64_t due = lookDue(t, t.looksFirst[stage], stage);
         if (soonest == 0 || due < soonest) soonest = due;
     }
     return soonest;

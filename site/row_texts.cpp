@@ -2,6 +2,7 @@
 
 #include "check/advice.h"
 #include "check/check_results.h"
+#include "check/makers.h"
 #include "check/texts.h"
 #include "site/site_run.h"
 #include "ui/failure_text.h"
@@ -33,7 +34,28 @@ void addressText(uint32_t index, char* text, int capacity) {
     char asked[DOTTED_CAPACITY];
     formatDotted(checked->record.askedAddress, asked);
     const DWORD_PTR values[] = {reinterpret_cast<DWORD_PTR>(given), reinterpret_cast<DWORD_PTR>(asked)};
-    formatString(IDS_SITE_ASKED_AT, values, text, capacity);
+    formatString(IDS_SITE_WITH_DETAIL, values, text, capacity);
+}
+
+// The list's label, known from the start, whether checked or not.
+void labelText(uint32_t index, char* text, int capacity) {
+    CheckedAddress given;
+    sweepNotChecked(siteSweep(), index, given);
+    if (given.label != nullptr) typedToWindowText(given.label, text, capacity);
+}
+
+// "Kyocera (1347)", or the number alone for a maker not known here.
+void makerText(const CheckRecord& record, char* text, int capacity) {
+    if (!record.enterpriseKnown) return;
+    char number[16];
+    wsprintfA(number, "%d", static_cast<int>(record.enterpriseNumber));
+    const Maker* maker = findMaker(record.enterpriseNumber);
+    if (maker == nullptr) {
+        lstrcpynA(text, number, capacity);
+        return;
+    }
+    const DWORD_PTR values[] = {reinterpret_cast<DWORD_PTR>(maker->name), reinterpret_cast<DWORD_PTR>(number)};
+    formatString(IDS_SITE_WITH_DETAIL, values, text, capacity);
 }
 
 void resultText(uint32_t index, char* text, int capacity) {
@@ -74,13 +96,12 @@ void rowText(uint32_t index, SiteColumn column, char* text, int capacity) {
     text[0] = 0;
     if (column == COLUMN_ADDRESS) return addressText(index, text, capacity);
     if (column == COLUMN_RESULT) return resultText(index, text, capacity);
+    if (column == COLUMN_LABEL) return labelText(index, text, capacity);
     const CheckedAddress* checked = rowResult(index);
     if (checked == nullptr) return;
     const CheckRecord& record = checked->record;
     switch (column) {
-        case COLUMN_MAKER:
-            if (record.enterpriseKnown) wsprintfA(text, "%d", static_cast<int>(record.enterpriseNumber));
-            return;
+        case COLUMN_MAKER: makerText(record, text, capacity); return;
         case COLUMN_NAME: lstrcpynA(text, record.name, capacity); return;
         case COLUMN_SERIAL: lstrcpynA(text, record.serial, capacity); return;
         case COLUMN_FINDING:

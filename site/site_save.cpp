@@ -40,14 +40,19 @@ bool writeResultsFile(const char* path, const ReportSettings& settings) {
     SummaryCounts counts = {};
     uint32_t leftOut = 0;
     writeReportStart(out, settings, run.total);
+    // An address not checked to the end has a row that says so, as the
+    // console's after Ctrl-C, so that rows and addresses match.
     for (uint32_t index = 0; index < run.total; ++index) {
         const CheckedAddress* checked = run.results[index];
-        if (checked == nullptr) {
-            ++leftOut;
+        if (checked != nullptr) {
+            writeReport(out, settings, *checked);
+            countForSummary(counts, *checked);
             continue;
         }
-        writeReport(out, settings, *checked);
-        countForSummary(counts, *checked);
+        CheckedAddress notChecked;
+        sweepNotChecked(siteSweep(), index, notChecked);
+        writeReport(out, settings, notChecked);
+        ++leftOut;
     }
     writeReportEnd(out, settings, counts, run.total, leftOut);
     const bool written = std::ferror(out) == 0;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "check/address_text.h"
 #include "check/texts.h"
 #include "site/address_input.h"
 #include "site/network_search.h"
@@ -31,10 +32,13 @@ enum {
     FILTER_CAPACITY = 256,
     // Below this an estimate reads in seconds, above it in minutes.
     SECONDS_SHOWN = 120,
+    TITLE_CHARACTERS = 256,
 };
 
-// The run's own settings, for the files it saves: the fields may change meanwhile.
+// The run's own settings and title, for the files it saves: the fields may
+// change meanwhile.
 ReportSettings runReport;
+char runTitle[3 * TITLE_CHARACTERS];
 bool searching;
 // The indexes of results as they are taken, and of the rows to copy.
 uint32_t indexes[ADDRESS_LIMIT];
@@ -115,6 +119,17 @@ void takeResults(HWND window) {
     }
 }
 
+// The title as typed, in UTF-8 as the writers take it; nullptr when there is none.
+const char* readTitle(HWND window) {
+    wchar_t wide[TITLE_CHARACTERS];
+    GetDlgItemTextW(window, IDC_SITE_TITLE, wide, TITLE_CHARACTERS);
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, runTitle, sizeof runTitle, nullptr, nullptr) == 0) runTitle[0] = 0;
+    size_t length;
+    char* start = const_cast<char*>(skipBlanksAround(runTitle, length));
+    start[length] = 0;
+    return length > 0 ? start : nullptr;
+}
+
 void startCheck(HWND window) {
     const SiteRun& run = siteRun();
     if (run.threadsRunning || searching) return;
@@ -134,6 +149,7 @@ void startCheck(HWND window) {
     runReport.attempts = settings.attempts;
     runReport.timeoutMilliseconds = settings.timeoutMilliseconds;
     runReport.communityCount = settings.communityCount > 0 ? settings.communityCount : 1;
+    runReport.title = readTitle(window);
     resetTable(table(window), run.total);
     SendDlgItemMessageA(window, IDC_SITE_PROGRESS, PBM_SETRANGE32, 0, run.total);
     SetTimer(window, PROGRESS_TIMER, PROGRESS_MILLISECONDS, nullptr);

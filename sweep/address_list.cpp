@@ -102,7 +102,7 @@ AddressSpan blockMembers(uint32_t address, int prefix) {
     return span;
 }
 
-AddressProblem addAddressArgument(AddressList& list, const char* given, bool copy) {
+AddressProblem addAddressArgument(AddressList& list, const char* given, bool copy, const char* label) {
     size_t length;
     const char* text = skipBlanksAround(given, length);
     char trimmed[ADDRESS_TEXT_CAPACITY];
@@ -118,7 +118,7 @@ AddressProblem addAddressArgument(AddressList& list, const char* given, bool cop
     if (problem != ADDRESS_FINE) return problem;
     if (entry.prefix != 0 && list.blocksAsPlaces) {
         const uint32_t hosts = static_cast<uint32_t>((uint64_t{1} << (32 - entry.prefix)) - 1);
-        entry = {nullptr, entry.first & ~hosts, 0, PLACE_BLOCK, entry.prefix};
+        entry = {nullptr, entry.first & ~hosts, 0, PLACE_BLOCK, entry.prefix, nullptr};
     }
     // Places hold no addresses, so they are counted as entries too.
     if (entry.count > ADDRESS_LIMIT - list.total || list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
@@ -127,22 +127,49 @@ AddressProblem addAddressArgument(AddressList& list, const char* given, bool cop
         std::strcpy(kept, text);
         entry.text = kept;
     }
+    entry.label = nullptr;
+    if (label != nullptr && label[0] != 0) {
+        char* kept = list.copiedLabels[list.labelCount++];
+        size_t labelLength = std::strlen(label);
+        if (labelLength >= LABEL_CAPACITY) {
+            // Cut before a whole character, never inside one.
+            labelLength = LABEL_CAPACITY - 1;
+            while (labelLength > 0 && (static_cast<unsigned char>(label[labelLength]) & 0xC0) == 0x80) --labelLength;
+        }
+        std::memcpy(kept, label, labelLength);
+        kept[labelLength] = 0;
+        entry.label = kept;
+    }
     list.entries[list.entryCount++] = entry;
     list.total += entry.count;
     return ADDRESS_FINE;
+}
+
+bool namesAddresses(const char* given) {
+    size_t length;
+    const char* text = skipBlanksAround(given, length);
+    char trimmed[ADDRESS_TEXT_CAPACITY];
+    if (length >= sizeof trimmed) return false;
+    std::memcpy(trimmed, text, length);
+    trimmed[length] = 0;
+    AddressEntry entry;
+    uint32_t address, stray;
+    return readArgument(trimmed, entry, stray) == ADDRESS_FINE &&
+           (entry.text == nullptr || readAddressText(trimmed, address) == ADDRESS_TEXT_DOTTED);
 }
 
 void clearAddressList(AddressList& list) {
     list.entryCount = 0;
     list.total = 0;
     list.copiedCount = 0;
+    list.labelCount = 0;
     list.strayCharacter = 0;
     list.blocksAsPlaces = false;
 }
 
 AddressProblem addAddressPlace(AddressList& list, AddressPlace place) {
     if (list.entryCount == ADDRESS_LIMIT) return ADDRESS_OVER_LIMIT;
-    list.entries[list.entryCount++] = {nullptr, 0, 0, place, 0};
+    list.entries[list.entryCount++] = {nullptr, 0, 0, place, 0, nullptr};
     return ADDRESS_FINE;
 }
 

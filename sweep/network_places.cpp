@@ -61,7 +61,7 @@ bool place(uint32_t address) {
         return true;
     }
     if (filledCount == ADDRESS_LIMIT) return false;
-    filled[filledCount++] = {nullptr, address, 1, PLACE_NONE, 0};
+    filled[filledCount++] = {nullptr, address, 1, PLACE_NONE, 0, nullptr};
     spanOpen = true;
     return true;
 }

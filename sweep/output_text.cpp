@@ -12,20 +12,13 @@ namespace {
 // characters) goes to the console in one write.
 enum { OUTPUT_CAPACITY = 1536 };
 
-// 0x80..0x9F of code page 1252; 0 where the code page leaves a hole.
-const uint16_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 // One text on its way out: UTF-16 for a Windows console, UTF-8 otherwise.
 // The octets end the object, with no padding after them, so that
 // AddressSanitizer sees a character written past them.
 struct Output {
     int count;
     bool console;
+    signed char terminal;  // a person reads it (1) or not (0); -1 until a control character asks
     std::FILE* stream;
     uint16_t units[OUTPUT_CAPACITY];
     char octets[OUTPUT_CAPACITY];
@@ -36,6 +29,7 @@ void beginOutput(Output& out, std::FILE* stream) {
     out.stream = stream;
     out.count = 0;
     out.console = isWindowsConsole(stream);
+    out.terminal = -1;
     // What printf left in the stream's buffer goes first.
     if (out.console) std::fflush(stream);
 }
@@ -66,16 +60,23 @@ void put(Output& out, uint32_t codePoint) {
 
 void putEscaped(Output& out, uint8_t octet, TextStyle style) {
     static const char digits[] = "0123456789ABCDEF";
-    put(out, '\\');
-    if (style == TEXT_JSON) {
-        put(out, 'u');
-        put(out, '0');
-        put(out, '0');
-    } else {
+    if (style == TEXT_HTML) {
+        put(out, '&');
+        put(out, '#');
         put(out, 'x');
+    } else {
+        put(out, '\\');
+        if (style == TEXT_JSON) {
+            put(out, 'u');
+            put(out, '0');
+            put(out, '0');
+        } else {
+            put(out, 'x');
+        }
     }
     put(out, static_cast<uint8_t>(digits[octet >> 4]));
     put(out, static_cast<uint8_t>(digits[octet & 0x0F]));
+    if (style == TEXT_HTML) put(out, ';');
 }
 
 // A printable character, with what its place in the format asks of it.
@@ -93,13 +94,27 @@ void putCharacter(Output& out, uint32_t codePoint, TextStyle style) {
         }
     }
     if (style == TEXT_CSV_QUOTED && codePoint == '"') put(out, '"');
-    if ((style == TEXT_JSON && codePoint == '"') || codePoint == '\\') put(out, '\\');
+    if (codePoint == '\\' && (style == TEXT_TSV || style == TEXT_JSON)) put(out, '\\');
+    if (style == TEXT_JSON && codePoint == '"') put(out, '\\');
     put(out, codePoint);
 }
 
-// No C0 or C1 control character, no DEL, and not 0 (a hole in code page 1252).
+// No C0 or C1 control character, no DEL, and not 0.
 bool isPrintable(uint32_t codePoint) {
     return codePoint >= 0x20 && (codePoint < 0x7F || codePoint >= 0xA0);
+}
+
+// A character that is no printable one: CSV carries it as it is, unless a
+// terminal would take it as a command; the others escape it, each in its own way.
+void putControl(Output& out, uint32_t codePoint, TextStyle style) {
+    if (style == TEXT_CSV || style == TEXT_CSV_QUOTED) {
+        if (out.terminal < 0) out.terminal = isTerminal(out.stream) ? 1 : 0;
+        if (out.terminal == 0) {
+            put(out, codePoint);
+            return;
+        }
+    }
+    putEscaped(out, static_cast<uint8_t>(codePoint), style);
 }
 
 }  // namespace
@@ -108,12 +123,13 @@ void writeConsoleText(std::FILE* stream, const char* cp1252, TextStyle style) {
     Output out;
     beginOutput(out, stream);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252); *p; ++p) {
-        uint32_t codePoint = *p;
-        if (codePoint >= 0x80 && codePoint < 0xA0) codePoint = cp1252High[codePoint - 0x80];
+        const uint32_t codePoint = cp1252CodePoint(*p);
         if (isPrintable(codePoint)) {
             putCharacter(out, codePoint, style);
         } else {
-            putEscaped(out, *p, style);
+            // A control, or an octet the code page leaves empty: its octet, as
+            // the dialog's clipboard holds it.
+            putControl(out, *p, style);
         }
     }
     flushOutput(out);
@@ -128,10 +144,18 @@ void writeTypedText(std::FILE* stream, const char* typed, TextStyle style) {
         int length = decodeUtf8(p, codePoint);
         if (length > 0 && isPrintable(codePoint)) {
             putCharacter(out, codePoint, style);
-            p += length;
+        } else if (length > 0 && (style == TEXT_CSV || style == TEXT_CSV_QUOTED || style == TEXT_JSON ||
+                                  style == TEXT_HTML)) {
+            // A control character: JSON and HTML escape the character, CSV carries it.
+            putControl(out, codePoint, style);
         } else {
-            putEscaped(out, *p++, style);
+            // The text format and TSV say each octet. No UTF-8 at all: no format
+            // can carry the octet, so it is said as TSV says it (JSON has only
+            // its own escape).
+            if (length == 0) length = 1;
+            for (int i = 0; i < length; ++i) putEscaped(out, p[i], style == TEXT_JSON ? TEXT_JSON : TEXT_TSV);
         }
+        p += length;
     }
     flushOutput(out);
 }

@@ -1,18 +1,77 @@
 #include "sweep/progress.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "check/check_steps.h"
+#include "engine/pacing.h"
 
 namespace {
 
 enum : int64_t { NEVER = INT64_MAX };
 enum { REPLAY_ROOM = 65536 };  // a run's addresses at most
+// Sends of a silent check at most: every attempt with every community.
+enum { PLAN_SENDS = 256 };
 
-// A wait of the replay: when it ends, which attempt of the check it follows
-// (counted over all communities), and when the check really ended, if it has.
+// What a check that stays silent sends, in order, each send followed by a
+// wait: the datagrams of each (an attempt, and the probes that go with it).
+struct SilentPlan {
+    int sends;
+    uint8_t datagrams[PLAN_SENDS];
+    int64_t wait;
+};
+
+// The check's own steps and exchange, run with the run's settings (untraced)
+// on a clock of the replay's with no datagram ever coming, tell what a silent
+// check sends.
+SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
+    SilentPlan plan;
+    plan.sends = 0;
+    plan.wait = 0;
+    SnmpSettings settings = runSettings;
+    settings.tracer = SnmpTracer{};
+    CheckRecord record{};
+    SnmpReply reply{};
+    CheckSteps steps;
+    beginCheckSteps(steps, 0, record);
+    int64_t clock = 1;
+    while (steps.question != 0 && plan.sends < PLAN_SENDS) {
+        SnmpQuestion question;
+        checkNextRequest(steps, settings, question);
+        SnmpExchange x;
+        int probes = 0;
+        for (SnmpExchangeStep step = snmpExchangeBegin(x, question); step != SNMP_EXCHANGE_END;) {
+            if (step == SNMP_EXCHANGE_SEND) {
+                if (plan.sends == PLAN_SENDS) break;
+                plan.datagrams[plan.sends++] = static_cast<uint8_t>(1 + probes);
+                probes = 0;
+                step = snmpExchangeSent(x, clock);
+            } else if (step == SNMP_EXCHANGE_WAIT) {
+                plan.wait = x.deadline - clock;
+                clock = x.deadline;
+                step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+            } else {
+                for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+                    uint8_t probe[SNMP_PROBE_SIZE];
+                    if (!snmpExchangeProbeDue(x, which) || snmpExchangeProbe(x, which, probe) == 0) continue;
+                    snmpExchangeProbeSent(x, which);
+                    ++probes;
+                }
+                step = snmpExchangeProbesSent(x, clock);
+            }
+        }
+        if (x.step != SNMP_EXCHANGE_END) break;
+        takeAnswer(steps, settings, x.result, snmpExchangeNote(x, reply), reply.store);
+    }
+    return plan;
+}
+
+// A wait of the replay: when it ends, which send of the plan it follows, and
+// when the check really ended, if it has.
 struct ReplayWait {
     int64_t deadline;
     int64_t ended;
-    int attempt;
+    int send;
 };
 
 // The replay, in microseconds. Every wait has the same length, so the waits
@@ -26,21 +85,36 @@ struct Replay {
     int64_t quickEnds[REPLAY_ROOM];
     uint32_t firstQuick;
     uint32_t quickCount;
-    int64_t turn;      // between two datagrams at the rate
-    int64_t sendable;  // when the pace lets the next datagram go
+    Pace pace;
+    bool paced;
 };
 
 Replay replay;
 
-// When `datagrams` due at `at` go, after those before them.
-int64_t sendInTurn(int64_t at, int datagrams) {
-    if (at < replay.sendable) at = replay.sendable;
-    replay.sendable = at + datagrams * replay.turn;
-    return at;
+// When a datagram due at `due` may go by the pace: then, or when it has credit.
+int64_t turnAt(int64_t due) {
+    if (!replay.paced) return due;
+    Pace pace = replay.pace;
+    pace.backlogged = false;
+    if (due > pace.time) paceRefill(pace, due);
+    if (paceAllows(pace)) return due > pace.time ? due : pace.time;
+    return paceNextAt(pace);
 }
 
-void appendWait(int64_t deadline, int64_t ended, int attempt) {
-    replay.waits[(replay.firstWait + replay.waitCount++) % REPLAY_ROOM] = {deadline, ended, attempt};
+// `datagrams` go at `at`, a turn of the pace's; a datagram that went later
+// than it was due (`due`) waited in its queue meanwhile.
+void takeTurn(int64_t due, int64_t at, int datagrams) {
+    if (!replay.paced) return;
+    Pace& pace = replay.pace;
+    pace.backlogged = false;
+    if (due > pace.time) paceRefill(pace, due);
+    pace.backlogged = true;
+    if (at > pace.time) paceRefill(pace, at);
+    paceTake(pace, datagrams);
+}
+
+void appendWait(int64_t deadline, int64_t ended, int send) {
+    replay.waits[(replay.firstWait + replay.waitCount++) % REPLAY_ROOM] = {deadline, ended, send};
 }
 
 ReplayWait takeWait() {
@@ -50,73 +124,84 @@ ReplayWait takeWait() {
     return wait;
 }
 
-int64_t microseconds(uint64_t milliseconds) { return static_cast<int64_t>(milliseconds) * 1000; }
+int64_t microseconds(uint32_t milliseconds) { return static_cast<int64_t>(milliseconds) * 1000; }
+
+// Ended within its first wait.
+bool isQuick(const CheckTimes& check, const SilentPlan& plan) {
+    return check.ended != CHECK_IN_FLIGHT && microseconds(check.ended - check.started) < plan.wait;
+}
 
 }  // namespace
 
-int64_t estimateTimeLeft(const ProgressSchedule& s, uint64_t nowMilliseconds) {
+int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
     if (s.begun == 0) return -1;
+    const SilentPlan plan = planSilentCheck(*s.settings);
+    if (plan.sends == 0) return 0;
     const int64_t now = microseconds(nowMilliseconds);
-    const int64_t wait = microseconds(static_cast<uint64_t>(s.timeoutMilliseconds));
-    const int lastAttempt = s.attempts * s.communities - 1;
 
     uint32_t inFlight = 0, quick = 0;
-    int64_t quickTime = 0;
+    int64_t quickTime = 0, quickPaced = 0;
     for (uint32_t i = 0; i < s.begun; ++i) {
         const CheckTimes& check = s.checks[i];
         if (check.ended == CHECK_IN_FLIGHT) {
             ++inFlight;
-        } else if (microseconds(check.ended - check.started) < wait) {
+        } else if (isQuick(check, plan)) {
             ++quick;
             quickTime += microseconds(check.ended - check.started);
+            quickPaced += check.paced;
         }
     }
     const int64_t quickLength = quick > 0 ? quickTime / quick : 0;
+    const int quickDatagrams = quick > 0 ? static_cast<int>((quickPaced + quick / 2) / quick) : 0;
     // Of every `begun` checks to come, `begun - quick` are silent.
     uint32_t share = 0;
 
     replay.firstWait = replay.waitCount = replay.firstQuick = replay.quickCount = 0;
-    replay.turn = s.rate > 0 ? 1000000 / s.rate : 0;
-    replay.sendable = 0;
+    replay.paced = s.rate > 0;
+    if (replay.paced) paceStart(replay.pace, s.rate, microseconds(s.checks[0].started));
     int places = s.jobs - static_cast<int>(inFlight);
     uint32_t waiting = s.waiting;
     uint32_t next = 0;  // the next check begun to replay
     int64_t end = now;
     int64_t clock = now;  // the replay's, from now on
+    const int last = plan.sends - 1;
     for (;;) {
         // What comes next: a check that began, the first wait to end (the
-        // check's next attempt then waits for its turn), a quick check's end,
+        // check's next send then waits for its turn), a quick check's end,
         // or a check to come when none of those is due before it.
         const int64_t begins = next < s.begun ? microseconds(s.checks[next].started) : NEVER;
         int64_t waitOver = NEVER;
         if (replay.waitCount > 0) {
             const ReplayWait& w = replay.waits[replay.firstWait];
-            const bool over = w.ended <= w.deadline || w.attempt == lastAttempt;
-            waitOver = over || w.deadline > replay.sendable ? w.deadline : replay.sendable;
+            const bool over = w.ended <= w.deadline || w.send == last;
+            waitOver = over ? w.deadline : turnAt(w.deadline);
         }
         const int64_t quickOver = replay.quickCount > 0 ? replay.quickEnds[replay.firstQuick] : NEVER;
-        int64_t comes = NEVER;
-        if (waiting > 0 && places > 0) comes = std::max(replay.sendable, clock);
+        const int64_t comes = waiting > 0 && places > 0 ? turnAt(clock) : NEVER;
         const int64_t soonest = std::min(std::min(begins, waitOver), std::min(quickOver, comes));
         if (soonest == NEVER) break;
         if (soonest > clock) clock = soonest;
         if (begins == soonest) {
             const CheckTimes& check = s.checks[next++];
             const int64_t ended = check.ended == CHECK_IN_FLIGHT ? NEVER : microseconds(check.ended);
-            // It went then, whatever the replay has waiting.
-            sendInTurn(begins, 1);
-            appendWait(begins + wait, ended, 0);
+            // It went then, whatever the replay has waiting; a quick one took
+            // its turns then too, as its later attempts go before any check to come.
+            if (isQuick(check, plan)) {
+                takeTurn(begins, begins, static_cast<int>(check.paced));
+                continue;
+            }
+            takeTurn(begins, begins, plan.datagrams[0]);
+            appendWait(begins + plan.wait, ended, 0);
         } else if (waitOver == soonest) {
             const ReplayWait w = takeWait();
             if (w.ended <= w.deadline) continue;  // it ended before: nothing more
-            if (w.attempt == lastAttempt) {
+            if (w.send == last) {
                 if (w.deadline > end) end = w.deadline;
                 if (w.ended == NEVER) ++places;
                 continue;
             }
-            const int attempt = w.attempt + 1;
-            const int datagrams = attempt % s.attempts == 1 ? 1 + s.probes : 1;
-            appendWait(sendInTurn(waitOver, datagrams) + wait, w.ended, attempt);
+            takeTurn(w.deadline, waitOver, plan.datagrams[w.send + 1]);
+            appendWait(waitOver + plan.wait, w.ended, w.send + 1);
         } else if (quickOver == soonest) {
             replay.firstQuick = (replay.firstQuick + 1) % REPLAY_ROOM;
             --replay.quickCount;
@@ -125,13 +210,14 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint64_t nowMilliseconds) {
         } else {
             --waiting;
             --places;
-            const int64_t sent = sendInTurn(comes, 1);
             share += s.begun - quick;
             if (share >= s.begun) {
                 share -= s.begun;
-                appendWait(sent + wait, NEVER, 0);
+                takeTurn(clock, comes, plan.datagrams[0]);
+                appendWait(comes + plan.wait, NEVER, 0);
             } else {
-                replay.quickEnds[(replay.firstQuick + replay.quickCount++) % REPLAY_ROOM] = sent + quickLength;
+                takeTurn(clock, comes, quickDatagrams);
+                replay.quickEnds[(replay.firstQuick + replay.quickCount++) % REPLAY_ROOM] = comes + quickLength;
             }
         }
     }

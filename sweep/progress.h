@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "snmp/settings.h"
+
 struct ProgressCounts {
     uint32_t total;
     uint32_t checked;
@@ -12,33 +14,33 @@ struct ProgressCounts {
     int64_t leftMilliseconds;  // negative: no estimate yet
 };
 
-// When a check began and ended, in the sweep's milliseconds.
-enum : uint64_t { CHECK_IN_FLIGHT = ~uint64_t(0) };
+// When a check began and ended, in milliseconds from the run's start, and how
+// many of its datagrams waited for their turn at the rate (those to a
+// printer that had not answered yet: a refused check's every attempt, an
+// answering one's first question).
+enum : uint32_t { CHECK_IN_FLIGHT = ~uint32_t(0) };
 struct CheckTimes {
-    uint64_t started;
-    uint64_t ended;  // CHECK_IN_FLIGHT until it has
+    uint32_t started;
+    uint32_t ended;  // CHECK_IN_FLIGHT until it has
+    uint32_t paced;  // once it has ended
 };
 
 // What the sweep knows of its schedule. A check in flight is taken to stay
-// silent: question 1 asked with each community, `attempts` times each, a wait
-// of `timeoutMilliseconds` after each, `probes` datagrams more beside the
-// second attempt.
-// Each first question and each later attempt waits for its turn at `rate`
-// datagrams a second (0: no pace), a later attempt before a first question.
-// The checks to come are silent or quick in the share of those begun, quick
-// being those that ended within their first wait.
+// silent: it sends what the check's steps and exchange send when nothing
+// comes back (question 1 with each community, each attempt after a wait, the
+// probes), each first question and later attempt in its turn by the
+// engine's pace at `rate` datagrams a second (0: no pace), a later attempt
+// before a check to come. The checks to come are silent or quick in the share
+// of those begun, quick being those that ended within their first wait.
 struct ProgressSchedule {
+    const SnmpSettings* settings;  // the run's attempts, wait and communities
     const CheckTimes* checks;  // every check begun, in the order they began
     uint32_t begun;
     uint32_t waiting;          // not begun yet
     int jobs;                  // in flight at most
     int rate;
-    int attempts;
-    int timeoutMilliseconds;
-    int communities;
-    int probes;
 };
 
 // How long the rest of the run takes by that schedule, replayed from the
 // first check on; negative while no check has begun.
-int64_t estimateTimeLeft(const ProgressSchedule& schedule, uint64_t now);
+int64_t estimateTimeLeft(const ProgressSchedule& schedule, uint32_t now);

@@ -18,11 +18,11 @@ bool readsAsFormula(const char* text) {
            text[0] == '\r';
 }
 
-// RFC 4180: a field in quotes where it holds the separator or a quote; line
-// breaks never stand in one, as every control character is written escaped.
-// A printer's text that would run as a formula gets a leading ', which
-// spreadsheets read as "this is text". Where the separator is ';', as in the
-// locales that write a decimal comma, a measure is written with one.
+// RFC 4180: a field in quotes where it holds the separator, a quote or a line
+// break; every other character as it is, so that a cell holds what the
+// printer sent. A printer's text that would run as a formula gets a leading ',
+// which spreadsheets read as "this is text". Where the separator is ';', as in
+// the locales that write a decimal comma, a measure is written with one.
 void writeCsv(std::FILE* out, const Fields& f, char separator) {
     for (int i = 0; i < FIELDS; ++i) {
         const FieldRow& row = resultFields[i];
@@ -33,10 +33,10 @@ void writeCsv(std::FILE* out, const Fields& f, char separator) {
             for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, out);
             continue;
         }
-        const bool quoted = std::strchr(text, separator) != nullptr || std::strchr(text, '"') != nullptr;
+        const bool quoted = std::strchr(text, separator) != nullptr || std::strpbrk(text, "\"\r\n") != nullptr;
         if (quoted) std::fputc('"', out);
         if (row.kind == KIND_PRINTER && readsAsFormula(text)) std::fputc('\'', out);
-        writeField(out, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_PLAIN);
+        writeField(out, f, row, quoted ? TEXT_CSV_QUOTED : TEXT_CSV);
         if (quoted) std::fputc('"', out);
     }
     std::fputs(CR_LF_LINE_END, out);
@@ -63,7 +63,7 @@ void writeJson(std::FILE* out, const Fields& f) {
 void writeTsv(std::FILE* out, const Fields& f) {
     for (int i = 0; i < tsvColumnCount; ++i) {
         if (i > 0) std::fputc('\t', out);
-        writeField(out, f, resultFields[tsvColumns[i]], TEXT_PLAIN);
+        writeField(out, f, resultFields[tsvColumns[i]], TEXT_TSV);
     }
     std::fputc('\n', out);
 }
@@ -73,6 +73,11 @@ void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddr
     const CheckResultRow* row = findCheckResult(record.result);
     writeField(out, f, resultFields[FIELD_ADDRESS], TEXT_PLAIN);
     if (checked.hostName && record.asked) std::fprintf(out, " (%s)", f.text[FIELD_ASKED]);
+    if (checked.label != nullptr) {
+        std::fputs(" \"", out);
+        writeField(out, f, resultFields[FIELD_LABEL], TEXT_PLAIN);
+        std::fputc('"', out);
+    }
     std::fprintf(out, ": ");
     writeConsoleText(out, record.result == CHECK_OK ? TEXT_VERDICT_SUITABLE : TEXT_VERDICT_UNSUITABLE);
     // Which community answered, by its place: the community itself is a password.
@@ -91,7 +96,7 @@ void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddr
     std::fprintf(out, "\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
 }
 
-bool leftOut(OnlyRows only, const CheckedAddress& checked) {
+bool onlyLeavesOut(OnlyRows only, const CheckedAddress& checked) {
     switch (only) {
         case ONLY_SUITABLE: return checked.record.result != CHECK_OK;
         case ONLY_ANSWERING: return !checked.record.answered;
@@ -100,10 +105,16 @@ bool leftOut(OnlyRows only, const CheckedAddress& checked) {
     return false;
 }
 
-void writeTextSummary(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOutCount) {
+void writeTextSummary(std::FILE* out, const char* title, const SummaryCounts& counts, uint32_t total,
+                      uint32_t leftOutCount) {
     const unsigned checked = summaryChecked(counts);
     const unsigned suitable = summarySuitable(counts);
-    std::fprintf(out, "\n%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
+    std::fputc('\n', out);
+    if (title != nullptr) {
+        writeTypedText(out, title);
+        std::fputc('\n', out);
+    }
+    std::fprintf(out, "%u checked: %u suitable, %u not suitable\n", checked, suitable, checked - suitable);
     if (leftOutCount > 0) std::fprintf(out, "interrupted: %u of %u addresses left out\n", leftOutCount, total);
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         const CheckResultRow& row = checkResultRow(i);
@@ -147,9 +158,11 @@ void writeReportStart(std::FILE* out, const ReportSettings& settings, uint32_t t
 }
 
 void writeReport(std::FILE* out, const ReportSettings& settings, const CheckedAddress& checked) {
-    if (leftOut(settings.only, checked)) return;
+    // An address the run left out is written whatever `only` says, so that the
+    // output says it is not whole; the text format's summary says it instead.
+    if (checked.leftOut ? settings.format == FORMAT_TEXT : onlyLeavesOut(settings.only, checked)) return;
     Fields fields;
-    takeApart(checked, fields);
+    takeApart(checked, settings.title, fields);
     switch (settings.format) {
         case FORMAT_TEXT: writeText(out, settings, checked, fields); break;
         case FORMAT_TSV: writeTsv(out, fields); break;
@@ -161,7 +174,9 @@ void writeReport(std::FILE* out, const ReportSettings& settings, const CheckedAd
 
 void writeReportEnd(std::FILE* out, const ReportSettings& settings, const SummaryCounts& counts, uint32_t total,
                     uint32_t leftOutCount) {
-    if (settings.format == FORMAT_TEXT && total > 1) writeTextSummary(out, counts, total, leftOutCount);
+    // A title is for the summary: it asks for one even for a single address.
+    if (settings.format == FORMAT_TEXT && (total > 1 || settings.title != nullptr))
+        writeTextSummary(out, settings.title, counts, total, leftOutCount);
     if (settings.format == FORMAT_HTML) writePageEnd(out, counts, total, leftOutCount);
 }
 

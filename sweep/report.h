@@ -22,6 +22,7 @@ struct ReportSettings {
     int attempts;
     int timeoutMilliseconds;
     int communityCount;
+    const char* title;        // the customer, site or ticket (UTF-8, as typed); nullptr: none
 };
 
 // What the output begins with: a CSV's byte-order mark and header, TSV's

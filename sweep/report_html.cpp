@@ -32,12 +32,13 @@ const char STYLE[] =
     "body{font-family:sans-serif;font-size:10pt;color:#111;margin:1em}"
     "main{display:flex;flex-direction:column}#summary{order:1}#results{order:2}"
     "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1em 0 .3em}"
+    ".title{font-size:14pt;font-weight:bold;margin:0 0 .3em}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}"
     ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
     ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
-    "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}"
+    "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}tr.left-out{color:#666}"
     ".answer_ms{text-align:right}"
     ".interrupted{border:2px solid #b00;padding:4px;font-weight:bold}"
     "svg text{font-family:sans-serif;font-size:12px}"
@@ -109,6 +110,27 @@ void writeChart(std::FILE* out, const SummaryCounts& counts) {
     std::fputs("</svg>\n", out);
 }
 
+// "05.01.2026 um 14:03 Uhr (UTC+01:00)": the local time, and how far it is
+// from UTC, so that a page read elsewhere says when it was made.
+void formatWhen(char* when, size_t capacity) {
+    when[0] = 0;
+    const std::time_t now = std::time(nullptr);
+    const std::tm* found = std::localtime(&now);
+    if (found == nullptr) return;
+    const std::tm local = *found;
+    found = std::gmtime(&now);
+    if (found == nullptr) return;
+    const std::tm utc = *found;
+    // The days between them: at most one, across a year's end too.
+    const int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                  : local.tm_yday - utc.tm_yday;
+    const int minutes = days * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+    const int away = minutes < 0 ? -minutes : minutes;
+    const size_t length = std::strftime(when, capacity, "%d.%m.%Y um %H:%M Uhr", &local);
+    std::snprintf(when + length, capacity - length, " (UTC%c%02d:%02d)", minutes < 0 ? '-' : '+', away / 60,
+                  away % 60);
+}
+
 void writeTimeout(std::FILE* out, int milliseconds) {
     if (milliseconds % 1000 == 0) {
         std::fprintf(out, "%d", milliseconds / 1000);
@@ -124,14 +146,22 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
                "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                "style-src 'unsafe-inline'\">\n<title>",
                out);
+    if (settings.title != nullptr) {
+        writeTypedText(out, settings.title, TEXT_HTML);
+        std::fputs(" \xE2\x80\x93 ", out);
+    }
     say(out, TEXT_APP_TITLE);
     std::fprintf(out, "</title>\n<style>%s</style>\n</head>\n<body>\n<header>\n<h1>", STYLE);
     say(out, TEXT_APP_TITLE);
-    std::fputs("</h1>\n<p class=\"run\">", out);
-    char when[40];
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || std::strftime(when, sizeof when, "%d.%m.%Y um %H:%M Uhr", local) == 0) when[0] = 0;
+    std::fputs("</h1>\n", out);
+    if (settings.title != nullptr) {
+        std::fputs("<p class=\"title\">", out);
+        writeTypedText(out, settings.title, TEXT_HTML);
+        std::fputs("</p>\n", out);
+    }
+    std::fputs("<p class=\"run\">", out);
+    char when[64];
+    formatWhen(when, sizeof when);
     std::fprintf(out, "%u %s, ", total, total == 1 ? "Adresse" : "Adressen");
     say(out, "gepr\374ft am ");
     say(out, when);
@@ -152,7 +182,7 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
     say(out, "Alle Adressen");
     std::fputs("</h2>\n<table>\n<thead><tr>", out);
     static const char* const headings[] = {
-        "Adresse", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
+        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
         "Meldung", "Einzelheiten", "Antwortzeit (ms)",
     };
     for (const char* heading : headings) {
@@ -164,10 +194,23 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
 }
 
 void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& f) {
+    if (checked.leftOut) {
+        std::fputs("<tr class=\"left-out\">", out);
+        cell(out, f, FIELD_ADDRESS, "address");
+        cell(out, f, FIELD_LABEL, "label");
+        std::fputs("<td class=\"asked\"></td><td class=\"verdict\">", out);
+        say(out, "nicht gepr\374ft");
+        std::fputs("</td><td class=\"name\"></td><td class=\"serial\"></td><td class=\"enterprise\"></td>"
+                   "<td class=\"line\"></td><td class=\"message\"></td><td class=\"detail\"></td>"
+                   "<td class=\"answer_ms\"></td></tr>\n",
+                   out);
+        return;
+    }
     const CheckRecord& record = checked.record;
     const bool suitable = record.result == CHECK_OK;
     std::fprintf(out, "<tr class=\"%s\">", suitable ? "ok" : "fail");
     cell(out, f, FIELD_ADDRESS, "address");
+    cell(out, f, FIELD_LABEL, "label");
     cell(out, f, FIELD_ASKED, "asked");
     std::fprintf(out, "<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
                 suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
@@ -203,7 +246,7 @@ void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, u
         std::fprintf(out, "<p class=\"interrupted\">");
         say(out, "Abgebrochen: ");
         std::fprintf(out, "%u von %u Adressen ", leftOut, total);
-        say(out, "wurden nicht zu Ende gepr\374ft und fehlen in der Tabelle.");
+        say(out, "wurden nicht zu Ende gepr\374ft; die Tabelle f\374hrt sie als \204nicht gepr\374ft\223.");
         std::fputs("</p>\n", out);
     }
     const unsigned checked = summaryChecked(counts);

@@ -6,24 +6,34 @@
 #include "check/check_results.h"
 
 const FieldRow resultFields[FIELDS] = {
-    {FIELD_ADDRESS, "address", KIND_TYPED},       {FIELD_ASKED, "asked", KIND_PROGRAM},
+    {FIELD_ADDRESS, "address", KIND_TYPED},       {FIELD_LABEL, "label", KIND_TYPED},
+    {FIELD_ASKED, "asked", KIND_PROGRAM},
     {FIELD_CODE, "code", KIND_COUNT},             {FIELD_RESULT, "result", KIND_PROGRAM},
     {FIELD_ENTERPRISE, "enterprise", KIND_COUNT}, {FIELD_NAME, "name", KIND_PRINTER},
     {FIELD_SERIAL, "serial", KIND_PRINTER},       {FIELD_MAC, "mac", KIND_PROGRAM},
     {FIELD_LINE, "line", KIND_PRINTER},           {FIELD_MESSAGE, "message", KIND_PROGRAM},
     {FIELD_FINDING, "finding", KIND_PROGRAM},     {FIELD_ANSWER_MS, "answer_ms", KIND_MEASURE},
-    {FIELD_COMMUNITY, "community", KIND_COUNT},
+    {FIELD_COMMUNITY, "community", KIND_COUNT},   {FIELD_TITLE, "title", KIND_TYPED},
 };
 
 const ResultField tsvColumns[] = {FIELD_ADDRESS, FIELD_CODE, FIELD_LINE, FIELD_ASKED, FIELD_MESSAGE, FIELD_FINDING};
 const int tsvColumnCount = sizeof tsvColumns / sizeof tsvColumns[0];
 
-void takeApart(const CheckedAddress& checked, Fields& f) {
+const char NOT_CHECKED[] = "not-checked";
+
+void takeApart(const CheckedAddress& checked, const char* title, Fields& f) {
     const CheckRecord& record = checked.record;
-    const CheckResultRow* row = findCheckResult(record.result);
     for (int i = 0; i < FIELDS; ++i) f.text[i] = nullptr;
     formatDotted(record.askedAddress, f.asked);
     f.text[FIELD_ADDRESS] = checked.text != nullptr ? checked.text : f.asked;
+    f.text[FIELD_LABEL] = checked.label;
+    f.text[FIELD_TITLE] = title;
+    if (checked.leftOut) {
+        f.text[FIELD_RESULT] = NOT_CHECKED;
+        f.text[FIELD_FINDING] = NOT_CHECKED;
+        return;
+    }
+    const CheckResultRow* row = findCheckResult(record.result);
     if (record.asked) f.text[FIELD_ASKED] = f.asked;
     std::snprintf(f.code, sizeof f.code, "%d", static_cast<int>(record.result));
     f.text[FIELD_CODE] = f.code;

@@ -7,8 +7,9 @@
 #include "sweep/checked_address.h"
 
 enum ResultField {
-    FIELD_ADDRESS, FIELD_ASKED, FIELD_CODE, FIELD_RESULT, FIELD_ENTERPRISE, FIELD_NAME, FIELD_SERIAL,
-    FIELD_MAC, FIELD_LINE, FIELD_MESSAGE, FIELD_FINDING, FIELD_ANSWER_MS, FIELD_COMMUNITY, FIELDS
+    FIELD_ADDRESS, FIELD_LABEL, FIELD_ASKED, FIELD_CODE, FIELD_RESULT, FIELD_ENTERPRISE, FIELD_NAME, FIELD_SERIAL,
+    FIELD_MAC, FIELD_LINE, FIELD_MESSAGE, FIELD_FINDING, FIELD_ANSWER_MS, FIELD_COMMUNITY, FIELD_TITLE,
+    FIELDS
 };
 
 // Where a field's text comes from, which says how each format writes it.
@@ -42,6 +43,9 @@ struct Fields {
     const char* text[FIELDS];  // by ResultField; nullptr: absent
 };
 
-void takeApart(const CheckedAddress& checked, Fields& fields);
+// The result's fields; `title` is the run's (--title), nullptr for none. An
+// address whose check the run left out has its address, label and title, and
+// "not-checked" as its result and its finding.
+void takeApart(const CheckedAddress& checked, const char* title, Fields& fields);
 // The field's text, as its kind and the style ask (nothing for an absent one).
 void writeField(std::FILE* stream, const Fields& fields, const FieldRow& row, TextStyle style);

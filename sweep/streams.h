@@ -9,6 +9,8 @@
 
 // Finds out whether stdout and stderr are Windows consoles; call once before writing.
 void prepareConsole();
+// True for a terminal or a Windows console: a person reads it.
+bool isTerminal(std::FILE* stream);
 // True for a Windows console, which gets UTF-16 and so needs no byte-order mark.
 bool isWindowsConsole(std::FILE* stream);
 // Writes `count` UTF-16 units to the Windows console behind the stream.

@@ -1,6 +1,10 @@
 #include "sweep/streams.h"
 
+#include <unistd.h>
+
 void prepareConsole() {}
+
+bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
 bool isWindowsConsole(std::FILE*) { return false; }
 

@@ -28,6 +28,11 @@ void prepareConsole() {
     stderrConsole = consoleBehind(STD_ERROR_HANDLE);
 }
 
+bool isTerminal(std::FILE* stream) {
+    DWORD mode;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+}
+
 bool isWindowsConsole(std::FILE* stream) {
     return (stream == stdout && stdoutConsole != nullptr) || (stream == stderr && stderrConsole != nullptr);
 }

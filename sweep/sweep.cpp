@@ -28,6 +28,8 @@ void layOutSlots(Sweep& sweep) {
         CheckedAddress& checked = slot.checked;
         slot.known = false;
         checked.text = entry.text;
+        checked.label = entry.label;
+        checked.leftOut = false;
         slot.target = entry.first + entryOffset;
         checked.hostName =
             entry.text != nullptr && readAddressText(entry.text, slot.target) == ADDRESS_TEXT_HOST_NAME;
@@ -42,22 +44,27 @@ void layOutSlots(Sweep& sweep) {
     sweep.namesUnresolved = sweep.nameCount;
 }
 
+// Milliseconds since the run started, which the estimate's times count from.
+uint32_t sinceStart(const Sweep& sweep) { return static_cast<uint32_t>(monotonicMilliseconds() - sweep.startedAt); }
+
 // With the lock held: the check of the slot at `index` begins.
 void beginSlot(Sweep& sweep, uint32_t index) {
     SweepSlot& slot = sweep.slots[index];
     slot.begunAs = sweep.begunCount++;
-    sweep.checkTimes[slot.begunAs] = {monotonicMilliseconds(), CHECK_IN_FLIGHT};
+    sweep.checkTimes[slot.begunAs] = {sinceStart(sweep), CHECK_IN_FLIGHT, 0};
 }
 
 // The check at `index` has ended, its record written: its result is known
-// from here on, unless the run was interrupted first.
-void endCheck(Sweep& sweep, uint32_t index) {
+// from here on, unless the run was interrupted first. `paced`: how many of its
+// datagrams took their turn at the rate.
+void endCheck(Sweep& sweep, uint32_t index, int paced) {
     SweepSlot& slot = sweep.slots[index];
-    const uint64_t ended = monotonicMilliseconds();
+    const uint32_t ended = sinceStart(sweep);
     lockShared();
     const bool kept = !sweep.interrupted;
     if (kept) {
         sweep.checkTimes[slot.begunAs].ended = ended;
+        sweep.checkTimes[slot.begunAs].paced = static_cast<uint32_t>(paced);
         slot.known = true;
         ++sweep.knownCount;
         if (slot.checked.record.result == CHECK_OK) ++sweep.suitableCount;
@@ -100,8 +107,28 @@ void runChecksInTurn(void* argument) {
         if (sweep.settings.trace && sweep.events.asking != nullptr)
             sweep.events.asking(sweep.events.context, index, given, checked);
         if (target == TARGET_FOUND) askPrinter(address, checked.record, sweep.asking, sweep.turnRoom);
-        endCheck(sweep, index);
+        endCheck(sweep, index, 0);
     }
+}
+
+// With the lock held: the engine threads told "not yet" may start a check
+// now, or learn that none is left.
+void wakeWaitingEngines(Sweep& sweep) {
+    for (int thread = 0; sweep.enginesWaiting != 0; ++thread) {
+        if ((sweep.enginesWaiting & (1u << thread)) == 0) continue;
+        engineWake(thread);
+        sweep.enginesWaiting &= ~(1u << thread);
+    }
+}
+
+// With the lock held: a name resolved, into resolvedNames by its place in
+// the list. The resolvers take names in the list's order, so it goes at most
+// a few places back.
+void addResolvedName(Sweep& sweep, uint32_t index) {
+    uint32_t place = sweep.resolvedLast++;
+    for (; place > sweep.resolvedFirst && sweep.resolvedNames[place - 1] > index; --place)
+        sweep.resolvedNames[place] = sweep.resolvedNames[place - 1];
+    sweep.resolvedNames[place] = index;
 }
 
 // One of the resolvers: takes the next host name of the list, and hands it to
@@ -124,65 +151,54 @@ void resolveAhead(void* argument) {
             checked.record.askedAddress = slot.target;
         } else {
             recordNoTarget(target, checked.record);
-            endCheck(sweep, index);
+            endCheck(sweep, index, 0);
         }
         lockShared();
-        if (found) sweep.resolvedNames[sweep.resolvedLast++] = index;
+        if (found) addResolvedName(sweep, index);
         --sweep.namesUnresolved;
         wakeShared();
+        wakeWaitingEngines(sweep);
     }
     unlockShared();
-}
-
-// The checks this engine thread has in flight.
-thread_local int checksHere;
-
-// With the lock held: whether any check is left for the engine to start, now or
-// once its name is resolved.
-bool engineWorkLeft(Sweep& sweep) {
-    while (sweep.plainCursor < sweep.plan.total && sweep.slots[sweep.plainCursor].checked.hostName)
-        ++sweep.plainCursor;
-    return !sweep.interrupted && (sweep.plainCursor < sweep.plan.total || sweep.resolvedFirst < sweep.resolvedLast ||
-                                  sweep.namesUnresolved > 0);
 }
 
 // The engine's feed: the next address, or resolved name, in the order of the
-// list. It waits for a name only when none of this thread's checks is in
-// flight, whose answers would lie unread meanwhile; otherwise the engine lets
-// go of the thread once its checks have ended, and is run again
-// (runChecksInFlight).
-bool nextForEngine(void* argument, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+// list; a resolved name waits for the addresses listed before it, but not
+// for names still resolving there. While a name is resolving and nothing else
+// is left, "not yet": the engine's thread goes on with its checks, and is
+// woken when the name has resolved or failed.
+EngineFeedAnswer nextForEngine(void* argument, int thread, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     Sweep& sweep = *static_cast<Sweep*>(argument);
     lockShared();
-    bool taken = false;
-    while (engineWorkLeft(sweep)) {
-        const bool plain = sweep.plainCursor < sweep.plan.total;
-        if (sweep.resolvedFirst < sweep.resolvedLast &&
-            (!plain || sweep.resolvedNames[sweep.resolvedFirst] < sweep.plainCursor)) {
-            id = sweep.resolvedNames[sweep.resolvedFirst++];
-        } else if (plain) {
-            id = sweep.plainCursor++;
-            beginSlot(sweep, id);
-        } else if (checksHere == 0) {
-            waitShared(-1);
-            continue;
-        } else {
-            break;
-        }
-        taken = true;
-        break;
+    const uint32_t total = sweep.plan.total;
+    while (sweep.plainCursor < total && sweep.slots[sweep.plainCursor].checked.hostName) ++sweep.plainCursor;
+    const bool plain = sweep.plainCursor < total;
+    EngineFeedAnswer answer = FEED_CHECK;
+    if (sweep.interrupted) {
+        answer = FEED_NONE;
+    } else if (sweep.resolvedFirst < sweep.resolvedLast &&
+               (!plain || sweep.resolvedNames[sweep.resolvedFirst] < sweep.plainCursor)) {
+        id = sweep.resolvedNames[sweep.resolvedFirst++];
+    } else if (plain) {
+        id = sweep.plainCursor++;
+        beginSlot(sweep, id);
+    } else {
+        answer = sweep.namesUnresolved > 0 ? FEED_NOT_YET : FEED_NONE;
+    }
+    if (answer == FEED_NOT_YET) {
+        sweep.enginesWaiting |= 1u << thread;
+    } else {
+        sweep.enginesWaiting &= ~(1u << thread);
     }
     unlockShared();
-    if (!taken) return false;
-    ++checksHere;
+    if (answer != FEED_CHECK) return answer;
     address = sweep.slots[id].target;
     record = &sweep.slots[id].checked.record;
-    return true;
+    return FEED_CHECK;
 }
 
-void endedInEngine(void* argument, uint32_t id, const CheckRecord&) {
-    --checksHere;
-    endCheck(*static_cast<Sweep*>(argument), id);
+void endedInEngine(void* argument, uint32_t id, const CheckRecord&, int paced) {
+    endCheck(*static_cast<Sweep*>(argument), id, paced);
 }
 
 bool onLinkAddress(const Sweep& sweep, uint32_t address) {
@@ -207,12 +223,7 @@ void runChecksInFlight(void* argument) {
                              sweep.onLinkNetworks.count > 0 ? onLinkForEngine : nullptr,
                              sweep.plan.onLinkWaiting,
                              stoppedForEngine};
-    for (bool more = true; more;) {
-        runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
-        lockShared();
-        more = engineWorkLeft(sweep);
-        unlockShared();
-    }
+    runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
 }
 
 // How many addresses on a directly attached network may wait for their first
@@ -272,6 +283,7 @@ SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEv
     sweep.resolvedFirst = sweep.resolvedLast = 0;
     sweep.begunCount = sweep.knownCount = sweep.suitableCount = 0;
     sweep.engineThreadsTaken = 0;
+    sweep.enginesWaiting = 0;
     sweep.onLinkNetworks.count = 0;
 
     // A trace tells question after question, attempt after attempt, as they
@@ -287,14 +299,11 @@ SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEv
         planNeighbours(sweep, allOnLink);
     }
     ProgressSchedule& schedule = sweep.schedule;
+    schedule.settings = &sweep.asking;
     schedule.checks = sweep.timesNow;
     // The estimate knows no bound that holds only some of the checks.
     schedule.jobs = allOnLink ? plan.onLinkWaiting : plan.jobs;
     schedule.rate = inTurn ? 0 : settings.rate;
-    schedule.attempts = settings.attempts;
-    schedule.timeoutMilliseconds = settings.timeoutMilliseconds;
-    schedule.communities = settings.communityCount > 0 ? settings.communityCount : 1;
-    schedule.probes = schedule.attempts > 1 ? SNMP_PROBE_KINDS : 0;
 
     layOutSlots(sweep);
     sweep.startedAt = monotonicMilliseconds();
@@ -357,6 +366,16 @@ const char* sweepAddressGiven(const Sweep& sweep, uint32_t index, char (&dotted)
     return dotted;
 }
 
+void sweepNotChecked(const Sweep& sweep, uint32_t index, CheckedAddress& row) {
+    const SweepSlot& slot = sweep.slots[index];
+    row = CheckedAddress{};
+    row.text = slot.checked.text;
+    row.label = slot.checked.label;
+    row.hostName = slot.checked.hostName;
+    if (!row.hostName) row.record.askedAddress = slot.target;
+    row.leftOut = true;
+}
+
 ProgressCounts readSweepProgress(Sweep& sweep) {
     ProgressCounts counts;
     const uint64_t now = monotonicMilliseconds();
@@ -369,7 +388,7 @@ ProgressCounts readSweepProgress(Sweep& sweep) {
     sweep.schedule.waiting = sweep.plan.total - sweep.begunCount;
     std::memcpy(sweep.timesNow, sweep.checkTimes, sizeof sweep.checkTimes[0] * sweep.begunCount);
     unlockShared();
-    counts.leftMilliseconds = estimateTimeLeft(sweep.schedule, now);
+    counts.leftMilliseconds = estimateTimeLeft(sweep.schedule, static_cast<uint32_t>(now - sweep.startedAt));
     return counts;
 }
 
@@ -377,6 +396,7 @@ void interruptSweep(Sweep& sweep) {
     lockShared();
     sweep.interrupted = true;
     wakeShared();
+    wakeWaitingEngines(sweep);
     unlockShared();
 }
 

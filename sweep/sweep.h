@@ -25,7 +25,7 @@
 //     no result becomes known, every wait returns SWEEP_INTERRUPTED, and the
 //     checks in flight are dropped within 0.2 s. What was known stays; the
 //     rest was not checked: sweepResult gives nullptr for it, and
-//     sweepAddressGiven still names its address. An interruption before
+//     sweepAddressGiven still names its address, sweepNotChecked gives its row. An interruption before
 //     startSweep is not carried into the run it starts.
 //  6. endSweep(sweep) waits until the sweep's threads have returned: at once
 //     after the last result; after an interruption once a name being resolved
@@ -158,6 +158,7 @@ struct Sweep {
     uint32_t knownCount;       // results known, in any order
     uint32_t suitableCount;
     int engineThreadsTaken;
+    unsigned enginesWaiting;   // of the engine's threads, those told "not yet" since (a bit each)
 };
 
 SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEvents& events);
@@ -169,6 +170,10 @@ const CheckedAddress* sweepResult(Sweep& sweep, uint32_t index);
 // The address at `index` as given: its text, or for a member of a block or
 // range its four numbers, written into `dotted`.
 const char* sweepAddressGiven(const Sweep& sweep, uint32_t index, char (&dotted)[DOTTED_CAPACITY]);
+// The row of an address whose check an interruption left out: the address as
+// given, its label, and nothing found (`leftOut`); from what the layout gave
+// the slot, which no check writes to.
+void sweepNotChecked(const Sweep& sweep, uint32_t index, CheckedAddress& row);
 ProgressCounts readSweepProgress(Sweep& sweep);
 void interruptSweep(Sweep& sweep);
 void endSweep(Sweep& sweep);

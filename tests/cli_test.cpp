@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,8 +199,9 @@ TEST(Cli, CsvKeepsPrinterTextsFromReadingAsFormulas) {
     FakePrinter printer(testAddress(), objects);
     CliRun run = cli({"--format=csv", printer.address()});
     EXPECT_EQ(run.status, 0);
-    const std::string fields = ",1347,'=1+1 \\\\x1B,'\\x09QX,00C3BAFCBE87,1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87,,,";
-    EXPECT_NE(run.out.find(printer.address() + "," + printer.address() + ",0,suitable" + fields), std::string::npos)
+    // The cells hold what the printer sent, a TAB and a backslash as they are.
+    const std::string fields = ",1347,'=1+1 \\x1B,'\tQX,00C3BAFCBE87,1347:=1+1 \\x1B:\tQX:00C3BAFCBE87,,,";
+    EXPECT_NE(run.out.find(printer.address() + ",," + printer.address() + ",0,suitable" + fields), std::string::npos)
         << run.out;
     CliRun tsv = cli({"--format=tsv", printer.address()});
     EXPECT_EQ(tsv.out, printer.address() + "\t0\t1347:=1+1 \\\\x1B:\\x09QX:00C3BAFCBE87\t" + printer.address() +
@@ -464,8 +466,9 @@ TEST(Cli, InputFormsAreReadOrRefusedBeforeAnythingIsSent) {
         {{"1e1.9.12.1"}, "", "", {}, "'1e1.9.12.1' is not an address"},
         {{"0x7f000001."}, "", "", {}, "'0x7f000001.' is not an address"},
         {{"%s%n\xFF"}, "", "", {}, "'%s%n\\xFF' is not an address"},
+        // A spreadsheet's row: an address in the label would never be checked.
         {{"--from", "FILE"}, "127.9.12.1\n127.9.12.9,127.9.12.10 # Empfang\r\n", "", {},
-         "FILE line 2: '127.9.12.9,127.9.12.10' is not an address"},
+         "FILE line 2: the second column, '127.9.12.10 # Empfang', begins with an address"},
         {{"--from", "FILE"}, "127.9.12.2 127.9.12.3 # zwei\n", "", {},
          "FILE line 1: '127.9.12.2 127.9.12.3' is not an address"},
         {{"--from", "FILE"}, std::string(128, 'x') + " # c\n", "", {}, "FILE line 1: longer than 127 characters"},
@@ -801,6 +804,111 @@ TEST(Cli, SummaryFromTwoAddressesOn) {
         CliRun run = cli(c.arguments, "", "drucker.invalid\ndrucker.invalid\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, block + (c.summary.empty() ? "" : block) + c.summary) << c.arguments.size();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each line of the output that holds `part`, or "" when none does.
+std::string lineWith(const std::string& out, const std::string& part) {
+    const size_t at = out.find(part);
+    if (at == std::string::npos) return "";
+    const size_t start = out.rfind('\n', at);
+    const size_t end = out.find('\n', at);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      (end == std::string::npos ? out.size() : end) - (start == std::string::npos ? 0 : start + 1));
+}
+
+// A list from a German Excel, saved as CSV: code page 1252, ';', a header, a
+// label in quotes that holds the separator, one with doubled quotes, a column
+// more. Each format echoes the label and the title; TSV keeps its six columns.
+TEST(Cli, GermanExcelListIsReadAndEchoedInEveryFormat) {
+    FakePrinter printer(testAddress(), passingPrinter());
+    const std::string file = temporaryPath("excel");
+    writeFile(file, "Adresse;Standort;Bemerkung\r\n" + printer.address() + ";\"Empfang; 2. OG\";neu\r\n"
+                    "127.9.15.1;B\xFCro M\xFCller;\r\n\"127.9.15.2\";\"Lager \"\"Nord\"\"\";\r\n");
+    const std::string title = "Praxis Dr. Weber, 2. OG";
+    const std::string p = printer.address();
+    const std::string buero = "B\xC3\xBCro M\xC3\xBCller";
+    const struct {
+        const char* format;
+        std::vector<std::string> lines;  // the start of a line each, in order
+    } cases[] = {
+        {"text",
+         {p + " \"Empfang; 2. OG\": Der Drucker kann f\xC3\xBCr Quorvex verwendet werden!",
+          "127.9.15.1 \"" + buero + "\": Der Drucker kann leider", "127.9.15.2 \"Lager \"Nord\"\": Der Drucker kann",
+          title, "3 checked: 1 suitable, 2 not suitable"}},
+        {"tsv", {p + "\t0\t1347:", "127.9.15.1\t-1\t\t127.9.15.1\t", "127.9.15.2\t-1\t\t127.9.15.2\t"}},
+        {"csv",
+         {"\xEF\xBB\xBF" "address;label;asked;code;result;",
+          p + ";\"Empfang; 2. OG\";" + p + ";0;suitable;1347;", "127.9.15.1;" + buero + ";127.9.15.1;-1;no-answer;",
+          "127.9.15.2;\"Lager \"\"Nord\"\"\";127.9.15.2;-1;"}},
+        {"json",
+         {"{\"address\":\"" + p + "\",\"label\":\"Empfang; 2. OG\",\"asked\":",
+          "{\"address\":\"127.9.15.1\",\"label\":\"" + buero + "\",",
+          "{\"address\":\"127.9.15.2\",\"label\":\"Lager \\\"Nord\\\"\","}},
+        {"html",
+         {"<p class=\"title\">" + title + "</p>", "<tr class=\"ok\"><td class=\"address\">" + p +
+          "</td><td class=\"label\">Empfang; 2. OG</td>",
+          "<tr class=\"fail\"><td class=\"address\">127.9.15.1</td><td class=\"label\">" + buero + "</td>",
+          "<tr class=\"fail\"><td class=\"address\">127.9.15.2</td><td class=\"label\">Lager &quot;Nord&quot;</td>"}},
+    };
+    for (const auto& c : cases) {
+        CliRun run = cli({"--format", c.format, "--separator", ";", "--attempts", "1", "--timeout", "0.1", "--title",
+                          title, "--from", file});
+        EXPECT_EQ(run.status, 1) << c.format;
+        EXPECT_EQ(run.err, "qvxcheck-cli: " + file + " line 1: 'Adresse' is taken for the columns' names, not for "
+                           "an address\n") << c.format;
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const size_t found = run.out.find("\n" + line, at == 0 ? 0 : at - 1);
+            const bool first = at == 0 && run.out.compare(0, line.size(), line) == 0;
+            EXPECT_TRUE(first || found != std::string::npos) << c.format << ": " << line << "\n" << run.out;
+            at = first ? line.size() : found == std::string::npos ? at : found + line.size();
+        }
+        if (std::string(c.format) == "tsv") {
+            EXPECT_EQ(addressesChecked(run.out), (std::vector<std::string>{p, "127.9.15.1", "127.9.15.2"}));
+            for (const std::string& a : addressesChecked(run.out)) {
+                const std::string row = lineWith(run.out, a + "\t");
+                EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 5) << row;
+            }
+        }
+        if (std::string(c.format) == "csv") {
+            EXPECT_NE(run.out.find(";Praxis Dr. Weber, 2. OG\r\n"), std::string::npos) << run.out;
+        }
+        if (std::string(c.format) == "json") {
+            EXPECT_NE(run.out.find(",\"title\":\"Praxis Dr. Weber, 2. OG\"}\n"), std::string::npos) << run.out;
+        }
+    }
+    std::remove(file.c_str());
+}
+
+// The identification line is what the dialog puts on the clipboard: a backslash
+// is one backslash in the text, CSV, JSON (once decoded) and the page; only
+// TSV doubles it, so that its escapes can be undone.
+TEST(Cli, IdentificationLineIsTheClipboardsTextInEveryFormat) {
+    Objects objects = passingPrinter();
+    objects[printerNameArcs] = octets("Lager\\Halle 2 B\xFCro");
+    FakePrinter printer(testAddress(), objects);
+    // The clipboard's code page 1252 octets, in UTF-8.
+    const std::string line = "1347:Lager\\Halle 2 B\xC3\xBCro:QX4100-00815:00C3BAFCBE87";
+    const std::string p = printer.address();
+    const struct {
+        const char* format;
+        std::string shown;
+    } cases[] = {
+        {"text", "\n  " + line + "\n"},
+        {"csv", ",0,suitable,1347,Lager\\Halle 2 B\xC3\xBCro,QX4100-00815,00C3BAFCBE87," + line + ",,,"},
+        {"json", ",\"line\":\"1347:Lager\\\\Halle 2 B\xC3\xBCro:QX4100-00815:00C3BAFCBE87\","},
+        {"html", "<td class=\"line\">" + line + "</td>"},
+        {"tsv", p + "\t0\t1347:Lager\\\\Halle 2 B\xC3\xBCro:QX4100-00815:00C3BAFCBE87\t" + p + "\t\t\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = cli({"--format", c.format, p});
+        EXPECT_EQ(run.status, 0) << c.format;
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << c.format << "\n" << run.out;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/sockets.h"
 #include "snmp/messages.h"
+#include "snmp/settings.h"
 #include "support/fake_agent.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(EngineSockets, AReportIsHandedOnWhenASendToAnotherPrinterTookItsError) {
     FakeAgent silent(testAddress(), [](const Bytes&, int) { return std::vector<AgentDatagram>(); });
     const std::string closed = "127.14.6.1";  // no agent listens there
     int failure = 0, systemError = 0;
-    ASSERT_EQ(engineOpenGroups(0, 1, failure, systemError), 1) << failure << " " << systemError;
+    ASSERT_EQ(engineOpenGroups(0, 1, SNMP_TIMEOUT_MILLISECONDS, failure, systemError), 1)
+        << failure << " " << systemError;
     const uint8_t question[1] = {0x30};
     ASSERT_EQ(engineSendQuestion(0, 0, 0, agentAt(closed), question, 1), 1);
     ASSERT_EQ(engineSendQuestion(0, 1, 0, agentAt(silent.address()), question, 1), 1);

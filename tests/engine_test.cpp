@@ -302,18 +302,18 @@ uint32_t printerAddress;
 
 std::mutex sharedFeed;
 
-bool nextShared(void*, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer nextShared(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(sharedFeed);
-    if (sharedNext == SAME_PRINTER + CLOSED) return false;
+    if (sharedNext == SAME_PRINTER + CLOSED) return FEED_NONE;
     id = sharedNext++;
     // Every third check is the printer's, the others closed ports of
     // 127.14.3.0/24: each group gets some of both.
     address = id % 3 == 0 ? printerAddress : ntohl(inet_addr("127.14.3.0")) + 1 + id;
     record = &sharedRecords[id];
-    return true;
+    return FEED_CHECK;
 }
 
-void endedShared(void*, uint32_t id, const CheckRecord& record) {
+void endedShared(void*, uint32_t id, const CheckRecord& record, int) {
     std::lock_guard<std::mutex> lock(sharedFeed);
     Outcome& outcome = sharedOutcomes[id];
     outcome.ended = true;
@@ -432,6 +432,56 @@ TEST(Engine, ALateAnswerWhileTheNextAttemptWaitsIsTheAnswer) {
     EXPECT_GE(outcomes[0].endedAfter, WAIT * 3 / 2 / 1000.0);
 }
 
+// A refusal that comes some time after its request, as from a printer far
+// away, is a refusal and not silence, in a single check and through the
+// engine alike. Under Wine a refusal wakes no wait that began before it came
+// and is looked for 2, 10, 50 and 250 ms after the send and as the wait ends,
+// so here it comes while the engine's thread is kept busy by the end of
+// another check, a closed port: between two looks, and after the last look
+// within the wait. One attempt each, so that no later send meets it instead.
+TEST(Engine, ALateRefusalIsARefusal) {
+    const char* const refused =
+        "question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)";
+    const struct {
+        int delay;          // of the refusal, in milliseconds after the request
+        bool closedFirst;   // the closed port's check first, else a pace of 16 a second starts it 62 ms later
+        int busy;           // milliseconds the closed port's end keeps the thread
+        double endsBefore;  // seconds after the start, when the look that finds it has come
+    } cases[] = {
+        {20, true, 40, 0.1},
+        {100, false, 90, WAIT / 1000.0 + SLACK},
+    };
+    const SnmpSettings settings = settingsWith(1, WAIT);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        const int delay = c.delay;
+        FakeAgent agent(testAddress(), [delay](const Bytes& datagram, int) {
+            Request request;
+            if (!parseRequest(datagram, request) || request.version != 0) return std::vector<AgentDatagram>{};
+            AgentDatagram refusal;
+            refusal.refusedAfterMilliseconds = delay;
+            return std::vector<AgentDatagram>{refusal};
+        });
+        const size_t late = c.closedFirst ? 1 : 0;
+        std::vector<std::string> addresses = {agent.address(), "127.14.0.6"};
+        if (c.closedFirst) std::swap(addresses[0], addresses[1]);
+        const int busy = c.busy;
+        const std::vector<EngineOutcome> outcomes =
+            runThroughEngine(addresses, 2, c.closedFirst ? 1000 : 16, settings, 1, [late, busy](size_t index) {
+                if (index != late) sleepMilliseconds(busy);
+            });
+        const EngineOutcome& outcome = outcomes[late];
+        EXPECT_EQ(outcomes[1 - late].finding, refused);
+        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+        EXPECT_EQ(outcome.finding, refused);
+        EXPECT_GE(outcome.endedAfter, delay / 1000.0);
+        EXPECT_LT(outcome.endedAfter, c.endsBefore);
+        const EngineOutcome single = runSingleCheck(agent.address(), settings);
+        EXPECT_EQ(single.result, CHECK_NO_ANSWER);
+        EXPECT_EQ(single.finding, refused);
+    }
+}
+
 #ifndef _WIN32
 // Linux only: Windows holds no neighbour places, and Wine gives every agent
 // 127.0.0.1 (support/fake_agent.h).
@@ -498,6 +548,72 @@ TEST(Engine, WhatCameBeforeAWaitEndedCounts) {
     EXPECT_EQ(outcomes[1].result, CHECK_NO_ANSWER);
     EXPECT_LT(outcomes[1].endedAfter, WAIT / 2000.0);
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
+}
+
+
+// A feed that has its second check only later ("not yet", as while a host
+// name resolves) beside a silent check in flight: the engine goes on waiting
+// for the first, starts the second as soon as the feed wakes it, and asks the
+// feed no more meanwhile.
+struct LateFeed {
+    std::mutex lock;
+    bool secondReady = false;
+    int asked = 0;
+    uint32_t given = 0;
+    uint32_t addresses[2];
+    CheckRecord records[2];
+    std::chrono::steady_clock::time_point started;
+    double startedAfter[2] = {-1, -1};
+    double endedAfter[2] = {-1, -1};
+} lateFeed;
+
+double sinceLateFeedStarted() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - lateFeed.started).count();
+}
+
+EngineFeedAnswer nextLate(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+    std::lock_guard<std::mutex> lock(lateFeed.lock);
+    ++lateFeed.asked;
+    if (lateFeed.given == 2) return FEED_NONE;
+    if (lateFeed.given == 1 && !lateFeed.secondReady) return FEED_NOT_YET;
+    id = lateFeed.given++;
+    address = lateFeed.addresses[id];
+    record = &lateFeed.records[id];
+    lateFeed.startedAfter[id] = sinceLateFeedStarted();
+    return FEED_CHECK;
+}
+
+void endedLate(void*, uint32_t id, const CheckRecord&, int) {
+    std::lock_guard<std::mutex> lock(lateFeed.lock);
+    lateFeed.endedAfter[id] = sinceLateFeedStarted();
+}
+
+TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
+    // One agent (Wine gives every agent one address): silent to the first
+    // check's only datagram, a passing printer to the second check.
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int index) {
+        Request request;
+        if (index == 0 || !parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        return as(answerFromObjects(passingPrinter(), request));
+    });
+    lateFeed.addresses[0] = lateFeed.addresses[1] = ntohl(inet_addr(agent.address().c_str()));
+    const SnmpSettings settings = settingsWith(1, 4 * WAIT);
+    lateFeed.started = std::chrono::steady_clock::now();
+    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr},
+                       std::cref(settings));
+    sleepMilliseconds(WAIT);
+    {
+        std::lock_guard<std::mutex> lock(lateFeed.lock);
+        lateFeed.secondReady = true;
+    }
+    engineWake(0);
+    engine.join();
+    EXPECT_GE(lateFeed.startedAfter[1], WAIT / 1000.0);
+    EXPECT_LE(lateFeed.startedAfter[1], WAIT / 1000.0 + SLACK);
+    EXPECT_LT(lateFeed.endedAfter[1], 2 * WAIT / 1000.0 + SLACK);
+    EXPECT_GE(lateFeed.endedAfter[0], 4 * WAIT / 1000.0);
+    // The first check, "not yet" once, the second, and "none" after the wake.
+    EXPECT_LE(lateFeed.asked, 4);
 }
 
 }  // namespace

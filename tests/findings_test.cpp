@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -379,21 +380,9 @@ TEST(Findings, GermanDetailLine) {
          },
          "Einzelheiten: Frage 3 (Printer-MIB): Der Drucker hat in diesem Zweig kein Objekt (das n\344chste ist "
          "1.3.6.1.2.1.44.1.0)."},
-        {[](CheckFinding& f) {
-             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_UNREACHABLE, f.systemError = 101;
-         },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 101)."},
-        {[](CheckFinding& f) {
-             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_UNREACHABLE, f.systemError = 113;
-         },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 113)."},
         {[](CheckFinding& f) { f.kind = FINDING_UNRESOLVED, f.resolverUnreachable = true; },
          "Einzelheiten: Der DNS-Server ist nicht erreichbar."},
         // What the network or this host's routes said, each in its own words.
-        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_NET_UNREACHABLE, f.systemError = 101; },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 101)."},
-        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_HOST_UNREACHABLE, f.systemError = 113; },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 113)."},
         {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROHIBITED; },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Ein Filter im Netzwerk weist die Anfrage ab (ICMP: Kommunikation "
          "administrativ untersagt)."},
@@ -412,8 +401,6 @@ TEST(Findings, GermanDetailLine) {
         {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROHIBIT_ROUTE; },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Eine Route dieses Computers verbietet Anfragen an diese Adresse "
          "(Prohibit-Route)."},
-        {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_FAILED, f.systemError = 13; },
-         "Einzelheiten: Frage 1 (Hersteller-MIB): Die Anfrage kann nicht gesendet werden (Fehler 13)."},
         // A reply that did not decode, in German words.
         {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 2, f.snmpResult = SNMP_WRONG_REQUEST_ID; },
          "Einzelheiten: Frage 2 (Host-MIB): Die Antwort des Druckers ist fehlerhaft (falsche Anfragenummer)."},
@@ -437,6 +424,69 @@ TEST(Findings, GermanDetailLine) {
 
 // The German line holds no word of the client's English: every reply that did
 // not decode has German words of its own, distinct from the others'.
+// A system's error code in words in both languages, the code after them, by the
+// codes of the platform built for; a code without words still shows its number.
+TEST(Findings, SystemErrorsInWords) {
+#ifdef _WIN32
+    const int netUnreachable = WSAENETUNREACH, netDown = WSAENETDOWN, hostUnreachable = WSAEHOSTUNREACH,
+              accessDenied = WSAEACCES, noBuffers = WSAENOBUFS, noAddress = WSAEADDRNOTAVAIL;
+#else
+    const int netUnreachable = ENETUNREACH, netDown = ENETDOWN, hostUnreachable = EHOSTUNREACH, accessDenied = EACCES,
+              noBuffers = ENOBUFS, noAddress = EADDRNOTAVAIL;
+#endif
+    const struct {
+        int failure;
+        int systemError;
+        const char* german;  // after "Einzelheiten: Frage 1 (Hersteller-MIB): ", before " (Fehler N)."
+        const char* english; // after "question 1 enterprises: unreachable (", before ")"
+    } cases[] = {
+        {UDP_NET_UNREACHABLE, netUnreachable,
+         "Das Netzwerk des Druckers ist nicht erreichbar: Dieser Computer hat keine Route in dieses Netzwerk",
+         "network unreachable: no route to the printer's network"},
+        {UDP_NET_UNREACHABLE, netDown,
+         "Das Netzwerk des Druckers ist nicht erreichbar: Die Netzwerkverbindung dieses Computers ist getrennt",
+         "network unreachable: no route to the printer's network"},
+        {UDP_HOST_UNREACHABLE, hostUnreachable,
+         "Der Drucker ist im Netzwerk nicht erreichbar: Es gibt keine Route zum Drucker",
+         "host unreachable: no route to the printer"},
+        {UDP_FAILED, accessDenied,
+         "Die Anfrage kann nicht gesendet werden: Eine Firewall oder eine Route dieses Computers verweigert den "
+         "Zugriff",
+         "the request cannot be sent: access denied by a firewall or a route of this computer, error "},
+        {UDP_FAILED, noBuffers,
+         "Die Anfrage kann nicht gesendet werden: Dieser Computer hat keinen Speicher f\374r die Anfrage frei",
+         "the request cannot be sent: this computer has no buffer space left for the request, error "},
+        {UDP_FAILED, noAddress,
+         "Die Anfrage kann nicht gesendet werden: Dieser Computer hat keine eigene Adresse, von der er senden kann",
+         "the request cannot be sent: this computer has no address of its own to send from, error "},
+    };
+    for (const auto& c : cases) {
+        CheckFinding finding{};
+        finding.kind = FINDING_UNREACHABLE;
+        finding.question = 1;
+        finding.failure = c.failure;
+        finding.systemError = c.systemError;
+        char text[FINDING_TEXT_CAPACITY];
+        formatFindingGerman(finding, nullptr, text, sizeof text);
+        const std::string number = std::to_string(c.systemError);
+        EXPECT_EQ(std::string(text),
+                  std::string("Einzelheiten: Frage 1 (Hersteller-MIB): ") + c.german + " (Fehler " + number + ").");
+        formatFinding(finding, text, sizeof text);
+        std::string english = std::string("question 1 enterprises: unreachable (") + c.english;
+        if (c.failure == UDP_FAILED) english += number;
+        EXPECT_EQ(std::string(text), english + ")");
+    }
+    // No words for it: the number alone in German, the system's words in English.
+    CheckFinding unnamed{};
+    unnamed.kind = FINDING_UNREACHABLE;
+    unnamed.question = 1;
+    unnamed.failure = UDP_FAILED;
+    unnamed.systemError = 9999;
+    char text[FINDING_TEXT_CAPACITY];
+    formatFindingGerman(unnamed, nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "Einzelheiten: Frage 1 (Hersteller-MIB): Die Anfrage kann nicht gesendet werden: Fehler 9999.");
+}
+
 TEST(Findings, GermanUndecodableWordsAreGermanAndDistinct) {
     std::set<std::string> seen;
     for (int result = SNMP_BAD_VERSION; result >= SNMP_UNACCEPTED_KIND; --result) {

@@ -76,8 +76,11 @@ const NoRoomCase cases[] = {
     {"room soon: the first attempt is answered", 2, 1000, 300, CHECK_OK, "", 6, 0.9},
     {"no room for longer than a wait: that attempt fails unsent, the next goes", 2, 200, 350, CHECK_OK, "", 6,
      0.9},
-    {"no room for every attempt's wait: not sent, told in the system's words", 2, 200, 700, CHECK_NO_ANSWER,
-     "question 1 enterprises: unreachable (the request cannot be sent: No buffer space available)", 0, 0.6},
+    {"no room for every attempt's wait: not sent, told in words with the system's code", 2, 200, 700,
+     CHECK_NO_ANSWER,
+     "question 1 enterprises: unreachable (the request cannot be sent: this computer has no buffer space left for "
+     "the request, error 105)",
+     0, 0.6},
 };
 
 struct Seen {

@@ -1,5 +1,6 @@
-// What reaches a file from the console texts: UTF-8, every octet that is not a
-// printable character escaped as \xHH.
+// What reaches a file from the console texts: UTF-8; in the text format and
+// TSV every octet that is not a printable character escaped as \xHH, in TSV a
+// backslash doubled too; CSV, JSON and HTML carry the characters themselves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,7 +57,7 @@ TEST(ConsoleText, EachOctetOfCodePage1252) {
         {0xE4, "\xC3\xA4"}, {0xF6, "\xC3\xB6"}, {0xFC, "\xC3\xBC"}, {0xFF, "\xC3\xBF"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hex(written(writeConsoleText, std::string(1, static_cast<char>(c.octet)))),
+        EXPECT_EQ(hex(written(writeConsoleText, std::string(1, static_cast<char>(c.octet)), TEXT_TSV)),
                   hex(c.bytes))
             << "octet " << static_cast<int>(c.octet);
     }
@@ -66,7 +67,7 @@ TEST(ConsoleText, EachOctetOfCodePage1252) {
 // terminal takes as a control, and never a raw C1 octet.
 TEST(ConsoleText, NoOctetReachesTheFileAsAControl) {
     for (int octet = 1; octet <= 0xFF; ++octet) {
-        const std::string out = written(writeConsoleText, std::string(1, static_cast<char>(octet)));
+        const std::string out = written(writeConsoleText, std::string(1, static_cast<char>(octet)), TEXT_TSV);
         char escape[5];
         std::snprintf(escape, sizeof escape, "\\x%02X", octet);
         if (out == escape || (octet == '\\' && out == "\\\\")) continue;
@@ -87,6 +88,9 @@ TEST(ConsoleText, NoOctetReachesTheFileAsAControl) {
 
 TEST(ConsoleText, WholeTextInOrderAtAnyLength) {
     EXPECT_EQ(written(writeConsoleText, "A\tB\x1B[2J\nC\xE4"), "A\\x09B\\x1B[2J\\x0AC\xC3\xA4");
+    // The text format says a backslash as it is; only TSV's escapes are undone.
+    EXPECT_EQ(written(writeConsoleText, "Lager\\Halle 2\x1B"), "Lager\\Halle 2\\x1B");
+    EXPECT_EQ(written(writeConsoleText, "Lager\\Halle 2\x1B", TEXT_TSV), "Lager\\\\Halle 2\\x1B");
     EXPECT_EQ(written(writeConsoleText, "Der Drucker kann f\374r Quorvex verwendet werden!"),
               "Der Drucker kann f\xC3\xBCr Quorvex verwendet werden!");
     EXPECT_EQ(written(writeConsoleText, ""), "");
@@ -128,9 +132,11 @@ TEST(TypedText, LongerThanOneWrite) {
     EXPECT_EQ(written(writeTypedText, typed), expected);
 }
 
-// Inside a CSV field's quotes a quote is doubled; inside a JSON string the
-// quote and the backslash are escaped and every control as \u00HH, so the
-// string decodes to the character the printer sent.
+// A CSV field holds the characters as they are, inside quotes with a quote
+// doubled; inside a JSON string the quote and the backslash are escaped and
+// every control as \u00HH, so the string decodes to the character the printer
+// sent (an octet code page 1252 leaves empty as the C1 control of its value,
+// as Windows reads the dialog's clipboard).
 TEST(ConsoleText, CsvAndJsonStyles) {
     const struct {
         const char* text;
@@ -139,15 +145,16 @@ TEST(ConsoleText, CsvAndJsonStyles) {
     } cases[] = {
         {"Tab:Doppel", "Tab:Doppel", "Tab:Doppel"},
         {"say \"hi\"", "say \"\"hi\"\"", "say \\\"hi\\\""},
-        {"a\\b", "a\\\\b", "a\\\\b"},
-        {"A\tB\x1B[2J\nC", "A\\x09B\\x1B[2J\\x0AC", "A\\u0009B\\u001B[2J\\u000AC"},
-        {"K\xFC" "che \x81", "K\xC3\xBC" "che \\x81", "K\xC3\xBC" "che \\u0081"},
+        {"a\\b", "a\\b", "a\\\\b"},
+        {"A\tB\x1B[2J\nC", "A\tB\x1B[2J\nC", "A\\u0009B\\u001B[2J\\u000AC"},
+        {"K\xFC" "che \x81", "K\xC3\xBC" "che \xC2\x81", "K\xC3\xBC" "che \\u0081"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_CSV_QUOTED), c.csv) << c.text;
         EXPECT_EQ(written(writeConsoleText, c.text, TEXT_JSON), c.json) << c.text;
     }
-    // In HTML every character that markup reads is a reference; the escapes as in plain text.
+    EXPECT_EQ(written(writeConsoleText, "A\tB\\C", TEXT_CSV), "A\tB\\C");
+    // In HTML every character that markup reads is a reference, and so is every control.
     const struct {
         const char* text;
         const char* html;
@@ -155,12 +162,17 @@ TEST(ConsoleText, CsvAndJsonStyles) {
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"\"><img src=x onerror=alert(1)>", "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"},
         {"Tom's & Jerry's", "Tom&#39;s &amp; Jerry&#39;s"},
-        {"A\\x1BB\x1B\xFC", "A\\\\x1BB\\x1B\xC3\xBC"},
+        {"A\\x1BB\x1B\xFC\x81", "A\\x1BB&#x1B;\xC3\xBC&#x81;"},
     };
     for (const auto& c : pages) EXPECT_EQ(written(writeConsoleText, c.text, TEXT_HTML), c.html) << c.text;
-    // What was typed: valid UTF-8 as it is, a stray octet escaped the same way.
-    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_JSON), "dr\xC3\xBC\\\"ck\\u00FF");
-    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF", TEXT_CSV_QUOTED), "dr\xC3\xBC\"\"ck\\xFF");
+    // What was typed: valid UTF-8 as it is, a control character as each format
+    // carries one, an octet that is no UTF-8 escaped (no format can carry it).
+    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF\xC2\x85", TEXT_JSON),
+              "dr\xC3\xBC\\\"ck\\u00FF\\u0085");
+    EXPECT_EQ(written(writeTypedText, "dr\xC3\xBC\"ck\xFF\xC2\x85", TEXT_CSV_QUOTED),
+              "dr\xC3\xBC\"\"ck\\xFF\xC2\x85");
+    EXPECT_EQ(written(writeTypedText, "Lager\\2\xFF\xC2\x85", TEXT_HTML), "Lager\\2\\xFF&#x85;");
+    EXPECT_EQ(written(writeTypedText, "Lager\\2\xFF\xC2\x85", TEXT_TSV), "Lager\\\\2\\xFF\\xC2\\x85");
 }
 
 // Characters of three and four octets up to the last room of a write: each

@@ -4,10 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/progress_line.h"
+#include "engine/engine.h"
+#include "snmp/settings.h"
+#include "support/engine_run.h"
 #include "sweep/progress.h"
 
 namespace {
@@ -74,23 +79,30 @@ TEST(Progress, ShorterLineBlanksWhatTheLongerLeft) {
 // microseconds from 0, each in flight or ended after `took` milliseconds.
 struct Sweep {
     CheckTimes times[65536];
+    SnmpSettings settings;
     ProgressSchedule schedule;
 };
 
 Sweep sweep;
 
+const char* const communityNames[] = {"public", "geheim"};
+
+// With the run's settings, which the check's steps and exchange read.
 void beginSweep(uint32_t total, int jobs, int rate, int attempts, int timeoutMilliseconds, int communities) {
-    sweep.schedule = {sweep.times, 0, total, jobs, rate, attempts, timeoutMilliseconds, communities,
-                      attempts > 1 ? 2 : 0};
+    sweep.settings = settingsWith(attempts, timeoutMilliseconds);
+    ASSERT_TRUE(snmpSetCommunities(sweep.settings, communityNames, communities));
+    sweep.schedule = {&sweep.settings, sweep.times, 0, total, jobs, rate};
 }
 
 // Checks begun `spacing` microseconds apart from `from` on, ended `took`
-// milliseconds later (CHECK_IN_FLIGHT: not yet).
-void begin(uint32_t count, uint64_t fromMicroseconds, uint64_t spacing, uint64_t took) {
+// milliseconds later (CHECK_IN_FLIGHT: not yet), those that ended having
+// answered their first question at once.
+void begin(uint32_t count, uint64_t fromMicroseconds, uint64_t spacing, uint32_t took) {
     for (uint32_t i = 0; i < count; ++i) {
         CheckTimes& t = sweep.times[sweep.schedule.begun++];
-        t.started = (fromMicroseconds + i * spacing) / 1000;
+        t.started = static_cast<uint32_t>((fromMicroseconds + i * spacing) / 1000);
         t.ended = took == CHECK_IN_FLIGHT ? CHECK_IN_FLIGHT : t.started + took;
+        t.paced = 1;
     }
     sweep.schedule.waiting -= count;
 }
@@ -127,7 +139,7 @@ TEST(Progress, EstimateOfAPartlyAnsweringBlockCountsOnlyTheSilentShare) {
     // and their probes are half as many, 65,534 / 2 * 150 us = 4.92 s from 5 s
     // on; the last silent check's ends 10 s after its second attempt.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
-    for (uint32_t i = 0; i < 20000; ++i) begin(1, i * 50, 0, i % 2 ? uint64_t(3) : CHECK_IN_FLIGHT);
+    for (uint32_t i = 0; i < 20000; ++i) begin(1, i * 50, 0, i % 2 ? 3u : static_cast<uint32_t>(CHECK_IN_FLIGHT));
     EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 5000 + 32767 * 150 / 1000 + 10000 - 1000, 10);
     // Every address silent would have been 9.83 s of second attempts.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
@@ -170,6 +182,67 @@ TEST(Progress, EstimateOfQuickChecksToComeIsTheirMeanTime) {
     // Every check ended: nothing left.
     begin(100, 0, 40000, 40);
     EXPECT_EQ(estimateTimeLeft(sweep.schedule, 4000), 0);
+}
+
+
+// The estimate against the engine's real schedule: blocks run through the
+// engine, and what it says at 10 %, 50 % and 90 % of each run, from the times
+// known then, held against what was really left. Silent addresses lie in the
+// namespace's silent block, closed ports elsewhere (tests/support/loopback-namespace).
+struct RealRun {
+    const char* what;
+    int silent;
+    int closed;       // one after each silent address while they last
+    int communities;
+    int attempts;
+    int timeoutMilliseconds;
+    int rate;
+};
+
+TEST(Progress, EstimateFollowsTheEngineThroughItsRun) {
+    const RealRun runs[] = {
+        {"a silent block", 200, 0, 1, 3, 1000, 200},
+        {"silent and closed ports", 150, 150, 1, 3, 1000, 200},
+        {"two communities", 100, 0, 2, 2, 1000, 200},
+    };
+    for (const RealRun& run : runs) {
+        SCOPED_TRACE(run.what);
+        std::vector<std::string> addresses;
+        for (int i = 0; i < run.silent || i < run.closed; ++i) {
+            if (i < run.silent) addresses.push_back("127.12.7." + std::to_string(1 + i));
+            if (i < run.closed) addresses.push_back("127.14.7." + std::to_string(1 + i));
+        }
+        const uint32_t total = static_cast<uint32_t>(addresses.size());
+        beginSweep(total, static_cast<int>(total), run.rate, run.attempts, run.timeoutMilliseconds,
+                   run.communities);
+        const std::vector<EngineOutcome> outcomes =
+            runThroughEngine(addresses, static_cast<int>(total), run.rate, sweep.settings,
+                             engineThreads(static_cast<int>(total), run.rate));
+        std::vector<CheckTimes> times;
+        double runEnded = 0;
+        for (const EngineOutcome& outcome : outcomes) {
+            ASSERT_TRUE(outcome.ended);
+            times.push_back({static_cast<uint32_t>(outcome.startedAfter * 1000),
+                             static_cast<uint32_t>(outcome.endedAfter * 1000), static_cast<uint32_t>(outcome.paced)});
+            runEnded = std::max(runEnded, outcome.endedAfter);
+        }
+        std::sort(times.begin(), times.end(),
+                  [](const CheckTimes& a, const CheckTimes& b) { return a.started < b.started; });
+        for (double part : {0.1, 0.5, 0.9}) {
+            const uint32_t now = static_cast<uint32_t>(runEnded * part * 1000);
+            beginSweep(total, static_cast<int>(total), run.rate, run.attempts, run.timeoutMilliseconds,
+                       run.communities);
+            for (const CheckTimes& t : times) {
+                if (t.started > now) break;
+                sweep.times[sweep.schedule.begun++] =
+                    t.ended > now ? CheckTimes{t.started, CHECK_IN_FLIGHT, 0} : t;
+                --sweep.schedule.waiting;
+            }
+            const double left = runEnded * 1000 - now;
+            EXPECT_NEAR(estimateTimeLeft(sweep.schedule, now), left, left / 10)
+                << "at " << part * 100 << " % of " << runEnded << " s";
+        }
+    }
 }
 
 }  // namespace

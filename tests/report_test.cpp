@@ -65,15 +65,15 @@ std::string written(const ReportSettings& settings) {
     return bytes;
 }
 
-ReportSettings settingsFor(OutputFormat format) { return ReportSettings{format, ';', false, ONLY_ALL, 1, 1000, 1}; }
+ReportSettings settingsFor(OutputFormat format) { return ReportSettings{format, ';', false, ONLY_ALL, 1, 1000, 1, nullptr}; }
 
 TEST(Report, CsvForAGermanExcelGoesToTheStreamGiven) {
     const std::string csv = written(settingsFor(FORMAT_CSV));
     ASSERT_EQ(csv.compare(0, 3, "\xEF\xBB\xBF"), 0);
-    EXPECT_NE(csv.find("\r\n127.0.0.5;127.0.0.5;0;suitable;1347;Musterdrucker 4100;QX4100-00815;"),
+    EXPECT_NE(csv.find("\r\n127.0.0.5;;127.0.0.5;0;suitable;1347;Musterdrucker 4100;QX4100-00815;"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("\r\n127.12.0.9;127.12.0.9;-1;no-answer;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n127.12.0.9;;127.12.0.9;-1;no-answer;"), std::string::npos) << csv;
     size_t lines = 0;
     for (size_t at = csv.find('\n'); at != std::string::npos; at = csv.find('\n', at + 1), ++lines)
         EXPECT_EQ(csv[at - 1], '\r') << at;

@@ -44,7 +44,7 @@ const Fields& fieldsOf(Row& row, const char* text, const CheckRecord& record) {
     row.checked = CheckedAddress{};
     row.checked.text = text;
     row.checked.record = record;
-    takeApart(row.checked, row.fields);
+    takeApart(row.checked, nullptr, row.fields);
     return row.fields;
 }
 

@@ -14,6 +14,10 @@ set_tests_properties(Engine.WaitsAndRepliesAsInASingleCheck Findings.EachAgentBe
 # starts: a minute, not ctest's default of 25, ends such a run.
 set_tests_properties(Engine.OnlyAddressesWaitingForTheirFirstAnswerHoldNeighbourPlaces PROPERTIES TIMEOUT 60)
 
+# A wake of the engine that is lost leaves it waiting for a check the feed
+# has: a minute ends such a run too.
+set_tests_properties(Engine.ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine PROPERTIES TIMEOUT 60)
+
 # The discovery tests' agents all listen at loopback's broadcast address, and
 # each hears the others' questions: one at a time.
 set_tests_properties(Discovery.EverySenderOfAGetResponseToTheRequestIsFoundOnceInAddressOrder

@@ -114,9 +114,9 @@ void append(std::vector<uint32_t>& addresses, uint32_t first, uint32_t last) {
     for (uint64_t a = first; a <= last; ++a) addresses.push_back(static_cast<uint32_t>(a));
 }
 
-AddressEntry listed(const char* text, uint32_t first, uint32_t count) { return {text, first, count, PLACE_NONE, 0}; }
+AddressEntry listed(const char* text, uint32_t first, uint32_t count) { return {text, first, count, PLACE_NONE, 0, nullptr}; }
 AddressEntry place(AddressPlace kind, uint32_t first = 0, int prefix = 0) {
-    return {nullptr, first, 0, kind, static_cast<uint8_t>(prefix)};
+    return {nullptr, first, 0, kind, static_cast<uint8_t>(prefix), nullptr};
 }
 
 AddressEntry filled[ADDRESS_LIMIT];

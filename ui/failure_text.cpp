@@ -5,7 +5,7 @@
 
 namespace {
 
-enum { MESSAGE_CAPACITY = 256, ADVICE_CAPACITY = 512 };
+enum { MESSAGE_CAPACITY = 256 };
 
 void appendParagraph(char* text, int capacity, const char* paragraph) {
     if (paragraph[0] == 0) return;
@@ -28,7 +28,7 @@ void composeCheckFailure(int messageId, const CheckFinding& finding, char* text,
     formatFindingGerman(finding, loadString, detail, sizeof detail);
     appendParagraph(text, capacity, detail);
     if (const FindingAdvice* advice = findAdvice(finding)) {
-        char words[ADVICE_CAPACITY];
+        char words[ADVICE_TEXT_CAPACITY];
         loadString(advice->stringId, nullptr, words, sizeof words);
         appendParagraph(text, capacity, words);
     }

@@ -18,7 +18,11 @@ namespace {
 
 // The verdicts are far shorter than their buffer; the box holds the message,
 // the detail line and the advice, a blank line between them.
-enum { VERDICT_CAPACITY = 128, MESSAGE_CAPACITY = 256, BOX_CAPACITY = 1024 };
+enum {
+    VERDICT_CAPACITY = 128,
+    MESSAGE_CAPACITY = 256,
+    BOX_CAPACITY = MESSAGE_CAPACITY + FINDING_TEXT_CAPACITY + ADVICE_TEXT_CAPACITY + 8,
+};
 
 const COLORREF verdictRed = RGB(255, 0, 0);
 const COLORREF verdictGreen = RGB(0, 170, 0);

@@ -72,14 +72,20 @@ Request expected[QUESTIONS];
 Request expectedProbes[2];
 
 // The check, with the defaults, traced.
-CheckSteps steps;
+CheckRecord record;
 char line[CHECK_LINE_CAPACITY];
 SnmpReplyRoom room;
 
 CheckResult check() {
     static SnmpSettings settings = snmpDefaultSettings();
     settings.tracer = SnmpTracer{watch, nullptr};
-    return askPrinter(steps, 0x7F000001, line, settings, room);
+    const CheckResult result = askPrinter(0x7F000001, record, settings, room);
+    if (result == CHECK_OK) {
+        composeIdentificationLine(record, line);
+    } else {
+        line[0] = 0;
+    }
+    return result;
 }
 
 bool buildExpected() {
@@ -201,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // First with the probes' sockets deaf: what the questions alone make of the input.
     standInServe(input.begin(), static_cast<size_t>(input.size), false);
     const CheckResult deafResult = check();
-    const ProbeFinding deafProbes = steps.record.finding.probes;
+    const ProbeFinding deafProbes = record.finding.probes;
     FUZZ_CHECK(deafProbes == PROBES_NOT_SENT || deafProbes == PROBES_UNANSWERED);
     static SentRequest deafSent[STAND_IN_MAX_SENT];
     const int deafCount = standInSentCount();
@@ -232,9 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The second interface is asked exactly when the first had no address.
     if (asked >= 6 && result != CHECK_NO_ANSWER) FUZZ_CHECK((asked == 7) == !hasAddress(5));
-    if (result != CHECK_OK) FUZZ_CHECK(line[0] == 0);
     // Every failure says why, in both languages, within its buffer; a pass says nothing.
-    const CheckFinding& finding = steps.record.finding;
+    const CheckFinding& finding = record.finding;
     FUZZ_CHECK((finding.kind == FINDING_NONE) == (result == CHECK_OK));
     if (result != CHECK_OK) FUZZ_CHECK(finding.question >= 1 && finding.question <= asked);
     char english[FINDING_TEXT_CAPACITY], german[FINDING_TEXT_CAPACITY];

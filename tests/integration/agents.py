@@ -14,7 +14,8 @@ import time
 import snmp_wire
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-RECORDINGS = REPO.parent / "shared" / "data" / "printers"
+# Beside the checkout, or where QVX_RECORDINGS says (a worktree elsewhere).
+RECORDINGS = pathlib.Path(os.environ.get("QVX_RECORDINGS") or REPO.parent / "shared" / "data" / "printers")
 
 READY_SECONDS = 60
 

@@ -3,8 +3,12 @@ snmpsimd and silent addresses mixed, checked one at a time and many at once.
 QVXCHECK_WINDOWS_CLI (qvxcheck-cli.exe, run by Wine) and QVXCHECK_TSAN_CLI (a
 ThreadSanitizer build) add the Windows program and the race check."""
 
+import csv
+import io
+import json
 import os
 import pty
+import re
 import select
 import signal
 import subprocess
@@ -191,9 +195,11 @@ class Fleet(unittest.TestCase):
         rest, stderr = process.communicate(timeout=10)
         self.assertLess(time.monotonic() - interrupted, 3)
         self.assertEqual(process.returncode, 130)
-        known = [line for line in self.one_job.stdout.splitlines(keepends=True)
-                 if line.split(b"\t")[0].decode() not in self.silent]
-        self.assertEqual((first + rest).replace(b"\r\n", b"\n"), b"".join(known))
+        # Every address has its row: the ones left out without a code, "not-checked".
+        rows = [line if line.split(b"\t")[0].decode() not in self.silent
+                else line.split(b"\t")[0] + b"\t\t\t\t\tnot-checked\n"
+                for line in self.one_job.stdout.splitlines(keepends=True)]
+        self.assertEqual((first + rest).replace(b"\r\n", b"\n"), b"".join(rows))
         self.assertEqual(stderr.replace(b"\r\n", b"\n"),
                          f"qvxcheck-cli: interrupted; {len(self.silent)} of {COUNT} addresses left out, "
                          "not checked to the end\n".encode())
@@ -202,25 +208,39 @@ class Fleet(unittest.TestCase):
         self.interrupt_when_only_the_silent_are_left(str(checks.CLI))
 
     def test_interrupted_summary_and_page_say_what_was_left_out(self):
-        """Read in a file later, the output itself tells that it is not whole."""
+        """Read in a file later, the output itself tells that it is not whole:
+        a row for every address, the ones left out "not-checked"."""
+        left_out = f"Abgebrochen: {len(self.silent)} von {COUNT} Adressen wurden nicht zu Ende"
         for form, said in (("text", f"\ninterrupted: {len(self.silent)} of {COUNT} addresses left out\n"),
-                           ("html", f"Abgebrochen: {len(self.silent)} von {COUNT} Adressen wurden nicht zu Ende")):
+                           ("html", left_out), ("csv", None), ("json", None)):
             with self.subTest(form=form):
                 process = subprocess.Popen([str(checks.CLI), f"--format={form}", SWEEP], stdout=subprocess.PIPE,
                                            stderr=subprocess.PIPE)
                 # As the TSV case: from the first result on, the others known within 3 s.
                 first = [process.stdout.readline()]
-                while not first[-1].startswith((b"127.", b"<tr")):
+                while not first[-1].startswith((b"127.", b"<tr", b'{"address"')):
                     first.append(process.stdout.readline())
                 time.sleep(3)
                 process.send_signal(signal.SIGINT)
                 rest, _ = process.communicate(timeout=10)
-                out = b"".join(first) + rest
+                out = (b"".join(first) + rest).decode("utf-8")
                 self.assertEqual(process.returncode, 130)
-                self.assertIn(said, out.decode("utf-8"))
+                if said:
+                    self.assertIn(said, out)
                 if form == "html":
-                    self.assertTrue(out.endswith(b"</html>\n"), out[-40:])
-                    self.assertEqual(out.count(b"<tr class="), COUNT - len(self.silent))
+                    self.assertTrue(out.endswith("</html>\n"), out[-40:])
+                    self.assertEqual(out.count("<tr class="), COUNT)
+                    self.assertEqual(out.count('<tr class="left-out">'), len(self.silent))
+                    rows = re.findall(r'<tr class="left-out"><td class="address">([0-9.]+)</td>', out)
+                    self.assertEqual(set(rows), self.silent)
+                if form in ("csv", "json"):
+                    items = (list(csv.DictReader(io.StringIO(out.lstrip("\ufeff"), newline="")))
+                             if form == "csv" else [json.loads(line) for line in out.splitlines()])
+                    self.assertEqual([item["address"] for item in items], self.addresses)
+                    for item in items:
+                        left = item["address"] in self.silent
+                        self.assertEqual(item["result"] == "not-checked", left, item)
+                        self.assertEqual(item["code"] in ("", None), left, item)
 
     def test_thread_sanitizer_finds_no_race(self):
         program = os.environ.get("QVXCHECK_TSAN_CLI")

@@ -32,8 +32,8 @@ PAGE_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "
              "table", "thead", "tbody", "tr", "th", "td", "span", "svg", "g", "rect", "text"}
 SWEEP = f"127.0.52.1-{COUNT}"
 QUICK = ("--attempts", "1", "--timeout", "1")
-FIELDS = ["address", "asked", "code", "result", "enterprise", "name", "serial", "mac", "line",
-          "message", "finding", "answer_ms", "community"]
+FIELDS = ["address", "label", "asked", "code", "result", "enterprise", "name", "serial", "mac", "line",
+          "message", "finding", "answer_ms", "community", "title"]
 # A printer name as real ones are, with the line's separator, a quote and the
 # separator of a German spreadsheet in it.
 AWKWARD_NAME = 'Tab:Doppel "Empfang"; 2.OG'
@@ -86,7 +86,7 @@ def run(program, arguments, stdout=subprocess.PIPE):
 def without_answer_times(out):
     """The answer times are the one field that differs from run to run."""
     out = re.sub(rb'"answer_ms":[0-9.]+', b'"answer_ms":T', out)
-    return re.sub(rb",[0-9.]*,([0-9]*)(\r?\n)", rb",T,\1\2", out)
+    return re.sub(rb",[0-9.]*,([0-9]*),(\r?\n)", rb",T,\1,\2", out)
 
 
 def without_times(out):
@@ -165,8 +165,11 @@ class Formats(unittest.TestCase):
                 for row in rows:
                     # Taken back as a spreadsheet reads them: the guard's ' and the decimal comma.
                     for field in ("name", "serial"):
-                        if re.match(r"'([=+\-@]|\\x09|\\x0D)", row[field]):
+                        if re.match(r"'[=+\-@\t\r]", row[field]):
                             row[field] = row[field][1:]
+                    # The cells hold the characters themselves; TSV escapes them.
+                    for field in row:
+                        row[field] = as_tsv(row[field])
                     if separator == ";" and row["answer_ms"]:
                         self.assertRegex(row["answer_ms"], r"^[0-9]+,[0-9]$")
                         row["answer_ms"] = row["answer_ms"].replace(",", ".")
@@ -203,15 +206,15 @@ class Formats(unittest.TestCase):
         json_rows = {item["address"]: item for item in map(json.loads, run(checks.CLI, ["--format=json"]).stdout
                                                            .decode("utf-8").splitlines())}
         cells = [("name", "=HYPERLINK(\"http://evil.example/\",\"Klick\")", True), ("serial", "@SUM(1+1)", True),
-                 ("serial", "-5+3", True), ("name", "+49 Empfang", True), ("serial", "\\x09QX-1", True),
-                 ("name", "\\x0DQX", True), ("serial", "Gr\u00fc\u00dfe \u00c4rger", False),
+                 ("serial", "-5+3", True), ("name", "+49 Empfang", True), ("serial", "\tQX-1", True),
+                 ("name", "\rQX", True), ("serial", "Gr\u00fc\u00dfe \u00c4rger", False),
                  ("name", AWKWARD_NAME, False)]
         for field, shown, guarded in cells:
             with self.subTest(cell=shown):
                 row = next(r for r in rows.values() if r[field] in (shown, "'" + shown))
                 self.assertEqual(row[field], "'" + shown if guarded else shown)
-                # JSON and TSV are for programs: the text as the printer sent it.
-                self.assertEqual(as_tsv(json_rows[row["address"]][field]), shown)
+                # JSON is for programs: the text as the printer sent it.
+                self.assertEqual(json_rows[row["address"]][field], shown)
         # The line begins with the enterprise number: nothing to guard.
         self.assertTrue(all(row["line"][:1].isdigit() for row in rows.values() if row["code"] == "0"))
 
@@ -247,23 +250,24 @@ class Formats(unittest.TestCase):
                 # Quoted where the separator stands in them: the message holds a ',', the finding a ';'.
                 said = b'"' + message + b'"' if separator == "," else message
                 found = b'"' + finding + b'"' if separator == ";" else finding
-                self.assertEqual(lines[4], s.join([b"127.0.52.4", b"127.0.52.4", b"-1", b"no-answer", b"", b"", b"",
-                                                   b"", b"", said, found, b"", b""]))
-                self.assertEqual(lines[7], s.join([b"127.0.52.7", b"127.0.52.7", b"-1", b"no-answer", b"", b"", b"",
-                                                   b"", b"", said, refused, b"", b""]))
+                self.assertEqual(lines[4], s.join([b"127.0.52.4", b"", b"127.0.52.4", b"-1", b"no-answer", b"", b"",
+                                                   b"", b"", b"", said, found, b"", b"", b""]))
+                self.assertEqual(lines[7], s.join([b"127.0.52.7", b"", b"127.0.52.7", b"-1", b"no-answer", b"", b"",
+                                                   b"", b"", b"", said, refused, b"", b"", b""]))
                 # A quote makes the field quoted, with or without the separator in it.
                 self.assertIn(s + b'"Tab:Doppel ""Empfang""; 2.OG"' + s, lines[1])
-                answer = re.search(rb"([0-9]+)[.,]([0-9])" + s + b"1$", lines[1])
+                answer = re.search(rb"([0-9]+)[.,]([0-9])" + s + b"1" + s + b"$", lines[1])
                 self.assertIsNotNone(answer, lines[1])
                 # A German spreadsheet reads a decimal comma where ';' separates.
                 self.assertEqual(answer.group()[len(answer.group(1)):][:1], b"," if separator == ";" else b".")
         out = run(checks.CLI, ["--format=json", *arguments]).stdout.split(b"\n")
-        self.assertEqual(out[3], b'{"address":"127.0.52.4","asked":"127.0.52.4","code":-1,"result":"no-answer",'
-                                 b'"enterprise":null,"name":null,"serial":null,"mac":null,"line":null,"message":"'
-                                 + message + b'","finding":"' + finding + b'","answer_ms":null,"community":null}')
-        self.assertRegex(out[0], rb'^\{"address":"127\.0\.52\.1","asked":"127\.0\.52\.1","code":0,'
+        self.assertEqual(out[3], b'{"address":"127.0.52.4","label":null,"asked":"127.0.52.4","code":-1,'
+                                 b'"result":"no-answer","enterprise":null,"name":null,"serial":null,"mac":null,'
+                                 b'"line":null,"message":"' + message + b'","finding":"' + finding +
+                                 b'","answer_ms":null,"community":null,"title":null}')
+        self.assertRegex(out[0], rb'^\{"address":"127\.0\.52\.1","label":null,"asked":"127\.0\.52\.1","code":0,'
                                  rb'"result":"suitable","enterprise":[0-9]+,.*,"message":null,"finding":null,'
-                                 rb'"answer_ms":[0-9]+\.[0-9],"community":1\}$')
+                                 rb'"answer_ms":[0-9]+\.[0-9],"community":1,"title":null\}$')
 
     def test_only_answering_leaves_out_names_that_do_not_resolve(self):
         out = run(checks.CLI, ["--format=tsv", "--only", "answering", "drucker.invalid"]).stdout.decode()
@@ -284,8 +288,11 @@ class Formats(unittest.TestCase):
             self.skipTest("no chromium (tests/install-deps tests)")
         extra = ["drucker.invalid"]
         page = run(checks.CLI, ["--format=html", *extra]).stdout
-        # No error in the markup itself.
-        html5lib.HTMLParser(strict=True).parse(page)
+        # No error in the markup itself, but for the control characters of a
+        # printer's text, which only a character reference can carry.
+        parser = html5lib.HTMLParser()
+        parser.parse(page)
+        self.assertEqual({error for _, error, _ in parser.errors}, {"illegal-codepoint-for-numeric-entity"})
         objects = [json.loads(line) for line in run(checks.CLI, ["--format=json", *extra]).stdout.splitlines()]
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "page.html")
@@ -300,7 +307,9 @@ class Formats(unittest.TestCase):
         self.assertFalse([a for e in tree.iter() for a in e.attrib if a.lower().startswith("on")])
         rows = tree.findall(".//tbody/tr")
         self.assertEqual(len(rows), len(objects))
-        shown = lambda value: "" if value is None else as_tsv(str(value))
+        # The browser's DOM holds what the page carries; a CR in it comes back
+        # as LF only because the dump is parsed again.
+        shown = lambda value: "" if value is None else str(value).replace("\r", "\n")
         for row, item in zip(rows, objects):
             with self.subTest(address=item["address"]):
                 cells = {td.get("class"): td for td in row.findall("td")}
@@ -314,7 +323,8 @@ class Formats(unittest.TestCase):
                 # Measured in each run: there when JSON has one, with a decimal comma.
                 self.assertRegex(cells["answer_ms"].text or "", r"^[0-9]+,[0-9]$" if item["answer_ms"] else "^$")
         head = " ".join("".join(tree.find(".//header").itertext()).split())
-        self.assertRegex(head, r"^Quorvex Druckerpr\u00fcfung 17 Adressen, gepr\u00fcft am [0-9.]+ um [0-9:]+ Uhr, "
+        self.assertRegex(head, r"^Quorvex Druckerpr\u00fcfung 17 Adressen, gepr\u00fcft am [0-9.]+ um [0-9:]+ Uhr "
+                               r"\(UTC[+-][0-9]{2}:[0-9]{2}\), "
                                r"jede Frage mit bis zu 1 Versuch und je 1 s Wartezeit, 1 Community\.$")
         summary = "".join(tree.find(".//section[@id='summary']").itertext())
         suitable = sum(item["code"] == 0 for item in objects)

@@ -133,7 +133,9 @@ class LongRuns(unittest.TestCase):
 
     def test_interrupt_writes_every_known_result_in_order(self):
         tsv = self.interrupt_when_the_fast_ones_are_known("tsv")
-        self.assertEqual(tsv, "".join(f"{a}\t0\t{LINE}\t{a}\t\t\n" for a in FAST))
+        # Every address has its row; the slow ones without a code, "not-checked".
+        self.assertEqual(tsv, "".join(f"{a}\t0\t{LINE}\t{a}\t\t\n" if a in FAST else f"{a}\t\t\t\t\tnot-checked\n"
+                                      for a in ADDRESSES))
 
     def test_interrupt_ends_the_text_with_the_summary_of_what_is_known(self):
         text = self.interrupt_when_the_fast_ones_are_known("text")
@@ -162,7 +164,8 @@ class LongRuns(unittest.TestCase):
                 written = out.read().decode("utf-8")
         self.assertTrue(all_checked, run.shown[-300:])
         self.assertEqual(status, 130)
-        self.assertEqual(written, f"drucker.invalid\t-8\t\t\t{UNRESOLVED}\tunresolved (the resolver cannot be reached)\n"
+        self.assertEqual(written, f"{SLOW[0]}\t\t\t\t\tnot-checked\n" +
+                         f"drucker.invalid\t-8\t\t\t{UNRESOLVED}\tunresolved (the resolver cannot be reached)\n"
                          * 65535)
         self.assertTrue(run.shown.endswith(b"\rqvxcheck-cli: interrupted; 1 of 65536 addresses left out, "
                                            b"not checked to the end\r\n"), run.shown[-300:])

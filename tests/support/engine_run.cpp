@@ -26,21 +26,22 @@ double sinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - feedStarted).count();
 }
 
-bool next(void*, uint32_t& id, uint32_t& address, CheckRecord*& record) {
+EngineFeedAnswer next(void*, int, uint32_t& id, uint32_t& address, CheckRecord*& record) {
     std::lock_guard<std::mutex> lock(feedLock);
-    if (feedNext == feedAddresses.size()) return false;
+    if (feedNext == feedAddresses.size()) return FEED_NONE;
     id = static_cast<uint32_t>(feedNext++);
     address = feedAddresses[id];
     record = &feedRecords[id];
     (*feedOutcomes)[id].startedAfter = sinceStart();
-    return true;
+    return FEED_CHECK;
 }
 
-void tell(EngineOutcome& outcome, const CheckRecord& record) {
+void tell(EngineOutcome& outcome, const CheckRecord& record, int paced) {
     outcome.ended = true;
     outcome.endedAfter = sinceStart();
     outcome.result = record.result;
     outcome.record = record;
+    outcome.paced = paced;
     char text[FINDING_TEXT_CAPACITY];
     formatFinding(record.finding, text, sizeof text);
     outcome.finding = text;
@@ -49,10 +50,10 @@ void tell(EngineOutcome& outcome, const CheckRecord& record) {
     outcome.line = line;
 }
 
-void ended(void*, uint32_t id, const CheckRecord& record) {
+void ended(void*, uint32_t id, const CheckRecord& record, int paced) {
     {
         std::lock_guard<std::mutex> lock(feedLock);
-        tell((*feedOutcomes)[id], record);
+        tell((*feedOutcomes)[id], record, paced);
     }
     if (feedOnEnded) feedOnEnded(id);
 }
@@ -99,6 +100,6 @@ EngineOutcome runSingleCheck(const std::string& address, const SnmpSettings& set
     EngineOutcome outcome;
     feedStarted = std::chrono::steady_clock::now();
     askPrinter(ntohl(inet_addr(address.c_str())), record, settings, room);
-    tell(outcome, record);
+    tell(outcome, record, 0);
     return outcome;
 }

@@ -16,6 +16,7 @@ struct EngineOutcome {
     std::string finding;   // as the console writes it
     std::string line;
     CheckRecord record{};
+    int paced = 0;            // datagrams that took their turn at the rate
     double startedAfter = 0;  // seconds from the run's start
     double endedAfter = 0;
 };

@@ -12,11 +12,26 @@
 
 #include "support/hex.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <netinet/in.h>
+#endif
+
 struct AgentDatagram {
     Bytes octets;
     std::string fromAddress;  // empty: the agent's own address
     uint16_t fromPort = 161;  // 0: an ephemeral port
+    // 0 or more: no datagram, but an ICMP port unreachable about the request,
+    // forged from a raw socket this many milliseconds later, as if the port
+    // were closed on a printer that far away (needs root, as the test
+    // namespace has).
+    int refusedAfterMilliseconds = -1;
 };
+
+// An ICMP port unreachable about a datagram from `sender` to the agent's port
+// 161 at `agentAddress`; false when no raw socket could send it.
+bool forgeRefusal(const std::string& agentAddress, const sockaddr_in& sender);
 
 class FakeAgent {
 public:

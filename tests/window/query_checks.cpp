@@ -64,9 +64,15 @@ const struct {
      "Einzelheiten: Frage 1 (Hersteller-MIB): Unter dieser Adresse nimmt kein SNMP-Dienst Anfragen an (Port 161 "
      "ist geschlossen)."},
     {"unreachable/network", 1,
-     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar (Fehler 10051)."},
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Das Netzwerk des Druckers ist nicht erreichbar: Dieser Computer hat "
+     "keine Route in dieses Netzwerk (Fehler 10051)."},
     {"unreachable/host", 1,
-     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar (Fehler 10065)."},
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Der Drucker ist im Netzwerk nicht erreichbar: Es gibt keine Route "
+     "zum Drucker (Fehler 10065)."},
+    {"undecodable/wrong-request-id", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Die Antwort des Druckers ist fehlerhaft (falsche Anfragenummer)."},
+    {"undecodable/bad-message", 1,
+     "Einzelheiten: Frage 1 (Hersteller-MIB): Die Antwort des Druckers ist fehlerhaft (keine SNMP-Nachricht)."},
 };
 
 // The detail line written out for this failure; "?" for one the table lacks,
@@ -87,7 +93,8 @@ const struct {
 // The finding of this word at this question, as the dialog's recordings give
 // it, for the advice it gets; false for a word no finding has. "silent/v3" is
 // silent after the dialog's three attempts of 5 s, with what the probes found;
-// error-status is noSuchName for the first object asked.
+// error-status is noSuchName for the first object asked; "undecodable/NAME"
+// names what did not decode as the console does (bad-message).
 bool expectedFinding(const Failure& failure, CheckFinding& finding) {
     const size_t slash = failure.finding.find('/');
     const std::string word = failure.finding.substr(0, slash);
@@ -104,6 +111,11 @@ bool expectedFinding(const Failure& failure, CheckFinding& finding) {
         if (finding.kind == FINDING_ERROR_STATUS) {
             finding.errorStatus = 2;
             finding.errorIndex = 1;
+        }
+        for (int result = -1; result >= -20 && finding.kind == FINDING_UNDECODABLE; --result) {
+            if (slash != std::string::npos && failure.finding.compare(slash + 1, std::string::npos,
+                                                                      snmpResultName(result, true)) == 0)
+                finding.snmpResult = result;
         }
         for (const auto& probe : probeNames) {
             if (slash != std::string::npos && failure.finding.compare(slash + 1, std::string::npos, probe.name) == 0)
@@ -160,7 +172,10 @@ void checkFailure(const Program& program, const Failure& failure, Trigger trigge
     GetWindowRect(box, &boxRect);
     expect(iconShowsIn(LoadIconA(nullptr, IDI_WARNING), GetSystemMetrics(SM_CXICON), boxRect),
            when + ": box shows the warning icon");
-    saveScreenshot(program, screenshot ? screenshot : "");
+    // Each failure's box, for a look; the first one's for the documents too.
+    std::string shot = "box-" + failure.address;
+    saveScreenshot(program, shot.c_str());
+    if (screenshot != nullptr) saveScreenshot(program, screenshot);
     expectClipboard(options.sampleLine, when + ", after an earlier success");
     SetForegroundWindow(box);
     pressKey(VK_RETURN);

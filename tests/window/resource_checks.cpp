@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "check/advice.h"
+#include "check/check_results.h"
+#include "check/findings.h"
+#include "check/questions.h"
 #include "check/texts.h"
 #include "tests/window/checks.h"
 #include "ui/resource.h"
@@ -25,12 +30,11 @@ struct StringRow {
     const char* text;
 };
 
+// The dialog's own strings; the check's come from its tables (below).
 const StringRow stringRows[] = {
-    {IDS_NO_PRINTER_NAME, TEXT_NO_PRINTER_NAME}, {IDS_NO_SERIAL_NUMBER, TEXT_NO_SERIAL_NUMBER},
-    {IDS_NO_MAC_ADDRESS, TEXT_NO_MAC_ADDRESS}, {IDS_NO_ENTERPRISE_MIB, TEXT_NO_ENTERPRISE_MIB},
-    {IDS_HOST_NOT_RESOLVED, TEXT_HOST_NOT_RESOLVED}, {IDS_APP_TITLE, TEXT_APP_TITLE},
-    {IDS_VERDICT_UNSUITABLE, TEXT_VERDICT_UNSUITABLE}, {IDS_VERDICT_SUITABLE, TEXT_VERDICT_SUITABLE},
-    {IDS_NO_ANSWER, TEXT_NO_ANSWER}, {IDS_MIBS_MISSING, TEXT_MIBS_MISSING},
+    {IDS_APP_TITLE, TEXT_APP_TITLE}, {IDS_VERDICT_UNSUITABLE, TEXT_VERDICT_UNSUITABLE},
+    {IDS_VERDICT_SUITABLE, TEXT_VERDICT_SUITABLE}, {IDS_ADDRESS_INCOMPLETE, TEXT_ADDRESS_INCOMPLETE},
+    {IDS_ADDRESS_STRAY_CHARACTER, TEXT_ADDRESS_STRAY_CHARACTER},
     {IDS_HELP_IP_ADDRESS, TEXT_HELP_IP_ADDRESS}, {IDS_HELP_PRINTER_INFO, TEXT_HELP_PRINTER_INFO},
     {IDS_HELP_QUERY, TEXT_HELP_QUERY}, {IDS_HELP_EXIT, TEXT_HELP_EXIT}, {IDS_HELP_RESULT, TEXT_HELP_RESULT},
     {IDS_HELP_LOGO, TEXT_HELP_LOGO}, {IDS_HELP_DEFAULT, TEXT_HELP_DEFAULT},
@@ -56,20 +60,118 @@ const VersionRow versionRows[] = {
     {"OriginalFilename", "qvxcheck.exe"},
 };
 
-// What the executable carries: the string table as UTF-16 (so the code page
-// 1252 escapes of check/texts.h came through), the version block, the manifest.
+std::wstring loadFrom(HMODULE resources, int id) {
+    const wchar_t* stored = nullptr;
+    int length = LoadStringW(resources, id, reinterpret_cast<wchar_t*>(&stored), 0);
+    return stored ? std::wstring(stored, length) : L"";
+}
+
+// The strings the check's tables ask the dialog for, each loaded from the
+// program and held against the text beside its number in check/texts.h: two
+// strings with one number would give the later one's text.
+HMODULE checkedProgram;
+std::set<int> stringsCompared;
+std::set<int> stringsWrong;
+
+void loadAndCompare(int stringId, const char* text, char* buffer, int capacity) {
+    const std::wstring loaded = loadFrom(checkedProgram, stringId);
+    stringsCompared.insert(stringId);
+    if (loaded != fromCodePage1252(text) && stringsWrong.insert(stringId).second)
+        expect(false, "string " + std::to_string(stringId) + " as in check/texts.h", quoted(text));
+    // On with what the program holds, as the dialog goes on.
+    if (WideCharToMultiByte(1252, 0, loaded.c_str(), -1, buffer, capacity, nullptr, nullptr) == 0) buffer[0] = 0;
+}
+
+// Every finding the check can give, each value that picks a text varied one at
+// a time, at every question.
+std::vector<CheckFinding> everyFinding() {
+    std::vector<CheckFinding> findings;
+    for (int k = 0; k < findingKindCount(); ++k) {
+        for (int question = 0; question <= CHECK_QUESTIONS; ++question) {
+            CheckFinding base{};
+            base.kind = findingKindAt(k);
+            base.question = question;
+            base.attempts = 3;
+            base.timeoutMilliseconds = 5000;
+            base.communities = 1;
+            findings.push_back(base);
+            CheckFinding once = base;
+            once.attempts = 1;
+            findings.push_back(once);
+            for (int failure = -1; failure >= -16; --failure) {
+                CheckFinding f = base;
+                f.failure = failure;
+                f.systemError = 10065;
+                findings.push_back(f);
+            }
+            for (int status = 1; status <= 5; ++status) {
+                CheckFinding f = base;
+                f.errorStatus = status;
+                findings.push_back(f);
+            }
+            for (int result = -1; result >= -20; --result) {
+                CheckFinding f = base;
+                f.snmpResult = result;
+                findings.push_back(f);
+            }
+            for (ProbeFinding probes : {PROBES_UNANSWERED, PROBES_V2C, PROBES_V3, PROBES_V2C_AND_V3}) {
+                CheckFinding f = base;
+                f.probes = probes;
+                findings.push_back(f);
+            }
+            CheckFinding named = base;
+            named.objectLength = 7;
+            findings.push_back(named);
+            CheckFinding resolver = base;
+            resolver.resolverUnreachable = true;
+            findings.push_back(resolver);
+        }
+    }
+    return findings;
+}
+
+void checkCheckStrings() {
+    for (int i = 0; i < checkResultCount(); ++i) {
+        char text[1024];
+        const CheckResultRow& row = checkResultRow(i);
+        if (row.stringId != 0) loadAndCompare(row.stringId, row.message, text, sizeof text);
+    }
+    for (int question = 1; question <= CHECK_QUESTIONS; ++question) {
+        char text[1024];
+        loadAndCompare(checkQuestion(question).stringId, checkQuestion(question).germanLabel, text, sizeof text);
+    }
+    for (int i = 0; i < findingAdviceCount(); ++i) {
+        char text[1024];
+        loadAndCompare(findingAdviceAt(i).stringId, findingAdviceAt(i).german, text, sizeof text);
+    }
+    // The detail line read from the program is the one read from the source.
+    int lines = 0, differing = 0;
+    for (const CheckFinding& finding : everyFinding()) {
+        char loaded[FINDING_TEXT_CAPACITY], source[FINDING_TEXT_CAPACITY];
+        formatFindingGerman(finding, loadAndCompare, loaded, sizeof loaded);
+        formatFindingGerman(finding, nullptr, source, sizeof source);
+        ++lines;
+        if (std::strcmp(loaded, source) != 0 && differing++ == 0)
+            expect(false, "a detail line from the program's strings as from check/texts.h", quoted(loaded));
+    }
+    expect(differing == 0 && stringsCompared.size() > 60,
+           "every result, question, finding, reply and advice string of the program as in check/texts.h",
+           std::to_string(stringsCompared.size()) + " strings, " + std::to_string(lines) + " detail lines, " +
+               std::to_string(differing) + " differing");
+}
 
 }  // namespace
 
 void checkResources() {
     std::printf("-- resources\n");
     HMODULE resources = LoadLibraryExA(options.program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    for (const StringRow& row : stringRows) {
-        const wchar_t* stored = nullptr;
-        int length = LoadStringW(resources, row.id, reinterpret_cast<wchar_t*>(&stored), 0);
-        std::wstring text = stored ? std::wstring(stored, length) : L"";
-        expect(text == fromCodePage1252(row.text), "string " + std::to_string(row.id) + " as in check/texts.h");
-    }
+    // The string table as UTF-16, so the code page 1252 escapes of
+    // check/texts.h came through.
+    for (const StringRow& row : stringRows)
+        expect(loadFrom(resources, row.id) == fromCodePage1252(row.text),
+               "string " + std::to_string(row.id) + " as in check/texts.h");
+    checkedProgram = resources;
+    checkCheckStrings();
     const wchar_t* title = nullptr;
     int titleLength = LoadStringW(resources, IDS_APP_TITLE, reinterpret_cast<wchar_t*>(&title), 0);
     expect(title && std::wstring(title, titleLength) == L"Quorvex Druckerpr\u00fcfung", "the title's \\374 is U+00FC");

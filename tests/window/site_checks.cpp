@@ -338,6 +338,7 @@ void checkFresh(Site& site) {
     }
     expect(named, "site: the table's columns, in their order", seen);
     expect(remoteRowCount(site.table()) == 0, "site: the table is empty");
+    expect(windowText(site.item(IDC_SITE_TIMEOUT)) == "5" && windowText(site.item(IDC_SITE_ATTEMPTS)) == "3",
            "site: the wait and the attempts show the console's defaults");
     expect(IsWindowEnabled(site.item(IDC_SITE_CHECK)) && !IsWindowEnabled(site.item(IDC_SITE_STOP)),
            "site: Prüfen can be pressed, Abbrechen not");
@@ -521,6 +522,7 @@ void checkSite(Site& site) {
     const std::string typed = readFile(options.workDir + "\\site-typed.txt");
     const std::string pasted = readFile(options.workDir + "\\site-pasted.txt");
     typeInto(site, IDC_SITE_TIMEOUT, "1");
+    typeInto(site, IDC_SITE_ATTEMPTS, "1");
     typeInto(site, IDC_SITE_ADDRESSES, typed);
     pasteAtEnd(site, IDC_SITE_ADDRESSES, pasted);
     if (!runToEnd(site, "site", 60)) return;
@@ -548,6 +550,7 @@ void checkSite(Site& site) {
 void checkStop(Site& site) {
     std::printf("-- site: Abbrechen in a silent /24\n");
     typeInto(site, IDC_SITE_TIMEOUT, "5");
+    typeInto(site, IDC_SITE_ATTEMPTS, "3");
     typeInto(site, IDC_SITE_ADDRESSES, options.sampleAddress + "\n127.12.3.0/24");
     bringToFront(site.program);
     clickControl(site.item(IDC_SITE_CHECK));
