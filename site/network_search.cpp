@@ -28,7 +28,7 @@ char lines[ADDRESS_LIMIT * LINE_CAPACITY];
 bool findNetworks(AddressPlace place) {
     readInterfaceAddresses(interfaces);
     takeLocalNetworks(interfaces, local);
-    const AddressEntry entry = {nullptr, 0, 0, place, 0};
+    const AddressEntry entry = {nullptr, 0, 0, place, 0, nullptr};
     const AddressEntries list = {&entry, 1};
     findPlacedNetworks(list, local, placed);
     return local.count > 0;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "check/address_text.h"
+#include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/printer_check.h"

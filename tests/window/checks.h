@@ -76,3 +76,4 @@ void checkSystemColourChange(const std::string& helpDir);
 void checkFieldHelp(const std::string& helpDir);
 void checkSiteHelp(const std::string& helpDir);
 void checkSiteWindow();
+void checkSiteResources();

@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
     checkResources();
     checkFreshDialog();
     checkQueries();
-    if (!options.siteProgram.empty()) checkSiteWindow();
+    if (!options.siteProgram.empty()) {
+        checkSiteResources();
+        checkSiteWindow();
+    }
     std::printf("%d passed, %d failed\n", passedChecks(), failedChecks());
     return failedChecks() == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "check/address_text.h"
 #include "check/check_results.h"
 #include "check/findings.h"
+#include "check/makers.h"
 #include "check/texts.h"
 #include "site/site_resource.h"
 #include "tests/window/checks.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-enum { COLUMNS = 8, ADDRESS = 0, RESULT = 2, MAKER = 3, NAME = 4, SERIAL = 5, FINDING = 6, ADVICE = 7 };
+enum { COLUMNS = 8, ADDRESS = 0, LABEL = 1, RESULT = 2, MAKER = 3, NAME = 4, SERIAL = 5, FINDING = 6, ADVICE = 7 };
 
 const char* const headings[COLUMNS] = {
     TEXT_SITE_COLUMN_ADDRESS, TEXT_SITE_COLUMN_LABEL,  TEXT_SITE_COLUMN_RESULT,  TEXT_SITE_COLUMN_MAKER,
@@ -122,6 +124,13 @@ std::string expectedFinding(const std::string& finding) {
         return question == 0 ? german : german + " (Frage " + std::to_string(question) + ")";
     }
     return "<unknown finding " + finding + ">";
+}
+
+// "Kyocera (1347)" for 1347, the number alone for a maker not known.
+std::string expectedMaker(const std::string& enterprise) {
+    if (enterprise.empty()) return "";
+    const Maker* maker = findMaker(std::atoi(enterprise.c_str()));
+    return maker == nullptr ? enterprise : std::string(maker->name) + " (" + enterprise + ")";
 }
 
 // Characters the keyboard types, a line break among them.
@@ -306,25 +315,29 @@ std::string describeChildren(HWND window) {
     return text;
 }
 
-void saveAs(const Site& site, const std::string& path, const std::string& when) {
-    DeleteFileA(path.c_str());
+// In the file dialog the button opens: the name typed where the user types it, and Enter.
+bool chooseFile(const Site& site, int button, const std::string& path, const std::string& when) {
     bringToFront(site.program);
-    clickControl(site.item(IDC_SITE_SAVE));
+    clickControl(site.item(button));
     HWND box = waitForBox(site);
-    if (!expect(box != nullptr, when + ": the file dialog shows")) return;
-    // The name goes where the user types it: the edit field of the name's box (cmb13).
+    if (!expect(box != nullptr, when + ": the file dialog shows")) return false;
     HWND name = findEdit(box, 1148);
     if (!expect(name != nullptr, when + ": the file dialog has a name field", describeChildren(box))) {
         SetForegroundWindow(box);
         pressKey(VK_ESCAPE);
-        return;
+        return false;
     }
     SetForegroundWindow(box);
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     SetFocus(name);
     pressKey(VK_RETURN);
-    expect(waitFor([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && !IsWindow(box); }, 10),
-           when + ": the file is written", path);
+    return waitFor([&] { return !IsWindow(box); }, 10);
+}
+
+void saveAs(const Site& site, const std::string& path, const std::string& when) {
+    DeleteFileA(path.c_str());
+    if (!chooseFile(site, IDC_SITE_SAVE, path, when)) return;
+    expect(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, when + ": the file is written", path);
 }
 
 void checkFresh(Site& site) {
@@ -411,9 +424,10 @@ void checkRowsAgainstConsole(const Rows& rows, const CsvTable& console) {
         std::string finding = suitable ? "" : expectedFinding(console.at(i, "finding"));
         const std::string where = "site row " + std::to_string(i + 1) + " (" + address + ")";
         bool same = expect(row[ADDRESS] == utf8ToWindows(address), where + ": address", quoted(row[ADDRESS]));
+        same &= expect(row[LABEL] == utf8ToWindows(console.at(i, "label")), where + ": label", quoted(row[LABEL]));
         same &= expect(row[RESULT] == (suitable ? TEXT_RESULT_WORD_SUITABLE : TEXT_SITE_UNSUITABLE), where + ": result",
                        quoted(row[RESULT]) + " for code " + console.at(i, "code"));
-        same &= expect(row[MAKER] == console.at(i, "enterprise"), where + ": maker", quoted(row[MAKER]));
+        same &= expect(row[MAKER] == expectedMaker(console.at(i, "enterprise")), where + ": maker", quoted(row[MAKER]));
         if (suitable)
             same &= expect(row[NAME] == console.at(i, "name") && row[SERIAL] == console.at(i, "serial"),
                            where + ": name and serial number", quoted(row[NAME]) + " " + quoted(row[SERIAL]));
@@ -517,6 +531,48 @@ void checkOut(const Site& site, const CsvTable& console) {
     }
 }
 
+std::string shownWide(const std::wstring& text) {
+    char utf8[8192];
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::string shown;
+    for (const char* c = utf8; *c; ++c) shown += *c == '\t' ? std::string("<TAB>") : *c == '\r' ? std::string("<CR>") : *c == '\n' ? std::string("<LF>") : std::string(1, *c);
+    return shown;
+}
+
+std::wstring fieldText(HWND field) {
+    wchar_t text[4096] = L"";
+    GetWindowTextW(field, text, 4096);
+    return text;
+}
+
+// Liste öffnen: a German Excel's list into the field, labels beside the
+// addresses; a faulty list told by its name and line, the field as it was.
+void checkListFiles(Site& site) {
+    std::printf("-- site: lists opened\n");
+    typeInto(site, IDC_SITE_ADDRESSES, "");
+    if (!chooseFile(site, IDC_SITE_OPEN_LIST, options.workDir + "\\excel.csv", "site: Liste \366ffnen")) return;
+    const std::wstring expected = L"127.0.0.2\tEmpfang; 2. OG\r\n127.0.0.3\tLager K\u00fcche\r\n";
+    expect(fieldText(site.item(IDC_SITE_ADDRESSES)) == expected,
+           "site: a German Excel's list (code page 1252, ';', a header, a quoted label) in the field",
+           shownWide(fieldText(site.item(IDC_SITE_ADDRESSES))));
+    typeInto(site, IDC_SITE_TIMEOUT, "1");
+    typeInto(site, IDC_SITE_ATTEMPTS, "1");
+    if (runToEnd(site, "site, the Excel list", 20)) {
+        const Rows rows = remoteRows(site.table(), COLUMNS);
+        expect(rows.size() == 2 && rows[0][LABEL] == "Empfang; 2. OG" && rows[1][LABEL] == "Lager K\374che",
+               "site: the list's labels in the table", rows.empty() ? "" : quoted(rows[0][LABEL]));
+    }
+    if (!chooseFile(site, IDC_SITE_OPEN_LIST, options.workDir + "\\faulty.txt", "site: a faulty list")) return;
+    HWND box = waitForBox(site);
+    if (expect(box != nullptr, "site: a faulty list is told")) {
+        expect(windowText(GetDlgItem(box, 0xFFFF)) ==
+                   "faulty.txt, Zeile 2: \204127.0.0.300\223 ist keine IP-Adresse, kein Block, kein Bereich und kein Name.",
+               "site: a faulty list is told by its name, line and text", quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        closeBox(box);
+    }
+    expect(fieldText(site.item(IDC_SITE_ADDRESSES)) == expected, "site: a faulty list leaves the field as it was");
+}
+
 void checkSite(Site& site) {
     std::printf("-- site: a site typed and pasted\n");
     const std::string typed = readFile(options.workDir + "\\site-typed.txt");
@@ -525,6 +581,7 @@ void checkSite(Site& site) {
     typeInto(site, IDC_SITE_ATTEMPTS, "1");
     typeInto(site, IDC_SITE_ADDRESSES, typed);
     pasteAtEnd(site, IDC_SITE_ADDRESSES, pasted);
+    typeInto(site, IDC_SITE_TITLE, "Lager Nord");
     if (!runToEnd(site, "site", 60)) return;
     const CsvTable console = readConsoleCsv(options.workDir + "\\console.csv");
     const Rows rows = remoteRows(site.table(), COLUMNS);
@@ -649,6 +706,7 @@ void checkSiteWindow() {
     if (!startSite(site)) return stopProgram(site.program);
     checkFresh(site);
     checkUsageErrors(site);
+    checkListFiles(site);
     checkSite(site);
     checkStop(site);
     checkResponse(site);
