@@ -541,7 +541,8 @@ std::string shownWide(const std::wstring& text) {
 
 std::wstring fieldText(HWND field) {
     wchar_t text[4096] = L"";
-    GetWindowTextW(field, text, 4096);
+    // Another process's edit field answers WM_GETTEXT, not GetWindowText.
+    SendMessageW(field, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
