@@ -50,7 +50,9 @@ bool endedSilent(const SnmpExchangeNote& note) {
 // answered with, the SNMPv3 one with the first engine id.
 void gatherProbes(const SnmpProbeNote& note, int community, CheckFinding& finding) {
     if (!note.sent) return;
-    if (finding.probes == PROBES_NOT_SENT) finding.probes = PROBES_UNANSWERED;
+    // A probe that did not go is never told as unanswered.
+    if (finding.probes == PROBES_NOT_SENT || note.unsent)
+        finding.probes = note.unsent ? PROBES_UNSENT : PROBES_UNANSWERED;
     const bool v2c = finding.probeCommunity > 0 || note.answeredV2c;
     const bool v3 = finding.engineIdLength > 0 || note.answeredV3;
     if (finding.probeCommunity == 0 && note.answeredV2c) finding.probeCommunity = community;
@@ -87,6 +89,9 @@ void failedAt(CheckSteps& steps, const SnmpSettings& settings, CheckResult resul
         finding.kind = note.failure == UDP_REFUSED ? FINDING_REFUSED
                        : endedSilent(note)         ? FINDING_SILENT
                                                    : FINDING_UNREACHABLE;
+        // A router's report says why a silent printer stayed so.
+        finding.router = finding.kind == FINDING_SILENT ? note.router : 0;
+        finding.routerFailure = finding.kind == FINDING_SILENT ? note.routerFailure : 0;
     } else if (note.result == SNMP_ERROR_STATUS) {
         finding.kind = FINDING_ERROR_STATUS;
         finding.errorStatus = note.errorStatus;

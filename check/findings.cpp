@@ -13,11 +13,13 @@ namespace {
 
 // One row per finding and the variant of it that its values call for; the
 // English after the word, the German in the string table. %1 to %4 are the
-// values. The PROBED rows are what a silent question 1 adds after its own row.
+// values. The PROBED rows are what a silent question 1 adds after its own row,
+// the ROUTER rows what a silent question adds last.
 enum Variant {
     PLAIN, ONE_ATTEMPT, NO_SUCH_NAME, NOTHING_NAMED, NET_UNREACHABLE, HOST_UNREACHABLE, PROHIBITED, NET_PROHIBITED,
-    HOST_PROHIBITED, FRAGMENTATION_NEEDED, BLACKHOLE_ROUTE, PROHIBIT_ROUTE, RESOLVER_UNREACHABLE,
-    PROBED_UNANSWERED, PROBED_V2C, PROBED_V3, PROBED_V2C_AND_V3,
+    HOST_PROHIBITED, FRAGMENTATION_NEEDED, BLACKHOLE_ROUTE, PROHIBIT_ROUTE, PROTOCOL_UNREACHABLE,
+    RESOLVER_UNREACHABLE, PROBED_UNANSWERED, PROBED_V2C, PROBED_V3, PROBED_V2C_AND_V3, PROBED_UNSENT,
+    ROUTER_NET_UNREACHABLE, ROUTER_HOST_UNREACHABLE,
 };
 struct FindingText {
     FindingKind kind;
@@ -38,6 +40,12 @@ const FindingText findingTexts[] = {
      IDS_FINDING_PROBES_V3, TEXT_FINDING_PROBES_V3},
     {FINDING_SILENT, PROBED_V2C_AND_V3, "; answers SNMPv2c with %4 and SNMPv3 (engine id %3)",
      IDS_FINDING_PROBES_V2C_AND_V3, TEXT_FINDING_PROBES_V2C_AND_V3},
+    {FINDING_SILENT, PROBED_UNSENT, "; the probes could not be sent", IDS_FINDING_PROBES_UNSENT,
+     TEXT_FINDING_PROBES_UNSENT},
+    {FINDING_SILENT, ROUTER_NET_UNREACHABLE, "; the router %5 reported the printer's network unreachable",
+     IDS_FINDING_ROUTER_NET_UNREACHABLE, TEXT_FINDING_ROUTER_NET_UNREACHABLE},
+    {FINDING_SILENT, ROUTER_HOST_UNREACHABLE, "; the router %5 reported the printer unreachable",
+     IDS_FINDING_ROUTER_HOST_UNREACHABLE, TEXT_FINDING_ROUTER_HOST_UNREACHABLE},
     {FINDING_REFUSED, PLAIN, " (ICMP port unreachable: no SNMP agent listens at this address)",
      IDS_FINDING_REFUSED, TEXT_FINDING_REFUSED},
     {FINDING_UNREACHABLE, NET_UNREACHABLE, " (%3)", IDS_FINDING_NET_UNREACHABLE,
@@ -55,6 +63,8 @@ const FindingText findingTexts[] = {
      TEXT_FINDING_BLACKHOLE_ROUTE},
     {FINDING_UNREACHABLE, PROHIBIT_ROUTE, " (%3)", IDS_FINDING_PROHIBIT_ROUTE,
      TEXT_FINDING_PROHIBIT_ROUTE},
+    {FINDING_UNREACHABLE, PROTOCOL_UNREACHABLE, " (%3)", IDS_FINDING_PROTOCOL_UNREACHABLE,
+     TEXT_FINDING_PROTOCOL_UNREACHABLE},
     {FINDING_UNREACHABLE, PLAIN, " (the request cannot be sent: %3)", IDS_FINDING_NOT_SENT,
      TEXT_FINDING_NOT_SENT},
     {FINDING_ERROR_STATUS, NO_SUCH_NAME, " noSuchName (index %2)", IDS_FINDING_NO_SUCH_NAME,
@@ -83,6 +93,7 @@ const struct {
     {UDP_PROHIBITED, PROHIBITED},             {UDP_NET_PROHIBITED, NET_PROHIBITED},
     {UDP_HOST_PROHIBITED, HOST_PROHIBITED},   {UDP_FRAGMENTATION_NEEDED, FRAGMENTATION_NEEDED},
     {UDP_BLACKHOLE_ROUTE, BLACKHOLE_ROUTE},   {UDP_PROHIBIT_ROUTE, PROHIBIT_ROUTE},
+    {UDP_PROTOCOL_UNREACHABLE, PROTOCOL_UNREACHABLE},
 };
 
 // What in a reply did not decode, in German, by the client's result.
@@ -160,11 +171,19 @@ const FindingText* findProbeText(const CheckFinding& finding) {
         case PROBES_V2C: return findRow(FINDING_SILENT, PROBED_V2C);
         case PROBES_V3: return findRow(FINDING_SILENT, PROBED_V3);
         case PROBES_V2C_AND_V3: return findRow(FINDING_SILENT, PROBED_V2C_AND_V3);
+        case PROBES_UNSENT: return findRow(FINDING_SILENT, PROBED_UNSENT);
         default: return nullptr;
     }
 }
 
-enum { VALUE_CAPACITY = FINDING_TEXT_CAPACITY, VALUES = 4 };
+// What a silent question adds when a router reported the printer unreachable, or nullptr.
+const FindingText* findRouterText(const CheckFinding& finding) {
+    if (finding.kind != FINDING_SILENT || finding.router == 0) return nullptr;
+    return findRow(FINDING_SILENT, finding.routerFailure == UDP_ROUTER_NET_UNREACHABLE ? ROUTER_NET_UNREACHABLE
+                                                                                        : ROUTER_HOST_UNREACHABLE);
+}
+
+enum { VALUE_CAPACITY = FINDING_TEXT_CAPACITY, VALUES = 5 };
 struct Values {
     char text[VALUES][VALUE_CAPACITY];
 };
@@ -245,6 +264,11 @@ void fillValues(const CheckFinding& finding, bool english, StringLoader loader, 
             }
             std::snprintf(values.text[1], VALUE_CAPACITY, "%g", finding.timeoutMilliseconds / 1000.0);
             putProbeValues(finding, values);
+            {
+                const uint32_t router = ntohl(finding.router);
+                std::snprintf(values.text[4], VALUE_CAPACITY, "%u.%u.%u.%u", router >> 24, (router >> 16) & 255,
+                              (router >> 8) & 255, router & 255);
+            }
             break;
         case FINDING_UNREACHABLE: putSystemError(finding, english, loader, values); break;
         case FINDING_ERROR_STATUS:
@@ -268,7 +292,7 @@ void fillValues(const CheckFinding& finding, bool english, StringLoader loader, 
     }
 }
 
-// Appends `format` with %1 to %3 replaced by the values; never past `capacity`.
+// Appends `format` with %1 to %5 replaced by the values; never past `capacity`.
 void append(char* text, int capacity, const char* format, const Values& values) {
     int length = static_cast<int>(std::strlen(text));
     for (const char* p = format; *p && length < capacity - 1; ++p) {
@@ -328,6 +352,7 @@ void formatFinding(const CheckFinding& finding, char* text, int capacity) {
     append(text, capacity, findingWord(finding.kind), values);
     append(text, capacity, row->english, values);
     if (const FindingText* probes = findProbeText(finding)) append(text, capacity, probes->english, values);
+    if (const FindingText* router = findRouterText(finding)) append(text, capacity, router->english, values);
 }
 
 void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* text, int capacity) {
@@ -348,6 +373,10 @@ void formatFindingGerman(const CheckFinding& finding, StringLoader load, char* t
     if (const FindingText* probes = findProbeText(finding)) {
         append(detail, sizeof detail, " ", values);
         appendLoaded(detail, sizeof detail, load, probes->stringId, probes->german, values);
+    }
+    if (const FindingText* router = findRouterText(finding)) {
+        append(detail, sizeof detail, " ", values);
+        appendLoaded(detail, sizeof detail, load, router->stringId, router->german, values);
     }
     Values whole;
     std::memset(&whole, 0, sizeof whole);

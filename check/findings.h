@@ -28,6 +28,7 @@ enum ProbeFinding {
     PROBES_V2C,            // the SNMPv2c GetNext was answered
     PROBES_V3,             // the SNMPv3 discovery was answered, with the engine id
     PROBES_V2C_AND_V3,
+    PROBES_UNSENT,         // none answered, and not every one could be sent
 };
 
 struct CheckFinding {
@@ -37,6 +38,8 @@ struct CheckFinding {
     int timeoutMilliseconds;
     int failure;                      // refused, unreachable: the UdpFailure
     int systemError;                  //   and the system's code
+    uint32_t router;                  // silent: a router that reported the printer unreachable (network order)
+    int routerFailure;                //   UDP_ROUTER_NET_UNREACHABLE or UDP_ROUTER_HOST_UNREACHABLE
     int32_t errorStatus;              // error-status
     int32_t errorIndex;
     int snmpResult;                   // undecodable: the SnmpResult

@@ -140,6 +140,18 @@
 #define TEXT_FINDING_PROBES_V3 "Der Drucker antwortet auf SNMPv3, aber nicht auf SNMPv1 mit der Community \042public\042. Schalten Sie am Drucker SNMPv1 mit der Lese-Community \042public\042 ein."
 #define IDS_FINDING_PROBES_V2C_AND_V3 40097
 #define TEXT_FINDING_PROBES_V2C_AND_V3 "Der Drucker antwortet auf SNMPv2c und SNMPv3, aber nicht auf SNMPv1. Schalten Sie am Drucker SNMPv1 ein."
+/* The probes could not go: this computer had no room to send them. */
+#define IDS_FINDING_PROBES_UNSENT 40400
+#define TEXT_FINDING_PROBES_UNSENT "Ob der Drucker auf SNMPv2c oder SNMPv3 antwortet, lie\337 sich nicht pr\374fen: Dieser Computer konnte die Anfragen daf\374r nicht senden."
+/* A router reported the printer unreachable while the question went
+   unanswered; %5 is the router's address. */
+#define IDS_FINDING_ROUTER_HOST_UNREACHABLE 40401
+#define TEXT_FINDING_ROUTER_HOST_UNREACHABLE "Der Router %5 meldet, dass er den Drucker nicht erreicht."
+#define IDS_FINDING_ROUTER_NET_UNREACHABLE 40402
+#define TEXT_FINDING_ROUTER_NET_UNREACHABLE "Der Router %5 meldet, dass er das Netzwerk des Druckers nicht erreicht."
+/* ICMP protocol unreachable: the printer's system takes no UDP. */
+#define IDS_FINDING_PROTOCOL_UNREACHABLE 40403
+#define TEXT_FINDING_PROTOCOL_UNREACHABLE "Das Ger\344t unter dieser Adresse nimmt kein UDP an, also auch kein SNMP: %1."
 
 /* String table: a system's error code in words, for %1 of the three lines
    above; numbered from 40300 on. %1 is the words, %2 the code. */

@@ -262,8 +262,9 @@ void traceEvent(const SnmpTraceEvent& event, void* context) {
             break;
         case SNMP_TRACE_ROUTER_REPORT: {
             const uint32_t router = ntohl(static_cast<uint32_t>(event.integer));
-            startLine(state, "  the router %u.%u.%u.%u reports: %s; the wait goes on", router >> 24,
-                      (router >> 16) & 255, (router >> 8) & 255, router & 255, udpFailureText(event.failure));
+            startLine(state, "  the router %u.%u.%u.%u reports the printer's %s unreachable; the wait goes on",
+                      router >> 24, (router >> 16) & 255, (router >> 8) & 255, router & 255,
+                      event.failure == UDP_ROUTER_NET_UNREACHABLE ? "network" : "host");
             endLine(state);
             break;
         }

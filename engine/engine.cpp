@@ -294,6 +294,10 @@ void arrive(int thread, const EngineArrival& arrival) {
                                       arrival.from, arrival.datagram, arrival.received);
         return;
     }
+    if (arrival.received == UDP_ROUTER_NET_UNREACHABLE || arrival.received == UDP_ROUTER_HOST_UNREACHABLE) {
+        snmpExchangeRouterReport(x, arrival.received, arrival.router);
+        return;
+    }
     const int64_t now = udpNowMicroseconds();
     const SnmpExchangeStep before = x.step;
     const SnmpExchangeStep after =

@@ -31,6 +31,7 @@ struct EngineArrival {
     int received;            // the datagram's length, or the UdpFailure the network reported
     int systemError;         // with a failure
     sockaddr_in from;        // the sender; with a report, the printer it concerns
+    uint32_t router;         // with a router's report, the router (network order)
     const uint8_t* datagram;
 };
 typedef void (*EngineArrivalHandler)(int thread, const EngineArrival& arrival);

@@ -49,7 +49,8 @@ void receive(int thread, uint32_t key, bool reported, uint8_t* datagram, EngineA
     const UdpSocket socket = t.sockets[arrival.group][arrival.kind];
     for (int read = 0; read < READS_PER_WAKE; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, reported);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, reported,
+                                         arrival.router);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
         handler(thread, arrival);

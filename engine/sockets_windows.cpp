@@ -151,7 +151,7 @@ void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandl
     const UdpSocket socket = t.groups[arrival.group][key % SNMP_PROBE_KINDS];
     for (int read = 0; read < SNMP_PROBE_READS; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
-        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, false);
+        arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, false, arrival.router);
         if (arrival.received == UDP_TIMED_OUT) return;
         handler(thread, arrival);
     }

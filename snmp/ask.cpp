@@ -110,6 +110,10 @@ int snmpAsk(SnmpExchange& x, const SnmpQuestion& question, SnmpReplyRoom& room) 
                 wait == 0 ? UDP_TIMED_OUT : udpReceive(s, room.datagram, SNMP_RECEIVE_SIZE, from, wait);
             // A wait that ended early goes on for what is left of it.
             if (received == UDP_TIMED_OUT && millisecondsUntil(x.deadline) > 0) continue;
+            if (received == UDP_ROUTER_NET_UNREACHABLE || received == UDP_ROUTER_HOST_UNREACHABLE) {
+                snmpExchangeRouterReport(x, received, from.sin_addr.s_addr);
+                continue;
+            }
             if (received >= 0) {
                 step = snmpExchangeDatagram(x, room.reply, from, room.datagram, received, udpNowMicroseconds());
             } else {

@@ -34,6 +34,12 @@ enum UdpFailure {
     // The system has no room for the datagram now (ENOBUFS, a full neighbour
     // table, a send buffer that stays full): nothing went, so it goes again.
     UDP_NO_ROOM = -13,
+    UDP_PROTOCOL_UNREACHABLE = -14,  // ICMP protocol unreachable: the printer's system takes no UDP
+    // Not failures: a router reported the printer's network or host
+    // unreachable, which a connected socket's wait does not end for (the way
+    // may come back); the router's address comes with it.
+    UDP_ROUTER_NET_UNREACHABLE = -15,
+    UDP_ROUTER_HOST_UNREACHABLE = -16,
 };
 
 // Windows ends a wait with an error when ICMP port unreachable comes; Wine only
@@ -52,7 +58,7 @@ void udpClose(UdpSocket socket);
 // all of it went, or a UdpFailure (UDP_NO_ROOM among them).
 int udpSend(UdpSocket socket, const uint8_t* octets, int length);
 // Waits up to `milliseconds` for one datagram; returns its length, or a
-// UdpFailure. `from` holds its sender.
+// UdpFailure. `from` holds its sender, or with a router's report the router.
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds);
 // For a driver that waits for many sockets at once: a connected socket that
 // never blocks (0 or a UdpFailure), and a receive that takes what is there:
@@ -68,7 +74,8 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
 // `from`, UDP_TIMED_OUT when nothing is, or the failure the network reported
 // with the printer it concerns in `from` (AF_UNSPEC there when it names none).
 // It hears what a connected socket hears: ICMP port unreachable and the other
-// reports a system gives a connected socket, not the ones it leaves unsaid.
+// reports a system gives a connected socket, not the ones it leaves unsaid,
+// and a router's report with the router in `router` (network order).
 // `reported`: the wait said the socket has an error, so reports are looked for
 // even when no receive fails for them.
 int udpOpenShared(UdpSocket& socketOut);
@@ -76,7 +83,8 @@ int udpOpenShared(UdpSocket& socketOut);
 // not be opened, the others closed again.
 int udpOpenSharedGroup(UdpSocket* group, int count);
 int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, int length);
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported);
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported,
+                  uint32_t& router);
 // The system's code (errno or WSAGetLastError) of this thread's last failure.
 int udpSystemError();
 // Which failure a system code means; exposed so that the mapping can be tested
@@ -89,6 +97,7 @@ UdpFailure udpFailureFor(int systemError);
 UdpFailure udpFailureFromIcmp(int type, int code);
 // What a failure that makes a printer unreachable is, in a few English words
 // ("ICMP host administratively prohibited"); "" for the others.
+// A router's report is not one.
 const char* udpFailureText(int failure);
 // A steady clock for waits and answer times.
 int64_t udpNowMicroseconds();

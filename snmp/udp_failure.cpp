@@ -12,6 +12,7 @@ UdpFailure udpFailureFromIcmp(int type, int code) {
         case 7:   // host unknown
         case 8:   // source host isolated
         case 12: return UDP_HOST_UNREACHABLE;  // for this type of service
+        case 2: return UDP_PROTOCOL_UNREACHABLE;
         case 3: return UDP_REFUSED;
         case 4: return UDP_FRAGMENTATION_NEEDED;
         case 9: return UDP_NET_PROHIBITED;
@@ -33,6 +34,7 @@ const char* udpFailureText(int failure) {
         case UDP_FRAGMENTATION_NEEDED: return "ICMP fragmentation needed: the request is too large for a link on the way";
         case UDP_BLACKHOLE_ROUTE: return "a blackhole route of this computer drops the request";
         case UDP_PROHIBIT_ROUTE: return "a prohibit route of this computer forbids the request";
+        case UDP_PROTOCOL_UNREACHABLE: return "ICMP protocol unreachable: the printer's system reports no UDP";
         default: return "";
     }
 }

@@ -91,10 +91,39 @@ bool connectedSocketHears(uint8_t type, uint8_t code) {
     }
 }
 
+// A report a connected socket would not hear that still says something: a
+// router found no way to the printer's network or host. 0 for the others.
+int routerReportOf(uint8_t type, uint8_t code) {
+    if (type != 3) return 0;
+    switch (code) {
+        case 0:   // network unreachable
+        case 11: return UDP_ROUTER_NET_UNREACHABLE;  // for this type of service
+        case 1:   // host unreachable
+        case 12: return UDP_ROUTER_HOST_UNREACHABLE;  // for this type of service
+        default: return 0;
+    }
+}
+
+// One of this computer's own addresses: it can be bound to. Its reports are
+// this computer's own (no answer to its address requests on an attached
+// network, a firewall here), no router's.
+bool ownAddress(uint32_t address) {
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    sockaddr_in at;
+    std::memset(&at, 0, sizeof at);
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = address;
+    const bool own = bind(probe, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    close(probe);
+    return own;
+}
+
 // Takes the next report from the socket's error queue, with the printer it
-// concerns in `from`: false when none is there. `failure` is what it means, or
-// 0 for one a connected socket would not hear.
-bool takeReport(int socket, sockaddr_in& from, int& failure) {
+// concerns in `from`: false when none is there. `failure` is what it means: a
+// UdpFailure, a router's report (with the router in `router`), or 0 for one a
+// connected socket would not hear.
+bool takeReport(int socket, sockaddr_in& from, int& failure, uint32_t& router) {
     uint8_t original[64];
     iovec part = {original, sizeof original};
     union {
@@ -115,25 +144,45 @@ bool takeReport(int socket, sockaddr_in& from, int& failure) {
         if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
         sock_extended_err report;
         std::memcpy(&report, CMSG_DATA(c), sizeof report);
-        if (report.ee_origin != SO_EE_ORIGIN_ICMP || !connectedSocketHears(report.ee_type, report.ee_code))
+        if (report.ee_origin != SO_EE_ORIGIN_ICMP) return true;
+        if (!connectedSocketHears(report.ee_type, report.ee_code)) {
+            failure = routerReportOf(report.ee_type, report.ee_code);
+            // The router that sent the report follows the report itself.
+            sockaddr_in offender;
+            std::memcpy(&offender, CMSG_DATA(c) + sizeof report, sizeof offender);
+            router = offender.sin_family == AF_INET ? offender.sin_addr.s_addr : 0;
+            if (failure != 0 && (router == 0 || ownAddress(router))) failure = 0;
             return true;
+        }
         udpKeepSystemError(static_cast<int>(report.ee_errno));
         failure = udpFailureFromIcmp(report.ee_type, report.ee_code);
     }
     return true;
 }
 
+bool isRouterReport(int failure) {
+    return failure == UDP_ROUTER_NET_UNREACHABLE || failure == UDP_ROUTER_HOST_UNREACHABLE;
+}
+
 // A connected socket's reports, all of them: what the last one heard means, or
-// 0; `taken` tells whether there was any.
-int takeReports(int socket, bool& taken) {
+// 0; `taken` tells whether there was any, `routerReport` and `router` the
+// last router's report among them (or 0).
+int takeReports(int socket, bool& taken, int& routerReport, uint32_t& router) {
     taken = false;
+    routerReport = 0;
     int heard = 0;
     for (int reports = 0; reports < 16; ++reports) {
         sockaddr_in from;
         int failure;
-        if (!takeReport(socket, from, failure)) break;
+        uint32_t reporter = 0;
+        if (!takeReport(socket, from, failure, reporter)) break;
         taken = true;
-        if (failure != 0) heard = failure;
+        if (isRouterReport(failure)) {
+            routerReport = failure;
+            router = reporter;
+        } else if (failure != 0) {
+            heard = failure;
+        }
     }
     return heard;
 }
@@ -154,7 +203,10 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
         if (sent >= 0) return sent == length ? 1 : udpFailed(EMSGSIZE);
         const int error = errno;
         bool taken;
-        const int heard = takeReports(socket, taken);
+        int routerReport;
+        uint32_t router;
+        // A router's report is about an attempt sent before: this send goes again.
+        const int heard = takeReports(socket, taken, routerReport, router);
         if (heard != 0) return heard;
         if (taken) continue;
         // A send time-out (EAGAIN): the send buffer stayed full.
@@ -195,11 +247,20 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     if (received >= 0) return received > capacity ? udpFailed(EMSGSIZE) : static_cast<int>(received);
     const int error = errno;
     // The report itself waits in the error queue; one a connected socket would
-    // not hear lets the wait go on. The queue is emptied even when nothing
-    // failed, or the wait would wake for it again and again.
+    // not hear lets the wait go on, a router's said with its router. The queue
+    // is emptied even when nothing failed, or the wait would wake for it again
+    // and again.
     bool taken;
-    const int heard = takeReports(socket, taken);
+    int routerReport;
+    uint32_t router = 0;
+    const int heard = takeReports(socket, taken, routerReport, router);
     if (heard != 0) return heard;
+    if (routerReport != 0) {
+        std::memset(&from, 0, sizeof from);
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = router;
+        return routerReport;
+    }
     if (taken || error == EAGAIN || error == EWOULDBLOCK) return UDP_TIMED_OUT;
     return udpFailed(error);
 }
@@ -237,7 +298,8 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
     return sent == length ? 1 : udpFailed(EMSGSIZE);
 }
 
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported) {
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool reported,
+                  uint32_t& router) {
     for (int tries = 0; tries < 4; ++tries) {
         socklen_t fromLength = sizeof from;
         ssize_t received = recvfrom(socket, buffer, static_cast<size_t>(capacity), MSG_TRUNC | MSG_DONTWAIT,
@@ -250,7 +312,7 @@ int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
         // printer it concerns, waits in the error queue.
         std::memset(&from, 0, sizeof from);
         int failure;
-        const bool taken = takeReport(socket, from, failure);
+        const bool taken = takeReport(socket, from, failure, router);
         if (taken && failure != 0) return failure;
         if (!taken && nothing) return UDP_TIMED_OUT;
     }

@@ -16,6 +16,8 @@ UdpFailure udpFailureFor(int systemError) {
         case WSAENETRESET: return UDP_NET_UNREACHABLE;
         case WSAEHOSTUNREACH:
         case WSAEHOSTDOWN: return UDP_HOST_UNREACHABLE;
+        // What Wine says for ICMP protocol unreachable.
+        case WSAENOPROTOOPT: return UDP_PROTOCOL_UNREACHABLE;
         default: return UDP_FAILED;
     }
 }
@@ -143,7 +145,7 @@ int udpSendTo(UdpSocket socket, const sockaddr_in& to, const uint8_t* octets, in
     return sent == length ? 1 : udpFailed(WSAEMSGSIZE);
 }
 
-int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool) {
+int udpReceiveAny(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, bool, uint32_t&) {
     int fromLength = sizeof from;
     // ICMP port unreachable fails the receive with WSAECONNRESET, its printer in `from`.
     int received = recvfrom(socket, reinterpret_cast<char*>(buffer), capacity, 0,

@@ -49,7 +49,8 @@ void sortAnswers(DiscoveryFound& found) {
 void readAnswers(UdpSocket socket, const DiscoveryPlan& plan, DiscoveryFound& found) {
     for (;;) {
         sockaddr_in from;
-        const int length = udpReceiveAny(socket, room.datagram, sizeof room.datagram, from, false);
+        uint32_t router = 0;
+        const int length = udpReceiveAny(socket, room.datagram, sizeof room.datagram, from, false, router);
         if (length == UDP_TIMED_OUT) return;
         // A report of the network, or a datagram too long for any reply.
         if (length < 0 || from.sin_family != AF_INET || from.sin_port != htons(161)) continue;

@@ -181,4 +181,44 @@ TEST_F(StepsOfACheck, TheEnterpriseNumberOutlivesALaterFailure) {
     EXPECT_EQ(record.enterpriseNumber, 0);
 }
 
+// Probes that did not go are never told as unanswered, and a router's report
+// stays with a silent finding only.
+TEST_F(StepsOfACheck, ProbesThatDidNotGoAndARoutersReportAreTold) {
+    ASSERT_TRUE(snmpSetCommunities(settings, communities, 1));
+    const uint32_t router = inet_addr("198.18.0.1");
+    const struct {
+        const char* what;
+        SnmpExchangeNote note;
+        ProbeFinding probes;
+        uint32_t router;
+    } cases[] = {
+        {"silent, the probes unsent", [] {
+             SnmpExchangeNote n = silent();
+             n.probes.unsent = true;
+             return n;
+         }(), PROBES_UNSENT, 0},
+        {"silent, a router's report", [router] {
+             SnmpExchangeNote n = silent();
+             n.router = router;
+             n.routerFailure = UDP_ROUTER_HOST_UNREACHABLE;
+             return n;
+         }(), PROBES_UNANSWERED, router},
+        {"refused after a router's report", [router] {
+             SnmpExchangeNote n = failed(UDP_REFUSED);
+             n.router = router;
+             n.routerFailure = UDP_ROUTER_HOST_UNREACHABLE;
+             return n;
+         }(), PROBES_NOT_SENT, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        answer(SNMP_NO_REPLY, c.note, ResponseStore{});
+        ASSERT_EQ(steps.question, 0);
+        EXPECT_EQ(record.finding.probes, c.probes);
+        EXPECT_EQ(record.finding.router, c.router);
+        EXPECT_EQ(record.finding.routerFailure, c.router != 0 ? UDP_ROUTER_HOST_UNREACHABLE : 0);
+    }
+}
+
 }  // namespace

@@ -133,6 +133,30 @@ const TimerCase timerCases[] = {
          return request.community == "geheim" ? as(normal) : std::vector<AgentDatagram>{};
      },
      CHECK_OK, "", 11, 3 * WAIT / 1000.0, "1 1 1 1 2 3 4 5 6"},
+    // Answers only "public", and that late: the answer to its attempt 1 comes
+    // while question 1 goes with "geheim", with the same request-id, and is
+    // not the second community's answer (a single check's socket for "public"
+    // is closed by then).
+    {"two communities: a late answer to the first comes during the second's question", nullptr,
+     [](const Request& request, int index, Reply& normal) {
+         if (index != 0 || request.community != "public") return std::vector<AgentDatagram>{};
+         sleepMilliseconds(WAIT * 7 / 2);
+         return as(normal);
+     },
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
+     10, 6 * WAIT / 1000.0, "1 1 1 1 1 1"},
+    // The same for the SNMPv2c probe: its late answer with "public" comes while
+    // the probes with "geheim" wait.
+    {"two communities: a late SNMPv2c answer to the first's probe comes during the second's", nullptr,
+     [](const Request& request, int, Reply& normal) {
+         if (request.requestId != SNMP_PROBE_ID_OFFSET + 1 || request.community != "public")
+             return std::vector<AgentDatagram>{};
+         sleepMilliseconds(WAIT * 7 / 2);
+         normal.version = 1;
+         return as(normal);
+     },
+     CHECK_NO_ANSWER, "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either",
+     10, 6 * WAIT / 1000.0, "1 1 1 1 1 1"},
 };
 const int CASES = sizeof timerCases / sizeof timerCases[0];
 const char* const twoCommunities[] = {"public", "geheim"};
@@ -550,6 +574,32 @@ TEST(Engine, WhatCameBeforeAWaitEndedCounts) {
     EXPECT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
 }
 
+// A datagram that comes before a question's request went is not its answer:
+// here question 1 with "geheim" waits for its turn to send (a slow pace) when
+// the late answer to "public" comes, which carries "geheim" for this test, so
+// that only its coming too early tells it apart. A single check has no such
+// wait; both find the printer silent.
+TEST(Engine, NoDatagramCountsBeforeTheQuestionsRequestWent) {
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int index) {
+        Request request;
+        if (index != 0 || !parseRequest(datagram, request) || request.community != "public")
+            return std::vector<AgentDatagram>{};
+        sleepMilliseconds(WAIT * 3 / 2);
+        Reply reply = answerFromObjects(passingPrinter(), request);
+        reply.community = "geheim";
+        return as(reply);
+    });
+    SnmpSettings settings = settingsWith(1, WAIT);
+    ASSERT_TRUE(snmpSetCommunities(settings, twoCommunities, 2));
+    const EngineOutcome outcome = runThroughEngine({agent.address()}, 1, 2, settings)[0];
+    EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+    EXPECT_EQ(outcome.finding, "question 1 enterprises: silent (1 attempt of 0.2 s)");
+    EXPECT_FALSE(outcome.record.answered);
+    EXPECT_EQ(outcome.record.slowestAnswerMicroseconds, 0);
+    // The request with "geheim" went after the answer came.
+    EXPECT_GE(outcome.endedAfter, 0.5 + WAIT / 1000.0);
+    EXPECT_EQ(agent.requests().size(), 2u);
+}
 
 // A feed that has its second check only later ("not yet", as while a host
 // name resolves) beside a silent check in flight: the engine goes on waiting

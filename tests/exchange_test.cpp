@@ -54,11 +54,12 @@ char letter(SnmpExchangeStep step) {
 }
 
 // Runs the events, each a word: sent, silent (the wait expired), refused,
-// unreachable, unsent, probes (both went), reply:N (a reply carrying
-// request-id N from the agent), port:N (the same from another port), v2c:N
-// (an SNMPv2c answer to the SNMPv2c probe's socket carrying N), full (no room
-// for the request), full:N (the same N ms after the event before; the others
-// come 1 ms apart). Returns the step after Begin and after each event.
+// unreachable, unsent, probes (those due went), probes-full (no room for those
+// due), router (a router reported the host unreachable), reply:N (a reply
+// carrying request-id N from the agent), port:N (the same from another port),
+// v2c:N (an SNMPv2c answer to the SNMPv2c probe's socket carrying N), full (no
+// room for the request); full:N and probes-full:N come N ms after the event
+// before, the others 1 ms. Returns the step after Begin and after each event.
 std::string run(SnmpExchange& x, SnmpReply& record, const SnmpSettings& settings, const std::string& events) {
     std::string steps(1, letter(snmpExchangeBegin(x, question(settings))));
     std::istringstream words(events);
@@ -68,7 +69,7 @@ std::string run(SnmpExchange& x, SnmpReply& record, const SnmpSettings& settings
         const size_t colon = word.find(':');
         const std::string what = word.substr(0, colon);
         const int32_t id = colon == std::string::npos ? 0 : std::stoi(word.substr(colon + 1));
-        now += what == "full" && id > 0 ? int64_t{id} * 1000 : 1000;
+        now += (what == "full" || what == "probes-full") && id > 0 ? int64_t{id} * 1000 : 1000;
         SnmpExchangeStep step = x.step;
         if (what == "full") step = snmpExchangeNoRoom(x, now, 105);
         if (what == "sent") step = snmpExchangeSent(x, now);
@@ -76,11 +77,18 @@ std::string run(SnmpExchange& x, SnmpReply& record, const SnmpSettings& settings
         if (what == "refused") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_REFUSED, 111);
         if (what == "unreachable") step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_HOST_UNREACHABLE, 113);
         if (what == "unsent") step = snmpExchangeFailed(x, SNMP_STAGE_SEND, UDP_FAILED, 1);
-        if (what == "probes") {
-            snmpExchangeProbeSent(x, SNMP_PROBE_V2C);
-            snmpExchangeProbeSent(x, SNMP_PROBE_V3);
+        if (what == "probes" || what == "probes-full") {
+            for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+                if (!snmpExchangeProbeDue(x, which)) continue;
+                if (what == "probes") {
+                    snmpExchangeProbeSent(x, which);
+                } else {
+                    snmpExchangeProbeNotSent(x, which, UDP_NO_ROOM, now, 105);
+                }
+            }
             step = snmpExchangeProbesSent(x, now);
         }
+        if (what == "router") snmpExchangeRouterReport(x, UDP_ROUTER_HOST_UNREACHABLE, inet_addr("198.18.0.1"));
         if (what == "reply" || what == "port") {
             const Bytes datagram = reply(id);
             step = snmpExchangeDatagram(x, record, from(agentText, what == "port" ? 1161 : 161), datagram.data(),
@@ -107,6 +115,8 @@ struct ExchangeCase {
     int failure;
     bool probesSent;
     bool answeredV2c;
+    bool probesUnsent = false;
+    bool routerReported = false;
 };
 
 const ExchangeCase cases[] = {
@@ -141,6 +151,18 @@ const ExchangeCase cases[] = {
      2, UDP_TIMED_OUT, false, false},
     {"an answer drops what the probes found", 3, "sent silent probes sent v2c:65539 reply:3", "SWPSWWE", SNMP_OK,
      true, 2, UDP_TIMED_OUT, false, false},
+    {"a datagram before the request went is dropped", 3, "reply:3 full reply:3 sent reply:3", "SSSSWE", SNMP_OK,
+     true, 1, UDP_TIMED_OUT, false, false},
+    {"a probe without room goes when there is room, before attempt 2", 3,
+     "sent silent probes-full probes-full probes sent silent sent silent", "SWPPPSWSWE", SNMP_NO_REPLY, false, 3,
+     UDP_TIMED_OUT, true, false},
+    {"a probe without room for a wait is not sent, and attempt 2 goes", 3,
+     "sent silent probes-full probes-full:4999 probes-full:2 sent silent sent silent", "SWPPPSWSWE", SNMP_NO_REPLY,
+     false, 3, UDP_TIMED_OUT, true, false, true},
+    {"a router's report does not end the attempt", 2, "sent router silent probes sent silent", "SWWPSWE",
+     SNMP_NO_REPLY, false, 2, UDP_TIMED_OUT, true, false, false, true},
+    {"a router's report on the way to an answer", 2, "sent router reply:3", "SWWE", SNMP_OK, true, 1,
+     UDP_TIMED_OUT, false, false, false, true},
 };
 
 TEST(Exchange, EachEventLeadsToItsStep) {
@@ -158,6 +180,8 @@ TEST(Exchange, EachEventLeadsToItsStep) {
         EXPECT_EQ(note.failure, c.failure);
         EXPECT_EQ(note.probes.sent, c.probesSent);
         EXPECT_EQ(note.probes.answeredV2c, c.answeredV2c);
+        EXPECT_EQ(note.probes.unsent, c.probesUnsent);
+        EXPECT_EQ(note.router != 0, c.routerReported);
     }
 }
 
@@ -204,6 +228,68 @@ TEST(Exchange, ProbesCarryTheQuestionsIdAndCommunity) {
     const int32_t v3Length = snmpExchangeProbe(x, SNMP_PROBE_V3, probe);
     ASSERT_TRUE(parseDiscovery(Bytes(probe, probe + v3Length), msgId, requestId));
     EXPECT_EQ(msgId, SNMP_PROBE_ID_OFFSET + 3);
+}
+
+// Question 1 with the second community, after the first was asked the same:
+// what carries the first community's text answers the first, and is dropped,
+// the reply and the SNMPv2c probe's answer alike.
+TEST(Exchange, AnEarlierCommunitysReplyIsDropped) {
+    const char* const communities[] = {"public", "geheim"};
+    SnmpSettings settings = snmpDefaultSettings();
+    ASSERT_TRUE(snmpSetCommunities(settings, communities, 2));
+    SnmpQuestion q = question(settings);
+    q.requestId = q.earliestRequestId = 1;
+    q.community = 1;
+    q.earlierCommunities = 1;
+    SnmpExchange x;
+    SnmpReply record{};
+    snmpExchangeBegin(x, q);
+    snmpExchangeSent(x, 1000000);
+    snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+    snmpExchangeProbeSent(x, SNMP_PROBE_V2C);
+    snmpExchangeProbeSent(x, SNMP_PROBE_V3);
+    snmpExchangeProbesSent(x, 2000000);
+    snmpExchangeSent(x, 2000000);
+    const auto with = [](const char* community, int32_t id, int32_t version) {
+        Reply r;
+        r.requestId = id;
+        r.version = version;
+        r.community = community;
+        r.bindings = {binding({1, 3, 6, 1, 4, 1, 1347, 1}, integer(1))};
+        return encode(r);
+    };
+    const Bytes earlierProbe = with("public", SNMP_PROBE_ID_OFFSET + 1, 1);
+    EXPECT_FALSE(snmpExchangeProbeDatagram(x, SNMP_PROBE_V2C, from(agentText), earlierProbe.data(),
+                                           static_cast<int32_t>(earlierProbe.size())));
+    const Bytes ownProbe = with("geheim", SNMP_PROBE_ID_OFFSET + 1, 1);
+    EXPECT_TRUE(snmpExchangeProbeDatagram(x, SNMP_PROBE_V2C, from(agentText), ownProbe.data(),
+                                          static_cast<int32_t>(ownProbe.size())));
+    const Bytes earlier = with("public", 1, 0);
+    EXPECT_EQ(snmpExchangeDatagram(x, record, from(agentText), earlier.data(), static_cast<int32_t>(earlier.size()),
+                                   2100000),
+              SNMP_EXCHANGE_WAIT);
+    const Bytes own = with("geheim", 1, 0);
+    EXPECT_EQ(snmpExchangeDatagram(x, record, from(agentText), own.data(), static_cast<int32_t>(own.size()), 2200000),
+              SNMP_EXCHANGE_END);
+    EXPECT_EQ(x.result, SNMP_OK);
+    // With no earlier community, a reply's community is not compared.
+    q.earlierCommunities = 0;
+    snmpExchangeBegin(x, q);
+    snmpExchangeSent(x, 1000000);
+    EXPECT_EQ(snmpExchangeDatagram(x, record, from(agentText), earlier.data(), static_cast<int32_t>(earlier.size()),
+                                   1100000),
+              SNMP_EXCHANGE_END);
+}
+
+// A question whose object is too long to ask for ends at its start, and its
+// request is never built.
+TEST(Exchange, AnObjectTooLongToAskForEndsAtOnce) {
+    const SnmpSettings settings = snmpDefaultSettings();
+    SnmpQuestion q = question(settings);
+    q.count = SNMP_REQUEST_OID_CAPACITY + 1;
+    SnmpExchange x;
+    EXPECT_EQ(snmpExchangeBegin(x, q), SNMP_EXCHANGE_END);
+    EXPECT_EQ(x.result, SNMP_NO_REPLY);
 }
 
 }  // namespace

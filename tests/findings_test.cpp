@@ -61,11 +61,6 @@ const V3Twist report = [](int32_t msgId, int32_t requestId) {
     return std::vector<AgentDatagram>{AgentDatagram{encodeReport(msgId, requestId, engineId), "", 161}};
 };
 
-bool isProbe(const Bytes& datagram) {
-    Request request;
-    return !parseRequest(datagram, request) || request.version != 0;
-}
-
 std::vector<Behaviour> behaviours() {
     Objects noInterfaces = with(physAddress1Arcs, octets(""));
     noInterfaces[physAddress2Arcs] = octets("");
@@ -130,7 +125,8 @@ std::vector<Behaviour> behaviours() {
         {"a broadcast address", "127.255.255.255", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
          "question 1 enterprises: unreachable (the request cannot be sent: ", false, -1, 0, 0, 1},
         // A firewall's ICMP reports: named at once; host and network unreachable
-        // are left unsaid, as Linux leaves them unsaid to a connected socket.
+        // do not end an attempt, as Linux leaves them unsaid to a connected
+        // socket, and this host's own are no router's (tests/router-report).
         {"a firewall: communication administratively prohibited", "127.15.251.1", {}, plain, nullptr, 5000,
          CHECK_NO_ANSWER,
          "question 1 enterprises: unreachable (ICMP communication administratively prohibited: a filter rejects "
@@ -144,6 +140,9 @@ std::vector<Behaviour> behaviours() {
         {"a firewall: host unreachable", "127.15.251.4", {}, plain, nullptr, 200, CHECK_NO_ANSWER,
          "question 1 enterprises: silent (3 attempts of 0.2 s); no answer to SNMPv2c or SNMPv3 either", true, -1, 0,
          0.59, 1},
+        {"a firewall: protocol unreachable", "127.15.251.6", {}, plain, nullptr, 5000, CHECK_NO_ANSWER,
+         "question 1 enterprises: unreachable (ICMP protocol unreachable: the printer's system reports no UDP)", true,
+         -1, 0, 0, 1},
 #endif
         {"noSuchName at question 4", nullptr, passingPrinter(),
          [](const Request& request, int, Reply& normal) {
@@ -401,6 +400,29 @@ TEST(Findings, GermanDetailLine) {
         {[](CheckFinding& f) { f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROHIBIT_ROUTE; },
          "Einzelheiten: Frage 1 (Hersteller-MIB): Eine Route dieses Computers verbietet Anfragen an diese Adresse "
          "(Prohibit-Route)."},
+        {[](CheckFinding& f) {
+             f.kind = FINDING_UNREACHABLE, f.question = 1, f.failure = UDP_PROTOCOL_UNREACHABLE, f.systemError = 92;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Das Ger\344t unter dieser Adresse nimmt kein UDP an, also auch "
+         "kein SNMP: Fehler 92."},
+        // Probes that could not go, and a router's report, after a silent question.
+        {[](CheckFinding& f) { f = silentAtQuestion1(PROBES_UNSENT); },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Ob der "
+         "Drucker auf SNMPv2c oder SNMPv3 antwortet, lie\337 sich nicht pr\374fen: Dieser Computer konnte die "
+         "Anfragen daf\374r nicht senden."},
+        {[](CheckFinding& f) {
+             f = silentAtQuestion1(PROBES_UNANSWERED);
+             f.router = inet_addr("198.18.0.1"), f.routerFailure = UDP_ROUTER_HOST_UNREACHABLE;
+         },
+         "Einzelheiten: Frage 1 (Hersteller-MIB): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Auch auf "
+         "SNMPv2c und SNMPv3 antwortet der Drucker nicht. Der Router 198.18.0.1 meldet, dass er den Drucker nicht "
+         "erreicht."},
+        {[](CheckFinding& f) {
+             f = silentAtQuestion1(PROBES_NOT_SENT);
+             f.question = 4, f.router = inet_addr("198.18.0.1"), f.routerFailure = UDP_ROUTER_NET_UNREACHABLE;
+         },
+         "Einzelheiten: Frage 4 (Druckername): Keine Antwort nach 3 Versuchen mit je 5 s Wartezeit. Der Router "
+         "198.18.0.1 meldet, dass er das Netzwerk des Druckers nicht erreicht."},
         // A reply that did not decode, in German words.
         {[](CheckFinding& f) { f.kind = FINDING_UNDECODABLE, f.question = 2, f.snmpResult = SNMP_WRONG_REQUEST_ID; },
          "Einzelheiten: Frage 2 (Host-MIB): Die Antwort des Druckers ist fehlerhaft (falsche Anfragenummer)."},

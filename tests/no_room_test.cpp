@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "check/findings.h"
 #include "check/printer_check.h"
@@ -28,37 +29,54 @@ const char* const printerAddress = "127.15.250.1";
 void run(const char* command) { ASSERT_EQ(std::system(command), 0) << command; }
 
 // This thread's own network, threads it starts and commands it runs included.
+// The room is given and taken by a tc that runs from the start and reads its
+// commands as they come, so that no fork or shell stands between the moment
+// and the queue's change, however loaded the machine.
 class NetworkWithoutRoom {
 public:
-    NetworkWithoutRoom() {
+    explicit NetworkWithoutRoom(bool room = false) {
         original_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
         EXPECT_GE(original_, 0);
         EXPECT_EQ(unshare(CLONE_NEWNET), 0);
         run("ip link set lo up");
-        // A queue of no room at all for what goes to 127.15.250.0/24; the
-        // rest goes past it.
-        run("tc qdisc add dev lo root handle 1: htb && "
-            "tc class add dev lo parent 1: classid 1:1 htb rate 1gbit 2>/dev/null && "
-            "tc qdisc add dev lo parent 1:1 handle 10: pfifo limit 0 && "
-            "tc filter add dev lo parent 1: protocol ip u32 match ip dst 127.15.250.0/24 flowid 1:1");
+        // A queue for what goes to 127.15.250.0/24, of no room at all unless
+        // asked; the rest goes past it.
+        const std::string setUp = std::string("tc qdisc add dev lo root handle 1: htb && "
+                                              "tc class add dev lo parent 1: classid 1:1 htb rate 1gbit 2>/dev/null && "
+                                              "tc qdisc add dev lo parent 1:1 handle 10: pfifo limit ") +
+                                  (room ? "1000" : "0") +
+                                  " && tc filter add dev lo parent 1: protocol ip u32 match ip dst 127.15.250.0/24 "
+                                  "flowid 1:1";
+        run(setUp.c_str());
+        tc_ = popen("tc -force -batch -", "w");
+        EXPECT_NE(tc_, nullptr);
     }
     ~NetworkWithoutRoom() {
-        if (room_.joinable()) room_.join();
+        for (std::thread& change : changes_) change.join();
+        if (tc_ != nullptr) {
+            EXPECT_EQ(pclose(tc_), 0);
+        }
         if (original_ >= 0) {
             setns(original_, CLONE_NEWNET);
             close(original_);
         }
     }
-    void roomAfter(int milliseconds) {
-        room_ = std::thread([milliseconds] {
+    void roomAfter(int milliseconds) { changeAfter(milliseconds, 1000); }
+    void noRoomAfter(int milliseconds) { changeAfter(milliseconds, 0); }
+
+private:
+    void changeAfter(int milliseconds, int limit) {
+        FILE* tc = tc_;
+        changes_.emplace_back([tc, milliseconds, limit] {
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            run("tc qdisc change dev lo parent 1:1 handle 10: pfifo limit 1000");
+            std::fprintf(tc, "qdisc change dev lo parent 1:1 handle 10: pfifo limit %d\n", limit);
+            std::fflush(tc);
         });
     }
 
-private:
     int original_ = -1;
-    std::thread room_;
+    FILE* tc_ = nullptr;
+    std::vector<std::thread> changes_;
 };
 
 struct NoRoomCase {
@@ -74,7 +92,8 @@ struct NoRoomCase {
 
 const NoRoomCase cases[] = {
     {"room soon: the first attempt is answered", 2, 1000, 300, CHECK_OK, "", 6, 0.9},
-    {"no room for longer than a wait: that attempt fails unsent, the next goes", 2, 200, 350, CHECK_OK, "", 6,
+    // Attempt 1 gives up at 300 ms; attempt 2 has until 600 ms to find room.
+    {"no room for longer than a wait: that attempt fails unsent, the next goes", 2, 300, 350, CHECK_OK, "", 6,
      0.9},
     {"no room for every attempt's wait: not sent, told in words with the system's code", 2, 200, 700,
      CHECK_NO_ANSWER,
@@ -139,6 +158,44 @@ TEST(NoRoom, TheTraceSaysWhyTheRequestWaits) {
     EXPECT_NE(first, std::string::npos) << trace;
     EXPECT_EQ(trace.find(waits, first + 1), std::string::npos) << trace;
     EXPECT_EQ(trace.find("attempt 2 of 2"), std::string::npos) << trace;
+}
+
+// A probe that finds no room goes when there is room, before attempt 2, as a
+// request does; one without room for as long as a wait is not sent, and the
+// finding says so rather than that no probe was answered. The printer stays
+// silent; attempt 1 goes while there is room, which is gone before its wait
+// of 300 ms ends.
+TEST(NoRoom, AProbeWithoutRoomGoesWhenThereIsRoom) {
+    const struct {
+        const char* what;
+        int roomAfterMilliseconds;
+        const char* finding;
+        size_t probes;  // what reached the printer
+    } cases[] = {
+        {"room at 450 ms: the probes go then", 450,
+         "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2},
+        {"room at 750 ms, after a wait's time: not sent", 750,
+         "question 1 enterprises: silent (2 attempts of 0.3 s); the probes could not be sent", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool engine : {false, true}) {
+            SCOPED_TRACE(engine ? "engine" : "single check");
+            NetworkWithoutRoom network(true);
+            FakeAgent agent(printerAddress, [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
+            network.noRoomAfter(150);
+            network.roomAfter(c.roomAfterMilliseconds);
+            const SnmpSettings settings = settingsWith(2, 300);
+            const EngineOutcome outcome = engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0]
+                                                 : runSingleCheck(printerAddress, settings);
+            EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+            EXPECT_EQ(outcome.finding, c.finding);
+            size_t probes = 0, questions = 0;
+            for (const Bytes& datagram : agent.requests()) ++(isProbe(datagram) ? probes : questions);
+            EXPECT_EQ(probes, c.probes);
+            EXPECT_EQ(questions, 2u);
+        }
+    }
 }
 
 }  // namespace

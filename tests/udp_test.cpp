@@ -114,7 +114,8 @@ std::map<std::string, std::vector<int>> collect(UdpSocket s, int capacity, int m
     while (std::chrono::steady_clock::now() < end) {
         sockaddr_in from;
         std::memset(&from, 0, sizeof from);
-        const int received = udpReceiveAny(s, buffer, capacity, from, true);
+        uint32_t router = 0;
+        const int received = udpReceiveAny(s, buffer, capacity, from, true, router);
         if (received == UDP_TIMED_OUT) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
@@ -199,8 +200,9 @@ uint16_t localPort(UdpSocket s) {
 
 // A shared socket hears the reports a connected one hears and no others, and
 // both name each alike, so that a sweep finds what a single check finds: host
-// and network unreachable (codes 0 and 1) and time exceeded are left unsaid,
-// as Linux leaves them unsaid to a connected socket; the "hard" codes are
+// and network unreachable (codes 0 and 1) from this host itself, as here, and
+// time exceeded are left unsaid, as Linux leaves them unsaid to a connected
+// socket (a router's are told, tests/router-report); the "hard" codes are
 // heard by both, each for what it is.
 TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
     const struct {
@@ -217,7 +219,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
         {3, 4, "127.14.0.26", UDP_FRAGMENTATION_NEEDED},
         {3, 6, "127.14.0.27", UDP_NET_UNREACHABLE},
         {3, 7, "127.14.0.28", UDP_HOST_UNREACHABLE},
-        {3, 2, "127.14.0.29", UDP_FAILED},
+        {3, 2, "127.14.0.29", UDP_PROTOCOL_UNREACHABLE},
         {11, 0, "127.14.0.30", 0},
         {12, 0, "127.14.0.31", UDP_FAILED},
     };

@@ -168,3 +168,8 @@ std::string arcsText(const Arcs& arcs) {
     for (size_t i = 0; i < arcs.size(); ++i) out += (i ? "." : "") + std::to_string(arcs[i]);
     return out;
 }
+
+bool isProbe(const Bytes& datagram) {
+    Request request;
+    return !parseRequest(datagram, request) || request.version != 0;
+}

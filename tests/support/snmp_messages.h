@@ -40,6 +40,8 @@ std::string arcsText(const Arcs& arcs);
 // Takes apart an SNMPv3 message as far as its msgID and the request-id of its
 // plaintext scoped PDU; false if it is not one.
 bool parseDiscovery(const Bytes& datagram, int32_t& msgId, int32_t& requestId);
+// A probe: any datagram that is no SNMPv1 request.
+bool isProbe(const Bytes& datagram);
 // What an SNMPv3 agent answers to a discovery: a Report carrying its engine id
 // (with usmStatsUnknownEngineIDs.0), no credentials needed.
 Bytes encodeReport(int32_t msgId, int32_t requestId, const Bytes& engineId);
