@@ -574,6 +574,26 @@ void checkListFiles(Site& site) {
     expect(fieldText(site.item(IDC_SITE_ADDRESSES)) == expected, "site: a faulty list leaves the field as it was");
 }
 
+// With loopback alone, "Dieses Netzwerk" and "Drucker suchen" say that no
+// network is up, add nothing and send nothing.
+void checkNoNetwork(Site& site) {
+    std::printf("-- site: this network, with loopback alone\n");
+    typeInto(site, IDC_SITE_ADDRESSES, "127.0.0.2");
+    for (int button : {IDC_SITE_THIS_NETWORK, IDC_SITE_FIND_PRINTERS}) {
+        const std::string what = button == IDC_SITE_THIS_NETWORK ? "Dieses Netzwerk" : "Drucker suchen";
+        bringToFront(site.program);
+        clickControl(site.item(button));
+        HWND box = waitForBox(site);
+        if (!expect(box != nullptr, "site, " + what + " with loopback alone: a box shows")) continue;
+        expect(windowText(GetDlgItem(box, 0xFFFF)) == TEXT_SITE_ERROR_NO_NETWORK,
+               "site, " + what + " with loopback alone: the box says no network is up",
+               quoted(windowText(GetDlgItem(box, 0xFFFF))));
+        closeBox(box);
+        expect(fieldText(site.item(IDC_SITE_ADDRESSES)) == L"127.0.0.2",
+               "site, " + what + " with loopback alone: the field as it was");
+    }
+}
+
 void checkSite(Site& site) {
     std::printf("-- site: a site typed and pasted\n");
     const std::string typed = readFile(options.workDir + "\\site-typed.txt");
@@ -708,6 +728,7 @@ void checkSiteWindow() {
     checkFresh(site);
     checkUsageErrors(site);
     checkListFiles(site);
+    checkNoNetwork(site);
     checkSite(site);
     checkStop(site);
     checkResponse(site);
