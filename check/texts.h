@@ -363,6 +363,8 @@
 #define TEXT_SITE_SUMMARY "%1!u! Adressen:"
 #define IDS_SITE_SUMMARY_PART 41033
 #define TEXT_SITE_SUMMARY_PART " %1!u! %2"
+#define IDS_SITE_SUMMARY_OPEN 41039
+#define TEXT_SITE_SUMMARY_OPEN "noch offen"
 #define IDS_SITE_SUMMARY_HIDDEN 41034
 #define TEXT_SITE_SUMMARY_HIDDEN " (%1!u! ausgeblendet)"
 /* What the buttons put into the address field, told in the summary line. */

@@ -16,7 +16,8 @@ enum { CELL_CAPACITY = 512, REFRESH_MILLISECONDS = 200, MARK_SIZE = 16 };
 enum { MARK_SUITABLE, MARK_UNSUITABLE };
 enum { AS_GIVEN = -1 };
 
-const int columnWidths[SITE_COLUMNS] = {120, 110, 100, 80, 140, 110, 150, 420};
+// In dialog units, so that they grow with the window's font.
+const int columnWidths[SITE_COLUMNS] = {64, 56, 56, 58, 72, 56, 76, 260};
 
 // The window's view of the run: which address each row shows, and back.
 struct TableView {
@@ -219,6 +220,7 @@ LRESULT paintResult(const NMLVCUSTOMDRAW& draw) {
 }  // namespace
 
 void setUpTable(HWND table) {
+    HWND window = GetParent(table);
     ListView_SetExtendedListViewStyle(table, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES |
                                                  LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     ListView_SetImageList(table, makeMarks(table), LVSIL_SMALL);
@@ -228,7 +230,9 @@ void setUpTable(HWND table) {
         LVCOLUMNA entry = {};
         entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         entry.pszText = heading;
-        entry.cx = columnWidths[column];
+        RECT width = {0, 0, columnWidths[column], 0};
+        MapDialogRect(window, &width);
+        entry.cx = width.right;
         entry.iSubItem = column;
         SendMessageA(table, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&entry));
     }

@@ -32,10 +32,11 @@ void formatSiteSummary(uint32_t hidden, char* text, int capacity) {
     text[0] = 0;
     if (run.total == 0) return;
     unsigned byResult[16] = {};
-    unsigned notChecked = 0;
+    unsigned notChecked = 0, open = 0;
     for (uint32_t index = 0; index < run.total; ++index) {
         const RowState state = rowState(index);
         if (state == ROW_NOT_CHECKED) ++notChecked;
+        if (state == ROW_PENDING) ++open;
         if (state != ROW_SUITABLE && state != ROW_UNSUITABLE) continue;
         for (int row = 0; row < checkResultCount() && row < 16; ++row)
             if (checkResultRow(row).result == rowResult(index)->record.result) ++byResult[row];
@@ -46,6 +47,7 @@ void formatSiteSummary(uint32_t hidden, char* text, int capacity) {
     for (int row = 0; row < checkResultCount() && row < 16; ++row)
         appendPart(text, capacity, first, byResult[row], checkResultRow(row).germanStringId);
     appendPart(text, capacity, first, notChecked, IDS_SITE_NOT_CHECKED);
+    appendPart(text, capacity, first, open, IDS_SITE_SUMMARY_OPEN);
     if (hidden == 0) return;
     char part[PART_CAPACITY];
     const DWORD_PTR hiddenValues[] = {hidden};
