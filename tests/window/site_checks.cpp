@@ -685,11 +685,15 @@ void checkResponse(Site& site) {
     if (!expect(waitFor([&] { return remoteRowCount(table) == 1000; }, 10), "site, 1,000: the rows show")) return;
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
+    // Where the rows are, found before: a question to the window between the
+    // clicks would wait for it and hide the very delay measured.
+    std::vector<POINT> points;
+    for (int row = 0; row < 10; ++row) points.push_back(rowPoint(site, row));
     std::vector<double> answers;
     bool pictured = false;
     for (int click = 0; !runEnded(site) && click < 200; ++click) {
         const int row = click % 10;
-        const POINT point = rowPoint(site, row);
+        const POINT point = points[row];
         moveMouse(point);
         mouseButtonAt(point, true);
         LARGE_INTEGER start, now;
