@@ -11,6 +11,12 @@ namespace {
 
 enum FlightState : uint8_t { FLIGHT_FREE, FLIGHT_ASKING, FLIGHT_QUEUED, FLIGHT_WAITING };
 
+// A flight's place in a list of them.
+struct FlightLinks {
+    int32_t previous;
+    int32_t next;
+};
+
 // One check in flight: its steps and the exchange of its question under way.
 // A /16 has every check in flight at once, so each octet here counts 64 KiB.
 struct Flight {
@@ -19,8 +25,10 @@ struct Flight {
     uint32_t id;
     // Its place in the list of waits while it waits, in the order they end, or
     // in the queue of attempts while it waits for its turn to send.
-    int32_t previous;
-    int32_t next;
+    FlightLinks links;
+    // Its place in the queue of probes while they wait for a turn no attempt takes.
+    FlightLinks probeLinks;
+    bool probesQueued;
     FlightState state;
     uint8_t group;
     bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
@@ -36,6 +44,7 @@ int32_t placeSlots[PLACE_SLOTS];
 struct FlightList {
     int32_t first;
     int32_t last;
+    FlightLinks Flight::*links;  // which of a flight's links the list goes through
 };
 
 // What one engine thread has: its part of the flights and of the placement,
@@ -57,6 +66,9 @@ struct Shard {
     // they began: a list, appended at its end, is sorted by deadline.
     FlightList waits;
     FlightList queue;         // attempts waiting for their turn to send
+    // Probes of silent checks, which go in the turns no attempt takes, so that
+    // every attempt leaves as early as the rate lets it.
+    FlightList probes;
     Pace pace;
     // The system had no room for a datagram: nothing more goes until then.
     int64_t sendingResumes;
@@ -71,13 +83,14 @@ struct Shard {
 
 Shard shards[ENGINE_THREAD_LIMIT];
 
-// A list of flights through their links, a flight in at most one at a time.
+// A list of flights through their links of the list's kind, a flight in at
+// most one list of each kind at a time.
 void appendFlight(FlightList& list, int32_t index) {
-    Flight& flight = flights[index];
-    flight.previous = list.last;
-    flight.next = -1;
+    FlightLinks& links = flights[index].*list.links;
+    links.previous = list.last;
+    links.next = -1;
     if (list.last >= 0) {
-        flights[list.last].next = index;
+        (flights[list.last].*list.links).next = index;
     } else {
         list.first = index;
     }
@@ -85,11 +98,11 @@ void appendFlight(FlightList& list, int32_t index) {
 }
 
 void prependFlight(FlightList& list, int32_t index) {
-    Flight& flight = flights[index];
-    flight.previous = -1;
-    flight.next = list.first;
+    FlightLinks& links = flights[index].*list.links;
+    links.previous = -1;
+    links.next = list.first;
     if (list.first >= 0) {
-        flights[list.first].previous = index;
+        (flights[list.first].*list.links).previous = index;
     } else {
         list.last = index;
     }
@@ -97,17 +110,22 @@ void prependFlight(FlightList& list, int32_t index) {
 }
 
 void removeFlight(FlightList& list, int32_t index) {
-    Flight& flight = flights[index];
-    if (flight.previous >= 0) {
-        flights[flight.previous].next = flight.next;
+    const FlightLinks& links = flights[index].*list.links;
+    if (links.previous >= 0) {
+        (flights[links.previous].*list.links).next = links.next;
     } else {
-        list.first = flight.next;
+        list.first = links.next;
     }
-    if (flight.next >= 0) {
-        flights[flight.next].previous = flight.previous;
+    if (links.next >= 0) {
+        (flights[links.next].*list.links).previous = links.previous;
     } else {
-        list.last = flight.previous;
+        list.last = links.previous;
     }
+}
+
+void emptyList(FlightList& list, FlightLinks Flight::*links) {
+    list.first = list.last = -1;
+    list.links = links;
 }
 
 // Out of the list it is in, if any.
@@ -141,38 +159,40 @@ void takeTurn(Shard& e, Flight& flight) {
     if (flight.paced < UINT8_MAX) ++flight.paced;
 }
 
-// The probes due: each that goes has been paced by the caller. True when one
-// waits for room, and goes before anything else once the pause is over.
-bool sendProbes(Shard& e, int32_t index, int64_t now) {
-    Flight& flight = flights[index];
-    SnmpExchange& x = flight.exchange;
-    const sockaddr_in agent = snmpAgentAddress(x.agent);
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        if (!snmpExchangeProbeDue(x, which)) continue;
+// Probes of the first flight in the probe queue, one in each turn the pace
+// gives; a flight leaves the queue once none of its probes is due.
+void sendProbesInTurn(Shard& e, int64_t now) {
+    while (e.probes.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+        const int32_t index = e.probes.first;
+        Flight& flight = flights[index];
+        SnmpExchange& x = flight.exchange;
+        int which = 0;
+        while (which < SNMP_PROBE_KINDS && !snmpExchangeProbeDue(x, which)) ++which;
+        if (which == SNMP_PROBE_KINDS) {
+            removeFlight(e.probes, index);
+            flight.probesQueued = false;
+            continue;
+        }
+        takeTurn(e, flight);
         uint8_t probe[SNMP_PROBE_SIZE];
         const int32_t length = snmpExchangeProbe(x, which, probe);
-        const int sent = length == 0 ? UDP_FAILED : engineSendProbe(e.thread, flight.group, which, agent, probe, length);
+        const int sent = length == 0 ? UDP_FAILED
+                                     : engineSendProbe(e.thread, flight.group, which, snmpAgentAddress(x.agent), probe,
+                                                       length);
         if (sent == 1) {
             snmpExchangeProbeSent(x, which);
-            takeTurn(e, flight);
-        } else {
-            snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
+            continue;
         }
+        snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
+        if (sent == UDP_NO_ROOM) e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
     }
-    if (snmpExchangeProbesSent(x, now) != SNMP_EXCHANGE_SEND_PROBES) return false;
-    flight.state = FLIGHT_QUEUED;
-    prependFlight(e.queue, index);
-    e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
-    return true;
 }
 
-// One attempt, the probes before it when they are due: each datagram that
-// goes has been paced by the caller, the probes here.
+// One attempt, paced by the caller.
 void sendAttempt(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     SnmpExchange& x = flight.exchange;
     flight.state = FLIGHT_ASKING;
-    if (x.step == SNMP_EXCHANGE_SEND_PROBES && sendProbes(e, index, now)) return;
     uint8_t request[SNMP_REQUEST_SIZE];
     const int32_t length = snmpExchangeRequest(x, request);
     if (length == 0) return actOnExchangeStep(e, index, now);
@@ -204,6 +224,10 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
 void endQuestion(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     engineQuestionEnded(e.thread, index);
+    if (flight.probesQueued) {
+        removeFlight(e.probes, index);
+        flight.probesQueued = false;
+    }
     takeAnswer(flight.steps, *e.settings, flight.exchange.result, snmpExchangeNote(flight.exchange, e.room.reply),
                e.room.reply.store);
     if (flight.steps.question != 0) {
@@ -220,20 +244,23 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 
 // Does what the exchange says next. A question that follows an answer goes at
 // once; first questions (question 1 with the next community too), repeated
-// attempts and the probes wait for their turn to send.
+// attempts and the probes wait for their turn to send, the probes after
+// every attempt due.
 void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
-    const SnmpExchange& x = flight.exchange;
+    SnmpExchange& x = flight.exchange;
+    if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
+        snmpExchangeProbesLater(x);
+        flight.probesQueued = true;
+        appendFlight(e.probes, index);
+    }
     switch (x.step) {
         case SNMP_EXCHANGE_SEND:
             if (x.attempt == 1 && flight.steps.question != ASK_ENTERPRISES) return sendAttempt(e, index, now);
             flight.state = FLIGHT_QUEUED;
             appendFlight(e.queue, index);
             return;
-        case SNMP_EXCHANGE_SEND_PROBES:
-            flight.state = FLIGHT_QUEUED;
-            appendFlight(e.queue, index);
-            return;
+        case SNMP_EXCHANGE_SEND_PROBES: return;  // left for later above
         case SNMP_EXCHANGE_WAIT:
             flight.state = FLIGHT_WAITING;
             appendFlight(e.waits, index);
@@ -265,6 +292,7 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.group = static_cast<uint8_t>(group);
     flight.holdsNeighbour = onLink;
     flight.paced = 0;
+    flight.probesQueued = false;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
     beginCheckSteps(flight.steps, address, record);
@@ -356,7 +384,9 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
     const int count = engineShare(thread, threads, inFlight);
     const int region = PLACE_SLOTS / threads;
     placementReset(e.places, placeSlots + thread * region, region);
-    e.waits.first = e.waits.last = e.queue.first = e.queue.last = -1;
+    emptyList(e.waits, &Flight::links);
+    emptyList(e.queue, &Flight::links);
+    emptyList(e.probes, &Flight::probeLinks);
     e.inFlightCount = 0;
     // At least one each, or a thread could never start its next such check.
     e.onLinkShare = checks.onLinkWaiting / threads > 0 ? checks.onLinkWaiting / threads : 1;
@@ -413,13 +443,15 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             }
             holding = false;
         }
+        if (e.queue.first < 0) sendProbesInTurn(e, now);
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;
         const int64_t look = engineNextLook(thread);
         if (look != 0 && (until == 0 || look < until)) until = look;
         const bool feedable = holding || (more && !e.feedWaited);
-        e.pace.backlogged = e.queue.first >= 0 || (!blocked && feedable && e.freeCount > 0);
+        e.pace.backlogged =
+            e.queue.first >= 0 || e.probes.first >= 0 || (!blocked && feedable && e.freeCount > 0);
         if (e.pace.backlogged) {
             int64_t credit = paceNextAt(e.pace);
             if (credit < e.sendingResumes) credit = e.sendingResumes;

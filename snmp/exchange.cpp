@@ -64,6 +64,12 @@ SnmpExchangeStep end(SnmpExchange& x, int result, int exchanged) {
     x.step = SNMP_EXCHANGE_END;
     x.result = static_cast<int8_t>(result);
     x.probesWaiting = 0;
+    // Probes left for later whose turn never came before the end.
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if ((x.probesDue & (1u << which)) == 0) continue;
+        x.probeNote.unsent = true;
+        traceProbe(x, SNMP_TRACE_PROBE_UNSENT, which);
+    }
     x.probesDue = 0;
     SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_RESULT);
     event.result = result;
@@ -233,7 +239,7 @@ SnmpExchangeStep snmpExchangeDatagram(SnmpExchange& x, SnmpReply& reply, const s
 }
 
 bool snmpExchangeProbeDue(const SnmpExchange& x, int which) {
-    return x.step == SNMP_EXCHANGE_SEND_PROBES && (x.probesDue & (1u << which)) != 0;
+    return x.step != SNMP_EXCHANGE_END && (x.probesDue & (1u << which)) != 0;
 }
 
 int32_t snmpExchangeProbe(const SnmpExchange& x, int which, uint8_t* buffer) {
@@ -252,11 +258,18 @@ void snmpExchangeProbeSent(SnmpExchange& x, int which) {
 
 void snmpExchangeProbeNotSent(SnmpExchange& x, int which, int failure, int64_t now, int systemError) {
     if (failure != UDP_NO_ROOM) return giveUpProbe(x, which);
+    // Left for later, it waits for room as for its next turn, within the question's time.
+    if (x.step != SNMP_EXCHANGE_SEND_PROBES) return traceProbe(x, SNMP_TRACE_PROBE_NO_ROOM, which, systemError);
     if (!x.waitingForRoom) {
         x.waitingForRoom = true;
         x.deadline = waitEnds(x, now);
     }
     traceProbe(x, SNMP_TRACE_PROBE_NO_ROOM, which, systemError);
+}
+
+SnmpExchangeStep snmpExchangeProbesLater(SnmpExchange& x) {
+    if (x.step != SNMP_EXCHANGE_SEND_PROBES) return x.step;
+    return nextAttempt(x);
 }
 
 SnmpExchangeStep snmpExchangeProbesSent(SnmpExchange& x, int64_t now) {

@@ -150,6 +150,11 @@ void snmpExchangeProbeSent(SnmpExchange& x, int which);
 // A probe that did not go: UDP_NO_ROOM keeps it due, anything else gives it up.
 void snmpExchangeProbeNotSent(SnmpExchange& x, int which, int failure, int64_t now, int systemError);
 SnmpExchangeStep snmpExchangeProbesSent(SnmpExchange& x, int64_t now);
+// Or, in SEND_PROBES, attempt 2 first (SEND): the probes stay due until the
+// question ends, each sent (ProbeDue, Probe, ProbeSent, ProbeNotSent) when the
+// driver has a turn for it, and any not sent by the end is given up. An
+// answer to one counts until the end.
+SnmpExchangeStep snmpExchangeProbesLater(SnmpExchange& x);
 // A datagram came to a probe's socket: true when it is the first answer of its
 // kind from the agent, noted until the question ends.
 bool snmpExchangeProbeDatagram(SnmpExchange& x, int which, const sockaddr_in& from, const uint8_t* datagram,

@@ -10,20 +10,17 @@ namespace {
 
 enum : int64_t { NEVER = INT64_MAX };
 enum { REPLAY_ROOM = 65536 };  // a run's addresses at most
-// Sends of a silent check at most: every attempt with every community.
-enum { PLAN_SENDS = 256 };
-
-// What a check that stays silent sends, in order, each send followed by a
-// wait: the datagrams of each (an attempt, and the probes that go with it).
+// What a check that stays silent sends: its attempts with every community,
+// each followed by a wait. Its probes go in the turns that no attempt takes,
+// so they hold back nothing that the estimate counts.
 struct SilentPlan {
     int sends;
-    uint8_t datagrams[PLAN_SENDS];
     int64_t wait;
 };
 
 // The check's own steps and exchange, run with the run's settings (untraced)
 // on a clock of the replay's with no datagram ever coming, tell what a silent
-// check sends.
+// check sends. A check asks at most 16 communities 10 times each.
 SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
     SilentPlan plan;
     plan.sends = 0;
@@ -35,32 +32,22 @@ SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
     CheckSteps steps;
     beginCheckSteps(steps, 0, record);
     int64_t clock = 1;
-    while (steps.question != 0 && plan.sends < PLAN_SENDS) {
+    while (steps.question != 0) {
         SnmpQuestion question;
         checkNextRequest(steps, settings, question);
         SnmpExchange x;
-        int probes = 0;
         for (SnmpExchangeStep step = snmpExchangeBegin(x, question); step != SNMP_EXCHANGE_END;) {
             if (step == SNMP_EXCHANGE_SEND) {
-                if (plan.sends == PLAN_SENDS) break;
-                plan.datagrams[plan.sends++] = static_cast<uint8_t>(1 + probes);
-                probes = 0;
+                ++plan.sends;
                 step = snmpExchangeSent(x, clock);
             } else if (step == SNMP_EXCHANGE_WAIT) {
                 plan.wait = x.deadline - clock;
                 clock = x.deadline;
                 step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
             } else {
-                for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-                    uint8_t probe[SNMP_PROBE_SIZE];
-                    if (!snmpExchangeProbeDue(x, which) || snmpExchangeProbe(x, which, probe) == 0) continue;
-                    snmpExchangeProbeSent(x, which);
-                    ++probes;
-                }
-                step = snmpExchangeProbesSent(x, clock);
+                step = snmpExchangeProbesLater(x);
             }
         }
-        if (x.step != SNMP_EXCHANGE_END) break;
         takeAnswer(steps, settings, x.result, snmpExchangeNote(x, reply), reply.store);
     }
     return plan;
@@ -190,7 +177,7 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
                 takeTurn(begins, begins, static_cast<int>(check.paced));
                 continue;
             }
-            takeTurn(begins, begins, plan.datagrams[0]);
+            takeTurn(begins, begins, 1);
             appendWait(begins + plan.wait, ended, 0);
         } else if (waitOver == soonest) {
             const ReplayWait w = takeWait();
@@ -200,7 +187,7 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
                 if (w.ended == NEVER) ++places;
                 continue;
             }
-            takeTurn(w.deadline, waitOver, plan.datagrams[w.send + 1]);
+            takeTurn(w.deadline, waitOver, 1);
             appendWait(waitOver + plan.wait, w.ended, w.send + 1);
         } else if (quickOver == soonest) {
             replay.firstQuick = (replay.firstQuick + 1) % REPLAY_ROOM;
@@ -213,7 +200,7 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
             share += s.begun - quick;
             if (share >= s.begun) {
                 share -= s.begun;
-                takeTurn(clock, comes, plan.datagrams[0]);
+                takeTurn(clock, comes, 1);
                 appendWait(comes + plan.wait, NEVER, 0);
             } else {
                 takeTurn(clock, comes, quickDatagrams);

@@ -287,8 +287,9 @@ SweepStart startSweep(Sweep& sweep, const SweepSettings& settings, const SweepEv
     sweep.onLinkNetworks.count = 0;
 
     // A trace tells question after question, attempt after attempt, as they
-    // happen: it is read in order only when one check runs at a time.
-    const bool inTurn = settings.trace || settings.jobs == 1;
+    // happen: it is read in order only when one check runs at a time. One
+    // address needs no engine: its check's thread and socket are all it takes.
+    const bool inTurn = settings.trace || settings.jobs == 1 || plan.total == 1;
     plan.jobsWanted = settings.jobs != 0 ? settings.jobs : ENGINE_CHECK_LIMIT;
     if (static_cast<uint32_t>(plan.jobsWanted) > plan.total) plan.jobsWanted = static_cast<int>(plan.total);
     bool allOnLink = false;

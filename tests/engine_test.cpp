@@ -410,6 +410,64 @@ TEST(Engine, FirstQuestionsGoAtTheRate) {
     }
 }
 
+// Every datagram to a printer that has not answered takes its turn at the rate,
+// the repeated attempts and the probes as the first questions: one silent
+// printer checked 20 times at once, three attempts of 0.1 s each at 100
+// datagrams a second, gets its datagrams no faster, the n-th no sooner than
+// n - 1 turns after the start: every attempt, and the probes that found a turn
+// no attempt took before their check ended.
+TEST(Engine, RepeatedAttemptsAndProbesGoAtTheRate) {
+    std::mutex lock;
+    std::vector<double> arrivals;
+    const auto started = std::chrono::steady_clock::now();
+    FakeAgent agent(testAddress(), [&](const Bytes&, int) {
+        std::lock_guard<std::mutex> hold(lock);
+        arrivals.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        return std::vector<AgentDatagram>{};
+    });
+    const int checks = 20, rate = 100;
+    const std::vector<EngineOutcome> outcomes = runThroughEngine(std::vector<std::string>(checks, agent.address()),
+                                                                 checks, rate, settingsWith(3, WAIT / 2), 1);
+    for (const EngineOutcome& outcome : outcomes) EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_GE(arrivals.size(), static_cast<size_t>(checks * 3));
+    std::sort(arrivals.begin(), arrivals.end());
+    for (size_t n = 1; n < arrivals.size(); ++n)
+        EXPECT_GE(arrivals[n], (n - 1) / static_cast<double>(rate)) << "datagram " << n;
+}
+
+// The probes go in the turns no attempt takes, so that no attempt waits for
+// them: ten silent checks at 100 datagrams a second, two attempts of 0.1 s,
+// send their second attempts as their first waits end, the last at 0.19 s, and
+// end 0.1 s later, where probes sent before each second attempt would hold the
+// last one back until 0.39 s. The probes that found a turn went after.
+TEST(Engine, SecondAttemptsGoBeforeTheProbes) {
+    std::mutex lock;
+    std::vector<Request> seen;
+    FakeAgent agent(testAddress(), [&](const Bytes& datagram, int) {
+        Request request;
+        std::lock_guard<std::mutex> hold(lock);
+        if (parseRequest(datagram, request)) seen.push_back(request);
+        return std::vector<AgentDatagram>{};
+    });
+    const int checks = 10, rate = 100;
+    const std::vector<EngineOutcome> outcomes = runThroughEngine(std::vector<std::string>(checks, agent.address()),
+                                                                 checks, rate, settingsWith(2, WAIT / 2), 1);
+    double last = 0;
+    for (const EngineOutcome& outcome : outcomes) last = std::max(last, outcome.endedAfter);
+    EXPECT_LT(last, 2 * WAIT / 2000.0 + (checks - 1) / static_cast<double>(rate) + SLACK);
+    std::lock_guard<std::mutex> hold(lock);
+    int attempts = 0;
+    for (const Request& request : seen) {
+        if (request.version == 0) {
+            ++attempts;
+        } else {
+            EXPECT_GT(attempts, checks) << "a probe before a second attempt";
+        }
+    }
+    EXPECT_EQ(attempts, 2 * checks);
+}
+
 // A flight that a check leaves is taken by the next with nothing of the one
 // before: a refused printer after one that answered has no answer time.
 TEST(Engine, AReusedFlightStartsAfresh) {

@@ -227,7 +227,8 @@ struct Told {
     std::vector<Bytes> requests;
 };
 
-void expectAsBehaved(const Behaviour& b, const Told& told, bool withAgent) {
+// `firstProbe`: which datagram the first probe is, when they go.
+void expectAsBehaved(const Behaviour& b, const Told& told, bool withAgent, size_t firstProbe) {
     EXPECT_EQ(told.result, b.result);
     if (b.findingWhole) {
         EXPECT_EQ(told.finding, b.finding);
@@ -237,10 +238,20 @@ void expectAsBehaved(const Behaviour& b, const Told& told, bool withAgent) {
     }
     EXPECT_EQ(told.findingKindNone, told.result == CHECK_OK);
     if (withAgent) {
-        // The probes go only after a silent attempt 1, before attempt 2.
-        EXPECT_EQ(static_cast<int>(told.requests.size()), b.datagrams);
+        // The probes go only after a silent attempt 1. After attempt 2 they
+        // wait for a turn of the pace, and one that finds the question
+        // answered first is not sent: only a question that stays silent
+        // surely has them all.
+        size_t probes = 0;
+        for (const Bytes& request : told.requests) probes += isProbe(request) ? 1 : 0;
+        if (firstProbe == 1 || told.finding.rfind("question 1 enterprises: silent", 0) == 0) {
+            EXPECT_EQ(probes, static_cast<size_t>(b.probes));
+        } else {
+            EXPECT_LE(probes, static_cast<size_t>(b.probes));
+        }
+        EXPECT_EQ(told.requests.size() + (b.probes - probes), static_cast<size_t>(b.datagrams));
         for (size_t i = 0; i < told.requests.size(); ++i)
-            EXPECT_EQ(isProbe(told.requests[i]), i >= 1 && i <= static_cast<size_t>(b.probes)) << "datagram " << i;
+            EXPECT_EQ(isProbe(told.requests[i]), i >= firstProbe && i < firstProbe + probes) << "datagram " << i;
     }
     EXPECT_GE(told.seconds, b.atLeast);
     EXPECT_LE(told.seconds, b.atMost);
@@ -302,11 +313,13 @@ TEST(Findings, EachAgentBehaviourIsToldForWhatItIs) {
         SCOPED_TRACE(b.what);
         {
             SCOPED_TRACE("single check");
-            expectAsBehaved(b, single[i], b.fixedAddress == nullptr);
+            // Right after attempt 1.
+            expectAsBehaved(b, single[i], b.fixedAddress == nullptr, 1);
         }
         {
             SCOPED_TRACE("engine");
-            expectAsBehaved(b, engine[i], b.fixedAddress == nullptr);
+            // In the first turns after attempt 2 that no attempt takes.
+            expectAsBehaved(b, engine[i], b.fixedAddress == nullptr, 2);
         }
         EXPECT_EQ(engine[i].finding, single[i].finding);
     }

@@ -160,41 +160,47 @@ TEST(NoRoom, TheTraceSaysWhyTheRequestWaits) {
     EXPECT_EQ(trace.find("attempt 2 of 2"), std::string::npos) << trace;
 }
 
-// A probe that finds no room goes when there is room, before attempt 2, as a
-// request does; one without room for as long as a wait is not sent, and the
-// finding says so rather than that no probe was answered. The printer stays
-// silent; attempt 1 goes while there is room, which is gone before its wait
-// of 300 ms ends.
+// A probe that finds no room goes when there is room, as a request does; one
+// without room for as long as a wait is not sent, and the finding says so
+// rather than that no probe was answered. The printer stays silent; attempt 1
+// goes while there is room, which is gone before its wait of 300 ms ends. The
+// single check sends the probes before attempt 2, the engine attempt 2 first:
+// there, room after a wait's time fails attempt 2 itself, as not sent.
 TEST(NoRoom, AProbeWithoutRoomGoesWhenThereIsRoom) {
     const struct {
         const char* what;
         int roomAfterMilliseconds;
+        bool engine;
         const char* finding;
-        size_t probes;  // what reached the printer
+        size_t probes;     // what reached the printer
+        size_t questions;
     } cases[] = {
-        {"room at 450 ms: the probes go then", 450,
-         "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2},
-        {"room at 750 ms, after a wait's time: not sent", 750,
-         "question 1 enterprises: silent (2 attempts of 0.3 s); the probes could not be sent", 0},
+        {"room at 450 ms: the probes go then", 450, false,
+         "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2, 2},
+        {"room at 450 ms: attempt 2 and the probes go then", 450, true,
+         "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2, 2},
+        {"room at 750 ms, after a wait's time: not sent", 750, false,
+         "question 1 enterprises: silent (2 attempts of 0.3 s); the probes could not be sent", 0, 2},
+        {"room at 750 ms, after a wait's time: attempt 2 not sent", 750, true,
+         "question 1 enterprises: unreachable (the request cannot be sent: this computer has no buffer space left "
+         "for the request, error 105)",
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (bool engine : {false, true}) {
-            SCOPED_TRACE(engine ? "engine" : "single check");
-            NetworkWithoutRoom network(true);
-            FakeAgent agent(printerAddress, [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
-            network.noRoomAfter(150);
-            network.roomAfter(c.roomAfterMilliseconds);
-            const SnmpSettings settings = settingsWith(2, 300);
-            const EngineOutcome outcome = engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0]
-                                                 : runSingleCheck(printerAddress, settings);
-            EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
-            EXPECT_EQ(outcome.finding, c.finding);
-            size_t probes = 0, questions = 0;
-            for (const Bytes& datagram : agent.requests()) ++(isProbe(datagram) ? probes : questions);
-            EXPECT_EQ(probes, c.probes);
-            EXPECT_EQ(questions, 2u);
-        }
+        NetworkWithoutRoom network(true);
+        FakeAgent agent(printerAddress, [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
+        network.noRoomAfter(150);
+        network.roomAfter(c.roomAfterMilliseconds);
+        const SnmpSettings settings = settingsWith(2, 300);
+        const EngineOutcome outcome = c.engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0]
+                                               : runSingleCheck(printerAddress, settings);
+        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+        EXPECT_EQ(outcome.finding, c.finding);
+        size_t probes = 0, questions = 0;
+        for (const Bytes& datagram : agent.requests()) ++(isProbe(datagram) ? probes : questions);
+        EXPECT_EQ(probes, c.probes);
+        EXPECT_EQ(questions, c.questions);
     }
 }
 

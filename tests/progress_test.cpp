@@ -109,42 +109,43 @@ void begin(uint32_t count, uint64_t fromMicroseconds, uint64_t spacing, uint32_t
 
 // A silent /16 at the defaults (3 attempts of 5 s, 20,000 datagrams a second,
 // every check in flight at once): the first questions go every 50 us, until
-// 3.28 s; from 5 s on the second attempts, each with its two probes, wait for
-// their turn: the last goes at 5 + 65,534 * 150 us = 14.83 s, its third attempt
-// 5 s later, and its wait ends at 24.83 s.
+// 3.28 s; the second attempts follow as their waits end, from 5 s to 8.28 s,
+// the third from 10 s to 13.28 s, and the probes in the turns between, which
+// hold back no attempt: the last wait ends at 18.28 s.
 TEST(Progress, EstimateOfASilentBlockFollowsThePace) {
     const struct {
-        uint64_t now;
+        uint32_t now;
         uint32_t begun;
         uint32_t done;  // the first ones, each after its 15 s
         int64_t left;
     } cases[] = {
-        {1000, 20000, 0, 23830},
-        {3000, 60000, 0, 21830},
-        {5000, 65534, 0, 19830},
-        {10000, 65534, 0, 14830},
-        {20000, 65534, 33333, 4830},
-        {24000, 65534, 65000, 830},
+        {1000, 20000, 0, 17280},
+        {3000, 60000, 0, 15280},
+        {5000, 65534, 0, 13280},
+        {10000, 65534, 0, 8280},
+        {16000, 65534, 20000, 2280},
+        {18000, 65534, 60000, 280},
     };
     for (const auto& c : cases) {
         beginSweep(65534, 65534, 20000, 3, 5000, 1);
-        begin(c.done, 0, 50, 15000 + 50 * 2);
+        begin(c.done, 0, 50, 15000);
         begin(c.begun - c.done, c.done * 50, 50, CHECK_IN_FLIGHT);
         EXPECT_NEAR(estimateTimeLeft(sweep.schedule, c.now), c.left, 10) << c.now;
     }
 }
 
 TEST(Progress, EstimateOfAPartlyAnsweringBlockCountsOnlyTheSilentShare) {
-    // A /16 where every other address answers in 3 ms: the second attempts
-    // and their probes are half as many, 65,534 / 2 * 150 us = 4.92 s from 5 s
-    // on; the last silent check's ends 10 s after its second attempt.
+    // A /16 where every other address answers in 3 ms, a turn each: the
+    // silent checks' attempts take every other turn, so none waits, and the
+    // last silent check, begun at 3.28 s, ends 15 s later.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
     for (uint32_t i = 0; i < 20000; ++i) begin(1, i * 50, 0, i % 2 ? 3u : static_cast<uint32_t>(CHECK_IN_FLIGHT));
-    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 5000 + 32767 * 150 / 1000 + 10000 - 1000, 10);
-    // Every address silent would have been 9.83 s of second attempts.
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 65533 * 50 / 1000 + 15000 - 1000, 10);
+    // Every address silent: their second and third attempts take every turn
+    // from 5 s on, and still none waits.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
     begin(20000, 0, 50, CHECK_IN_FLIGHT);
-    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 5000 + 65534 * 150 / 1000 + 10000 - 1000, 10);
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 65533 * 50 / 1000 + 15000 - 1000, 10);
 }
 
 TEST(Progress, EstimateOfTheTailIsTheLastWaitsEnd) {
