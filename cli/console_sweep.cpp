@@ -111,7 +111,6 @@ void writeResult(const CheckedAddress& checked) {
     if (eraseBeforeResults) eraseProgress();
     writeReport(stdout, report, checked);
     flushResults();
-    if (checked.leftOut) return;
     countForSummary(summary, checked);
     if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
 }
