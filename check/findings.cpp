@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check/printer_check.h"
+#include "check/questions.h"
 #include "check/system_errors.h"
 #include "check/texts.h"
 #include "snmp/udp.h"
@@ -12,7 +12,7 @@
 namespace {
 
 // One row per finding and the variant of it that its values call for; the
-// English after the word, the German in the string table. %1 to %4 are the
+// English after the word, the German in the string table. %1 to %5 are the
 // values. The PROBED rows are what a silent question 1 adds after its own row,
 // the ROUTER rows what a silent question adds last.
 enum Variant {
@@ -250,7 +250,7 @@ void putSystemError(const CheckFinding& finding, bool english, StringLoader load
     }
 }
 
-// What stands for %1 to %4; `english` picks the words that differ by language,
+// What stands for %1 to %5; `english` picks the words that differ by language,
 // the German ones read through `loader`.
 void fillValues(const CheckFinding& finding, bool english, StringLoader loader, Values& values) {
     std::memset(&values, 0, sizeof values);
