@@ -25,6 +25,10 @@ struct FindingAdvice {
     const char* english;
     int stringId;
     const char* german; // code page 1252
+    // What to do in a few words, which group the printers of a site by it (rows
+    // that ask the same share them): in English and in German, code page 1252.
+    const char* brief;
+    const char* germanBrief;
 };
 
 // The advice for what the check found; nullptr for a printer that passed.

@@ -13,6 +13,7 @@
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
+#include "sweep/typed_settings.h"
 #include "snmp/settings.h"
 
 namespace {
@@ -44,10 +45,11 @@ const char usage[] =
     "                     quotes as in RFC 4180): the address in the first column, its\n"
     "                     label in the second; a first row of the columns' names is\n"
     "                     left out\n"
-    "  --format text      verdict, then the identification line or the failure message and\n"
-    "                     the finding (the default); a host name is followed by the address\n"
-    "                     asked, as in drucker-3 (10.0.0.8), and a label by the list's\n"
-    "                     label in quotes; with more than one address a summary follows\n"
+    "  --format text      verdict, then the identification line or the failure message, the\n"
+    "                     finding and what to do (the default); a host name is followed by\n"
+    "                     the address asked, as in drucker-3 (10.0.0.8), and a label by the\n"
+    "                     list's label in quotes; with more than one address a summary\n"
+    "                     follows, the addresses grouped by what to do\n"
     "  --format tsv       one line per address:\n"
     "                     ADDRESS<TAB>CODE<TAB>LINE<TAB>ASKED<TAB>MESSAGE<TAB>FINDING:\n"
     "                     the identification line when suitable, the IPv4 address asked\n"
@@ -55,13 +57,14 @@ const char usage[] =
     "                     finding; --header puts a row of the columns' names first\n"
     "  --format csv       RFC 4180 with a header row, UTF-8 with a byte-order mark (for\n"
     "                     spreadsheets): address, label, asked, code, result, enterprise,\n"
-    "                     name, serial, mac, line, message, finding, answer_ms (the\n"
-    "                     slowest answer), community (which --community answered, by its\n"
-    "                     place), title;\n"
+    "                     name, serial, mac, line, message, finding, advice (what to do),\n"
+    "                     answer_ms (the slowest answer), community (which --community\n"
+    "                     answered, by its place), title;\n"
     "                     %s for a German Excel (or , | TAB)\n"
     "  --format json      JSON Lines: one object per address with the fields of csv\n"
-    "  --format html      one page in German for people: the options, a summary with a\n"
-    "                     chart and a table of every address\n"
+    "  --format html      one page in German for people: the options, the addresses\n"
+    "                     grouped by what to do, a summary with a chart and a table of\n"
+    "                     every address\n"
     "  --only suitable    write only the printers that passed; --only answering: only\n"
     "                     those that answered anything (the summary counts all)\n"
     "  --title TEXT       the customer, site or ticket, at the head of the page, in the\n"
@@ -260,34 +263,6 @@ ParseOutcome readAddressFile(AddressList& addresses, const char* path) {
     }
     if (!standardInput) std::fclose(file);
     return outcome;
-}
-
-// A whole number from `lowest` to `highest`, written in decimal.
-bool readWholeNumber(const char* text, int lowest, int highest, int& number) {
-    number = 0;
-    if (*text == 0) return false;
-    for (; *text; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        number = number * 10 + (*text - '0');
-        if (number > highest) return false;
-    }
-    return number >= lowest;
-}
-
-// Seconds with at most three decimals after a point or a comma (as German
-// writes it), as milliseconds from 100 to 60000.
-bool readSeconds(const char* text, int& milliseconds) {
-    int whole = 0, fraction = 0, wholeDigits = 0, fractionDigits = 0;
-    const char* p = text;
-    for (; *p >= '0' && *p <= '9' && wholeDigits < 3; ++p, ++wholeDigits) whole = whole * 10 + (*p - '0');
-    if (*p == '.' || *p == ',') {
-        for (++p; *p >= '0' && *p <= '9' && fractionDigits < 3; ++p, ++fractionDigits)
-            fraction = fraction * 10 + (*p - '0');
-    }
-    if (*p != 0 || wholeDigits + fractionDigits == 0) return false;
-    for (int i = fractionDigits; i < 3; ++i) fraction *= 10;
-    milliseconds = whole * 1000 + fraction;
-    return milliseconds >= 100 && milliseconds <= 60000;
 }
 
 ParseOutcome valueError(const char* option, const char* accepted, const char* value) {

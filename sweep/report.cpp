@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
@@ -93,6 +94,11 @@ void writeText(std::FILE* out, const ReportSettings& settings, const CheckedAddr
     // The German message is the dialog's; what the check found, in its terms.
     std::fprintf(out, "\n  ");
     writeField(out, f, resultFields[FIELD_FINDING], TEXT_PLAIN);
+    // What to do, as the dialog says it.
+    if (f.text[FIELD_ADVICE] != nullptr) {
+        std::fprintf(out, "\n  ");
+        writeField(out, f, resultFields[FIELD_ADVICE], TEXT_PLAIN);
+    }
     std::fprintf(out, "\n  result %d: %s\n", static_cast<int>(record.result), row ? row->meaning : "");
 }
 
@@ -103,6 +109,25 @@ bool onlyLeavesOut(OnlyRows only, const CheckedAddress& checked) {
         case ONLY_ALL: break;
     }
     return false;
+}
+
+// Every address by what to do about it, each group with its count, its
+// addresses (a range as the program takes one) and the dialog's advice.
+void writeTextGroups(std::FILE* out, const ActionGroups& groups) {
+    std::fputs("What to do:\n", out);
+    for (int g = 0; g < actionGroupCount() && g < ACTION_GROUP_LIMIT; ++g) {
+        const ActionGroup& group = groups.groups[g];
+        if (group.count == 0) continue;
+        std::fprintf(out, "  %u %s: ", group.count, actionGroupBrief(g));
+        writeGroupAddresses(out, groups, g, "-", "and %u more", TEXT_PLAIN);
+        std::fputc('\n', out);
+        for (int row = 0; row < findingAdviceCount() && row < 64; ++row) {
+            if ((group.advice >> row & 1) == 0) continue;
+            std::fputs("    ", out);
+            writeConsoleText(out, findingAdviceAt(row).german);
+            std::fputc('\n', out);
+        }
+    }
 }
 
 void writeTextSummary(std::FILE* out, const char* title, const SummaryCounts& counts, uint32_t total,
@@ -135,6 +160,7 @@ void writeTextSummary(std::FILE* out, const char* title, const SummaryCounts& co
             }
         }
     }
+    writeTextGroups(out, counts.groups);
 }
 
 }  // namespace

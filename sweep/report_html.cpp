@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "check/advice.h"
 #include "check/check_results.h"
 #include "check/findings.h"
 #include "check/texts.h"
@@ -27,87 +28,113 @@ void putGermanDecimal(std::FILE* out, const char* text) {
     for (const char* p = text; *p; ++p) std::fputc(*p == '.' ? ',' : *p, out);
 }
 
+// Printed, a row is one line of a few millimetres, the long texts stand once in
+// their group, a heading never ends a page, and no group is split.
 const char STYLE[] =
     "@page{size:A4 landscape;margin:10mm}"
     "body{font-family:sans-serif;font-size:10pt;color:#111;margin:1em}"
-    "main{display:flex;flex-direction:column}#summary{order:1}#results{order:2}"
-    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1em 0 .3em}"
+    "main{display:flex;flex-direction:column}#groups{order:1}#summary{order:2}#results{order:3}"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1em 0 .3em}h3{font-size:10pt;margin:0 0 .2em}"
+    "h1,h2,h3{break-after:avoid}"
     ".title{font-size:14pt;font-weight:bold;margin:0 0 .3em}"
+    ".group{border-left:4px solid #c0392b;padding:2px 6px;margin:0 0 6px;break-inside:avoid}"
+    ".group.ready{border-color:#2e8b2e}.group.left-out{border-color:#888}"
+    ".group p{margin:0 0 2px}.addresses{font-family:monospace}"
     "table{border-collapse:collapse;width:100%}"
-    "th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}"
+    "th,td{border:1px solid #999;padding:1px 3px;text-align:left;vertical-align:top}"
     ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
     ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
     "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}tr.left-out{color:#666}"
     ".answer_ms{text-align:right}"
     ".interrupted{border:2px solid #b00;padding:4px;font-weight:bold}"
-    "svg text{font-family:sans-serif;font-size:12px}"
-    "@media print{body{margin:0;font-size:8pt}}";
+    ".chart{width:auto}.chart th,.chart td{border:none;background:none;font-weight:normal;padding:1px 8px 1px 0}"
+    ".chart tr.kind th{padding-left:16px}"
+    "#summary{break-inside:avoid}"
+    "@media print{body{margin:0;font-size:8pt}#results{font-size:7pt;line-height:1.2}"
+    "#results th,#results td{padding:0 2px}.finding,.todo{white-space:nowrap}}";
 
-// The summary's rows: each result that occurred, under a failing one its
-// findings by kind and question.
-enum { BAR_HEIGHT = 18, LABEL_WIDTH = 300, BAR_WIDTH = 320 };
+// A bar of the chart: its length the share of the addresses checked, its own
+// count beside it.
+enum { BAR_WIDTH = 320, BAR_HEIGHT = 12 };
 
-int chartRows(const SummaryCounts& counts) {
-    int rows = 0;
-    for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
-        if (counts.byResult[i] == 0) continue;
-        ++rows;
-        for (int k = 0; k < SUMMARY_KINDS; ++k)
-            for (int q = 0; q < SUMMARY_QUESTIONS; ++q) rows += counts.byFinding[i][k][q] > 0;
-    }
-    return rows;
-}
-
-void bar(std::FILE* out, int row, unsigned count, unsigned checked, bool finding, bool suitable) {
-    const int y = row * (BAR_HEIGHT + 4);
+void bar(std::FILE* out, unsigned count, unsigned checked, const char* colour) {
     const int width = checked > 0 ? static_cast<int>(static_cast<uint64_t>(BAR_WIDTH) * count / checked) : 0;
-    std::fprintf(out, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", LABEL_WIDTH,
-                y + (finding ? 3 : 0), width > 0 ? width : 1, finding ? BAR_HEIGHT - 6 : BAR_HEIGHT,
-                suitable ? "#2e8b2e" : finding ? "#e49a9a" : "#c0392b");
-    std::fprintf(out, "<text x=\"%d\" y=\"%d\">%u</text>", LABEL_WIDTH + (width > 0 ? width : 1) + 6,
-                y + BAR_HEIGHT - 5, count);
+    std::fprintf(out,
+                 "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\"><rect width=\"%d\" "
+                 "height=\"%d\" fill=\"%s\"/></svg></td><td class=\"count\">%u</td>",
+                 BAR_WIDTH, BAR_HEIGHT, width > 0 ? width : 1, BAR_HEIGHT, colour, count);
 }
 
+// One row for each result that occurred, under a failing one a row for each
+// finding kind and the question it came at: the words in a cell of their own,
+// which no bar can run into.
 void writeChart(std::FILE* out, const SummaryCounts& counts) {
     const unsigned checked = summaryChecked(counts);
-    const int rows = chartRows(counts);
-    std::fprintf(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\" aria-label=\"",
-                LABEL_WIDTH + BAR_WIDTH + 60, rows * (BAR_HEIGHT + 4), LABEL_WIDTH + BAR_WIDTH + 60,
-                rows * (BAR_HEIGHT + 4));
-    say(out, "Ergebnisse nach Art");
-    std::fputs("\">\n", out);
-    int row = 0;
+    std::fputs("<table class=\"chart\">\n", out);
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         if (counts.byResult[i] == 0) continue;
         const CheckResultRow& result = checkResultRow(i);
         const bool suitable = result.result == CHECK_OK;
-        std::fprintf(out, "<g class=\"result\"><text x=\"0\" y=\"%d\">%s ", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5,
-                    suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
+        std::fprintf(out, "<tr class=\"result\"><th>%s ", suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
         say(out, result.german);
         if (!suitable) std::fprintf(out, " (%d)", static_cast<int>(result.result));
-        std::fputs("</text>", out);
-        bar(out, row++, counts.byResult[i], checked, false, suitable);
-        std::fputs("</g>\n", out);
+        std::fputs("</th>", out);
+        bar(out, counts.byResult[i], checked, suitable ? "#2e8b2e" : "#c0392b");
+        std::fputs("</tr>\n", out);
         for (int k = 0; k < findingKindCount(); ++k) {
             const FindingKind kind = findingKindAt(k);
             for (int q = 0; q < SUMMARY_QUESTIONS; ++q) {
                 const unsigned count = counts.byFinding[i][kind][q];
                 if (count == 0) continue;
-                std::fprintf(out, "<g class=\"finding\"><text x=\"20\" y=\"%d\">", row * (BAR_HEIGHT + 4) + BAR_HEIGHT - 5);
+                std::fputs("<tr class=\"kind\"><th>", out);
                 say(out, findingGermanWord(kind));
                 if (q > 0) {
                     std::fputs(", ", out);
                     say(out, checkQuestion(q).germanLabel);
                 }
-                std::fputs("</text>", out);
-                bar(out, row++, count, checked, true, false);
-                std::fputs("</g>\n", out);
+                std::fputs("</th>", out);
+                bar(out, count, checked, "#e49a9a");
+                std::fputs("</tr>\n", out);
             }
         }
     }
-    std::fputs("</svg>\n", out);
+    std::fputs("</table>\n", out);
+}
+
+// Every address by what to do about it: each group with its count, its
+// addresses, the dialog's messages and advice for its printers, once.
+void writeGroups(std::FILE* out, const ActionGroups& groups) {
+    for (int g = 0; g < actionGroupCount() && g < ACTION_GROUP_LIMIT; ++g) {
+        const ActionGroup& group = groups.groups[g];
+        if (group.count == 0) continue;
+        const bool leftOut = g == actionNotCheckedGroup();
+        std::fprintf(out, "<div class=\"group%s\"><h3>%s ",
+                     g == ACTION_READY ? " ready" : leftOut ? " left-out" : "",
+                     g == ACTION_READY ? MARK_SUITABLE : MARK_UNSUITABLE);
+        say(out, actionGroupGermanBrief(g));
+        std::fprintf(out, ": <span class=\"count\">%u</span></h3>\n<p class=\"addresses\">", group.count);
+        writeGroupAddresses(out, groups, g, "\226", "und %u weitere", TEXT_HTML);
+        std::fputs("</p>\n", out);
+        for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
+            if ((group.results >> i & 1) == 0 || checkResultRow(i).message == nullptr) continue;
+            std::fputs("<p class=\"message\">", out);
+            say(out, checkResultRow(i).message);
+            std::fputs("</p>\n", out);
+        }
+        for (int row = 0; row < findingAdviceCount() && row < 64; ++row) {
+            if ((group.advice >> row & 1) == 0) continue;
+            std::fputs("<p class=\"advice\">", out);
+            say(out, findingAdviceAt(row).german);
+            std::fputs("</p>\n", out);
+        }
+        if (const char* note = actionGroupGermanNote(g)) {
+            std::fputs("<p class=\"advice\">", out);
+            say(out, note);
+            std::fputs("</p>\n", out);
+        }
+        std::fputs("</div>\n", out);
+    }
 }
 
 // "05.01.2026 um 14:03 Uhr (UTC+01:00)": the local time, and how far it is
@@ -182,8 +209,8 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
     say(out, "Alle Adressen");
     std::fputs("</h2>\n<table>\n<thead><tr>", out);
     static const char* const headings[] = {
-        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Druckername", "Seriennummer", "Enterprise", "Kennung",
-        "Meldung", "Einzelheiten", "Antwortzeit (ms)",
+        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Enterprise", "Druckername", "Seriennummer", "Kennung",
+        "Befund", "Was tun", "Antwortzeit (ms)",
     };
     for (const char* heading : headings) {
         std::fputs("<th>", out);
@@ -194,53 +221,62 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
 }
 
 void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& f) {
-    if (checked.leftOut) {
-        std::fputs("<tr class=\"left-out\">", out);
-        cell(out, f, FIELD_ADDRESS, "address");
-        cell(out, f, FIELD_LABEL, "label");
-        std::fputs("<td class=\"asked\"></td><td class=\"verdict\">", out);
-        say(out, "nicht gepr\374ft");
-        std::fputs("</td><td class=\"name\"></td><td class=\"serial\"></td><td class=\"enterprise\"></td>"
-                   "<td class=\"line\"></td><td class=\"message\"></td><td class=\"detail\"></td>"
-                   "<td class=\"answer_ms\"></td></tr>\n",
-                   out);
-        return;
-    }
     const CheckRecord& record = checked.record;
-    const bool suitable = record.result == CHECK_OK;
-    std::fprintf(out, "<tr class=\"%s\">", suitable ? "ok" : "fail");
+    const bool suitable = !checked.leftOut && record.result == CHECK_OK;
+    std::fprintf(out, "<tr class=\"%s\">", checked.leftOut ? "left-out" : suitable ? "ok" : "fail");
     cell(out, f, FIELD_ADDRESS, "address");
     cell(out, f, FIELD_LABEL, "label");
     cell(out, f, FIELD_ASKED, "asked");
-    std::fprintf(out, "<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
-                suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
-    say(out, suitable ? "geeignet" : "nicht geeignet");
+    if (checked.leftOut) {
+        std::fputs("<td class=\"verdict\">", out);
+        say(out, "nicht gepr\374ft");
+    } else {
+        std::fprintf(out, "<td class=\"verdict\" data-code=\"%d\">%s ", static_cast<int>(record.result),
+                     suitable ? MARK_SUITABLE : MARK_UNSUITABLE);
+        say(out, suitable ? "geeignet" : "nicht geeignet");
+    }
     std::fputs("</td>", out);
+    cell(out, f, FIELD_ENTERPRISE, "enterprise");
     cell(out, f, FIELD_NAME, "name");
     cell(out, f, FIELD_SERIAL, "serial");
-    cell(out, f, FIELD_ENTERPRISE, "enterprise");
     cell(out, f, FIELD_LINE, "line");
-    cell(out, f, FIELD_MESSAGE, "message");
-    // The German line for the installer, the English finding for support staff.
-    std::fputs("<td class=\"detail\"", out);
-    if (f.text[FIELD_FINDING] != nullptr) {
-        std::fputs(" title=\"", out);
-        writeField(out, f, resultFields[FIELD_FINDING], TEXT_HTML);
-        std::fputs("\">", out);
+    // What was found in a few German words; the dialog's detail line and, for
+    // support staff, the English finding when the pointer rests on it.
+    std::fputs("<td class=\"finding\"", out);
+    if (!checked.leftOut && record.finding.kind != FINDING_NONE) {
         char detail[FINDING_TEXT_CAPACITY + 200];
         formatFindingGerman(record.finding, nullptr, detail, sizeof detail);
+        std::fputs(" title=\"", out);
         say(out, detail);
+        std::fputs("&#10;", out);
+        writeField(out, f, resultFields[FIELD_FINDING], TEXT_HTML);
+        std::fputs("\">", out);
+        say(out, findingGermanWord(record.finding.kind));
+        if (record.finding.question > 0) {
+            std::fputs(", ", out);
+            say(out, checkQuestion(record.finding.question).germanLabel);
+        }
     } else {
         std::fputc('>', out);
     }
+    // The group's few words; its advice stands once, at the head.
+    std::fputs("</td><td class=\"todo\"", out);
+    const int group = actionGroupOf(checked);
+    if (f.text[FIELD_ADVICE] != nullptr) {
+        std::fputs(" title=\"", out);
+        writeField(out, f, resultFields[FIELD_ADVICE], TEXT_HTML);
+        std::fputc('"', out);
+    }
+    std::fputc('>', out);
+    if (group != ACTION_READY) say(out, actionGroupGermanBrief(group));
     std::fputs("</td><td class=\"answer_ms\">", out);
     if (f.text[FIELD_ANSWER_MS] != nullptr) putGermanDecimal(out, f.text[FIELD_ANSWER_MS]);
     std::fputs("</td></tr>\n", out);
 }
 
 void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOut) {
-    std::fputs("</tbody>\n</table>\n</section>\n<section id=\"summary\">\n<h2>", out);
-    say(out, "Zusammenfassung");
+    std::fputs("</tbody>\n</table>\n</section>\n<section id=\"groups\">\n<h2>", out);
+    say(out, "Was zu tun ist");
     std::fputs("</h2>\n", out);
     if (leftOut > 0) {
         std::fprintf(out, "<p class=\"interrupted\">");
@@ -249,6 +285,10 @@ void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, u
         say(out, "wurden nicht zu Ende gepr\374ft; die Tabelle f\374hrt sie als \204nicht gepr\374ft\223.");
         std::fputs("</p>\n", out);
     }
+    writeGroups(out, counts.groups);
+    std::fputs("</section>\n<section id=\"summary\">\n<h2>", out);
+    say(out, "Zusammenfassung");
+    std::fputs("</h2>\n", out);
     const unsigned checked = summaryChecked(counts);
     const unsigned suitable = summarySuitable(counts);
     std::fprintf(out, "<p class=\"totals\">%u ", checked);

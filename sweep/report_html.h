@@ -12,6 +12,6 @@
 void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t total);
 // One row of the table.
 void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& fields);
-// The table's end, the summary with its chart (shown above the table), what an
-// interruption left out, and the page's end.
+// The table's end; what to do, group by group, with what an interruption left
+// out; the summary with its chart (both shown above the table); the page's end.
 void writePageEnd(std::FILE* out, const SummaryCounts& counts, uint32_t total, uint32_t leftOut);

@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/advice.h"
 #include "check/check_results.h"
 
 const FieldRow resultFields[FIELDS] = {
     {FIELD_ADDRESS, "address", KIND_TYPED},       {FIELD_LABEL, "label", KIND_TYPED},
-    {FIELD_ASKED, "asked", KIND_PROGRAM},
-    {FIELD_CODE, "code", KIND_COUNT},             {FIELD_RESULT, "result", KIND_PROGRAM},
-    {FIELD_ENTERPRISE, "enterprise", KIND_COUNT}, {FIELD_NAME, "name", KIND_PRINTER},
-    {FIELD_SERIAL, "serial", KIND_PRINTER},       {FIELD_MAC, "mac", KIND_PROGRAM},
-    {FIELD_LINE, "line", KIND_PRINTER},           {FIELD_MESSAGE, "message", KIND_PROGRAM},
-    {FIELD_FINDING, "finding", KIND_PROGRAM},     {FIELD_ANSWER_MS, "answer_ms", KIND_MEASURE},
+    {FIELD_ASKED, "asked", KIND_PROGRAM},         {FIELD_CODE, "code", KIND_COUNT},
+    {FIELD_RESULT, "result", KIND_PROGRAM},       {FIELD_ENTERPRISE, "enterprise", KIND_COUNT},
+    {FIELD_NAME, "name", KIND_PRINTER},           {FIELD_SERIAL, "serial", KIND_PRINTER},
+    {FIELD_MAC, "mac", KIND_PROGRAM},             {FIELD_LINE, "line", KIND_PRINTER},
+    {FIELD_MESSAGE, "message", KIND_PROGRAM},     {FIELD_FINDING, "finding", KIND_PROGRAM},
+    {FIELD_ADVICE, "advice", KIND_PROGRAM},       {FIELD_ANSWER_MS, "answer_ms", KIND_MEASURE},
     {FIELD_COMMUNITY, "community", KIND_COUNT},   {FIELD_TITLE, "title", KIND_TYPED},
 };
 
@@ -56,6 +57,8 @@ void takeApart(const CheckedAddress& checked, const char* title, Fields& f) {
         formatFinding(record.finding, f.finding, sizeof f.finding);
         f.text[FIELD_MESSAGE] = row != nullptr && row->message != nullptr ? row->message : "";
         f.text[FIELD_FINDING] = f.finding;
+        // What to do, as the dialog says it under the finding.
+        if (const FindingAdvice* advice = findAdvice(record.finding)) f.text[FIELD_ADVICE] = advice->german;
     }
     if (record.answered) {
         std::snprintf(f.answer, sizeof f.answer, "%.1f", static_cast<double>(record.slowestAnswerMicroseconds) / 1000.0);

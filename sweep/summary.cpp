@@ -1,5 +1,7 @@
 #include "sweep/summary.h"
 
+#include <cstring>
+
 int summaryResultIndex(CheckResult result) {
     for (int i = 0; i < checkResultCount() && i < SUMMARY_RESULTS; ++i) {
         if (checkResultRow(i).result == result) return i;
@@ -8,6 +10,8 @@ int summaryResultIndex(CheckResult result) {
 }
 
 void countForSummary(SummaryCounts& counts, const CheckedAddress& checked) {
+    addToActionGroup(counts.groups, checked);
+    if (checked.leftOut) return;
     const int index = summaryResultIndex(checked.record.result);
     if (index < 0) return;
     ++counts.byResult[index];
@@ -16,6 +20,8 @@ void countForSummary(SummaryCounts& counts, const CheckedAddress& checked) {
     if (kind < SUMMARY_KINDS && question >= 0 && question < SUMMARY_QUESTIONS)
         ++counts.byFinding[index][kind][question];
 }
+
+void clearSummary(SummaryCounts& counts) { std::memset(&counts, 0, sizeof counts); }
 
 unsigned summaryChecked(const SummaryCounts& counts) {
     unsigned checked = 0;

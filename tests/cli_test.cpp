@@ -10,9 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "check/texts.h"
+#include "check/utf8.h"
 #include "support/fake_printer.h"
 
 namespace {
+
+// A text of the string table (code page 1252) as the console writes it, in UTF-8.
+std::string utf8(const char* cp1252) {
+    std::string text;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252); *p; ++p) {
+        char octets[4];
+        text.append(octets, static_cast<size_t>(encodeUtf8(cp1252CodePoint(*p), octets)));
+    }
+    return text;
+}
 
 struct CliRun {
     int status;
@@ -134,22 +146,26 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
                            "  unresolved (the resolver cannot be reached)\n"
+                           "  " + utf8(TEXT_ADVICE_UNRESOLVED) + "\n"
                            "  result -8: the host name does not resolve; nothing was asked\n"
                            "127.9.8.1: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
                            "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
                            "  question 1 enterprises: refused (ICMP port unreachable: no SNMP agent "
                            "listens at this address)\n"
+                           "  " + utf8(TEXT_ADVICE_REFUSED) + "\n"
                            "  result -1: no usable answer (silent, undecodable, an error such as "
                            "noSuchName)\n"
                            "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
                            "  unresolved (the resolver cannot be reached)\n"
+                           "  " + utf8(TEXT_ADVICE_UNRESOLVED) + "\n"
                            "  result -8: the host name does not resolve; nothing was asked\n" +
                            silent.address() + ": Der Drucker kann leider nicht verwendet werden!\n"
                            "  Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, "
                            "der Drucker unterst\xC3\xBCtzt kein SNMP oder SNMP ist abgeschaltet.\n"
                            "  question 1 enterprises: silent (1 attempt of 0.1 s)\n"
+                           "  " + utf8(TEXT_ADVICE_SHORT_WAIT) + "\n"
                            "  result -1: no usable answer (silent, undecodable, an error such as "
                            "noSuchName)\n"
                            "\n"
@@ -158,7 +174,16 @@ TEST(Cli, TextFormatInUtf8EndsWithASummary) {
                            "    silent at question 1 enterprises: 1\n"
                            "    refused at question 1 enterprises: 1\n"
                            "  2 host name not resolved (-8)\n"
-                           "    unresolved: 2\n");
+                           "    unresolved: 2\n"
+                           // Each address by what to do, each group's advice once.
+                           "What to do:\n"
+                           "  1 ready to use: " + good.address() + "\n"
+                           "  1 check again with the default wait: " + silent.address() + "\n"
+                           "    " + utf8(TEXT_ADVICE_SHORT_WAIT) + "\n"
+                           "  1 no SNMP agent at the address: 127.9.8.1\n"
+                           "    " + utf8(TEXT_ADVICE_REFUSED) + "\n"
+                           "  2 name not resolved: drucker.invalid, drucker.invalid\n"
+                           "    " + utf8(TEXT_ADVICE_UNRESOLVED) + "\n");
     EXPECT_EQ(run.err, "");  // no progress line: stderr is not a terminal
 }
 
@@ -170,10 +195,17 @@ TEST(Cli, SummaryNamesTheQuestionOfEachFinding) {
     FakePrinter nameless(testAddress(1), objects);
     CliRun run = cli({nameless.address(), nameless.address(), "127.9.8.1", "--attempts=1", "--timeout=0.1"});
     EXPECT_EQ(run.status, 1);
+    // The same address twice is two runs of it; the refused one a group of its own.
     const std::string summary = "\n3 checked: 0 suitable, 3 not suitable\n"
                                 "  3 no answer (-1)\n"
                                 "    refused at question 1 enterprises: 1\n"
-                                "    error-status at question 4 prtGeneralPrinterName.1: 2\n";
+                                "    error-status at question 4 prtGeneralPrinterName.1: 2\n"
+                                "What to do:\n"
+                                "  1 no SNMP agent at the address: 127.9.8.1\n"
+                                "    " + utf8(TEXT_ADVICE_REFUSED) + "\n"
+                                "  2 a firmware that has the object: " + nameless.address() + ", " +
+                                nameless.address() + "\n"
+                                "    " + utf8(TEXT_ADVICE_ERROR_PRINTER_MIB) + "\n";
     ASSERT_GE(run.out.size(), summary.size());
     EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary);
 }
@@ -787,18 +819,21 @@ TEST(Cli, FailedAddressAfterAPassHasNoLineOnTheSameThread) {
 
 // The summary comes with two addresses already (the same one twice counts twice).
 TEST(Cli, SummaryFromTwoAddressesOn) {
+    const std::string summary = "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n"
+                                "    unresolved: 2\nWhat to do:\n  2 name not resolved: drucker.invalid, "
+                                "drucker.invalid\n    " + utf8(TEXT_ADVICE_UNRESOLVED) + "\n";
     const struct {
         std::vector<std::string> arguments;
         std::string summary;
     } cases[] = {
         {{"drucker.invalid"}, ""},
-        {{"drucker.invalid", "drucker.invalid"},
-         "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
-        {{"--from", "-"}, "\n2 checked: 0 suitable, 2 not suitable\n  2 host name not resolved (-8)\n    unresolved: 2\n"},
+        {{"drucker.invalid", "drucker.invalid"}, summary},
+        {{"--from", "-"}, summary},
     };
     const std::string block = "drucker.invalid: Der Drucker kann leider nicht verwendet werden!\n"
                               "  Der DNS-Name des Druckers kann nicht aufgel\xC3\xB6st werden.\n"
                               "  unresolved (the resolver cannot be reached)\n"
+                              "  " + utf8(TEXT_ADVICE_UNRESOLVED) + "\n"
                               "  result -8: the host name does not resolve; nothing was asked\n";
     for (const auto& c : cases) {
         CliRun run = cli(c.arguments, "", "drucker.invalid\ndrucker.invalid\n");

@@ -49,7 +49,8 @@ CheckedAddress silent() {
 std::string written(const ReportSettings& settings) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) return "(no temporary file)";
-    SummaryCounts counts{};
+    static SummaryCounts counts;
+    clearSummary(counts);
     writeReportStart(file, settings, 2);
     for (const CheckedAddress& checked : {passed(), silent()}) {
         writeReport(file, settings, checked);

@@ -149,3 +149,12 @@ def windows_program(test):
         test.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
     start_wine(test)
     return program
+
+
+def string_table(name):
+    """A text of check/texts.h (the dialog's string table), as the program
+    writes it in UTF-8: its C escapes are octets of code page 1252."""
+    source = (REPO / "check" / "texts.h").read_text(encoding="ascii")
+    literal = re.search(rf'^#define {name} "((?:[^"\\]|\\.)*)"$', source, re.M).group(1)
+    octets = re.sub(rb"\\([0-7]{1,3})", lambda m: bytes([int(m.group(1), 8)]), literal.encode("ascii"))
+    return octets.replace(b'\\"', b'"').replace(b"\\\\", b"\\").decode("cp1252")

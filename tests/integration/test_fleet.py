@@ -229,7 +229,7 @@ class Fleet(unittest.TestCase):
                     self.assertIn(said, out)
                 if form == "html":
                     self.assertTrue(out.endswith("</html>\n"), out[-40:])
-                    self.assertEqual(out.count("<tr class="), COUNT)
+                    self.assertEqual(len(re.findall(r'<tr class="(ok|fail|left-out)">', out)), COUNT)
                     self.assertEqual(out.count('<tr class="left-out">'), len(self.silent))
                     rows = re.findall(r'<tr class="left-out"><td class="address">([0-9.]+)</td>', out)
                     self.assertEqual(set(rows), self.silent)

@@ -28,12 +28,12 @@ COUNT = 16
 TEXT_NO_ANSWER = ("Der Drucker antwortet nicht. Entweder die IP-Adresse ist nicht korrekt, der Drucker "
                   "unterst\u00fctzt kein SNMP oder SNMP ist abgeschaltet.")
 # What the page is made of; a printer's text never adds to it.
-PAGE_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "p", "main", "section",
-             "table", "thead", "tbody", "tr", "th", "td", "span", "svg", "g", "rect", "text"}
+PAGE_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "h3", "p", "main", "section",
+             "div", "table", "thead", "tbody", "tr", "th", "td", "span", "svg", "rect"}
 SWEEP = f"127.0.52.1-{COUNT}"
 QUICK = ("--attempts", "1", "--timeout", "1")
 FIELDS = ["address", "label", "asked", "code", "result", "enterprise", "name", "serial", "mac", "line",
-          "message", "finding", "answer_ms", "community", "title"]
+          "message", "finding", "advice", "answer_ms", "community", "title"]
 # A printer name as real ones are, with the line's separator, a quote and the
 # separator of a German spreadsheet in it.
 AWKWARD_NAME = 'Tab:Doppel "Empfang"; 2.OG'
@@ -239,6 +239,9 @@ class Formats(unittest.TestCase):
         message = TEXT_NO_ANSWER.encode()
         finding = b"question 1 enterprises: silent (2 attempts of 1 s); no answer to SNMPv2c or SNMPv3 either"
         refused = b"question 1 enterprises: refused (ICMP port unreachable: no SNMP agent listens at this address)"
+        # What to do, as the dialog says it: a wait shorter than the default's, no agent.
+        short_wait = checks.string_table("TEXT_ADVICE_SHORT_WAIT").encode()
+        no_agent = checks.string_table("TEXT_ADVICE_REFUSED").encode()
         for separator in (",", ";"):
             with self.subTest(separator=separator):
                 out = run(checks.CLI, ["--format=csv", "--separator", separator, *arguments]).stdout
@@ -250,10 +253,11 @@ class Formats(unittest.TestCase):
                 # Quoted where the separator stands in them: the message holds a ',', the finding a ';'.
                 said = b'"' + message + b'"' if separator == "," else message
                 found = b'"' + finding + b'"' if separator == ";" else finding
+                advised = lambda text: b'"' + text + b'"' if separator.encode() in text else text
                 self.assertEqual(lines[4], s.join([b"127.0.52.4", b"", b"127.0.52.4", b"-1", b"no-answer", b"", b"",
-                                                   b"", b"", b"", said, found, b"", b"", b""]))
+                                                   b"", b"", b"", said, found, advised(short_wait), b"", b"", b""]))
                 self.assertEqual(lines[7], s.join([b"127.0.52.7", b"", b"127.0.52.7", b"-1", b"no-answer", b"", b"",
-                                                   b"", b"", b"", said, refused, b"", b"", b""]))
+                                                   b"", b"", b"", said, refused, advised(no_agent), b"", b"", b""]))
                 # A quote makes the field quoted, with or without the separator in it.
                 self.assertIn(s + b'"Tab:Doppel ""Empfang""; 2.OG"' + s, lines[1])
                 answer = re.search(rb"([0-9]+)[.,]([0-9])" + s + b"1" + s + b"$", lines[1])
@@ -264,10 +268,10 @@ class Formats(unittest.TestCase):
         self.assertEqual(out[3], b'{"address":"127.0.52.4","label":null,"asked":"127.0.52.4","code":-1,'
                                  b'"result":"no-answer","enterprise":null,"name":null,"serial":null,"mac":null,'
                                  b'"line":null,"message":"' + message + b'","finding":"' + finding +
-                                 b'","answer_ms":null,"community":null,"title":null}')
+                                 b'","advice":"' + short_wait + b'","answer_ms":null,"community":null,"title":null}')
         self.assertRegex(out[0], rb'^\{"address":"127\.0\.52\.1","label":null,"asked":"127\.0\.52\.1","code":0,'
                                  rb'"result":"suitable","enterprise":[0-9]+,.*,"message":null,"finding":null,'
-                                 rb'"answer_ms":[0-9]+\.[0-9],"community":1,"title":null\}$')
+                                 rb'"advice":null,"answer_ms":[0-9]+\.[0-9],"community":1,"title":null\}$')
 
     def test_only_answering_leaves_out_names_that_do_not_resolve(self):
         out = run(checks.CLI, ["--format=tsv", "--only", "answering", "drucker.invalid"]).stdout.decode()
@@ -305,7 +309,7 @@ class Formats(unittest.TestCase):
         tags = {element.tag.split("}")[-1] for element in tree.iter() if isinstance(element.tag, str)}
         self.assertLessEqual(tags, PAGE_TAGS)
         self.assertFalse([a for e in tree.iter() for a in e.attrib if a.lower().startswith("on")])
-        rows = tree.findall(".//tbody/tr")
+        rows = tree.findall(".//section[@id='results']//tbody/tr")
         self.assertEqual(len(rows), len(objects))
         # The browser's DOM holds what the page carries; a CR in it comes back
         # as LF only because the dump is parsed again.
@@ -314,12 +318,18 @@ class Formats(unittest.TestCase):
             with self.subTest(address=item["address"]):
                 cells = {td.get("class"): td for td in row.findall("td")}
                 self.assertTrue(all(len(td) == 0 for td in cells.values()))
-                for field in ("address", "asked", "name", "serial", "enterprise", "line", "message"):
+                for field in ("address", "asked", "name", "serial", "enterprise", "line"):
                     self.assertEqual(cells[field].text or "", shown(item[field]), field)
                 self.assertEqual(int(cells["verdict"].get("data-code")), item["code"])
                 self.assertEqual(cells["verdict"].text, "\u2713 geeignet" if item["code"] == 0 else "\u2717 nicht geeignet")
-                self.assertEqual(cells["detail"].get("title") or "", shown(item["finding"]))
-                self.assertEqual(bool(cells["detail"].text), item["finding"] is not None)
+                # The finding in a few German words, the dialog's detail line and
+                # the English finding under the pointer; the advice likewise.
+                finding = cells["finding"].get("title") or ""
+                self.assertEqual(finding.split("\n")[-1] if finding else "", shown(item["finding"]))
+                self.assertTrue(finding.startswith("Einzelheiten: ") or not finding, finding)
+                self.assertEqual(bool(cells["finding"].text), item["finding"] is not None)
+                self.assertEqual(cells["todo"].get("title"), item["advice"])
+                self.assertEqual(bool(cells["todo"].text), item["code"] != 0)
                 # Measured in each run: there when JSON has one, with a decimal comma.
                 self.assertRegex(cells["answer_ms"].text or "", r"^[0-9]+,[0-9]$" if item["answer_ms"] else "^$")
         head = " ".join("".join(tree.find(".//header").itertext()).split())

@@ -140,8 +140,11 @@ class LongRuns(unittest.TestCase):
     def test_interrupt_ends_the_text_with_the_summary_of_what_is_known(self):
         text = self.interrupt_when_the_fast_ones_are_known("text")
         blocks = "".join(f"{a}: Der Drucker kann f\u00fcr Quorvex verwendet werden!\n  {LINE}\n" for a in FAST)
+        # The groups name the addresses left out.
         self.assertEqual(text, blocks + f"\n{len(FAST)} checked: {len(FAST)} suitable, 0 not suitable\n"
-                         f"interrupted: {len(SLOW)} of {len(ADDRESSES)} addresses left out\n")
+                         f"interrupted: {len(SLOW)} of {len(ADDRESSES)} addresses left out\n"
+                         "What to do:\n  6 ready to use: 127.0.70.2-4, 127.0.70.6-8\n"
+                         "  2 not checked (interrupted): 127.0.70.1, 127.0.70.5\n")
 
     def test_results_wait_for_a_slow_first_one_while_every_other_is_checked(self):
         # 65,536 addresses, the most a run takes: the first one slow, the others
