@@ -29,9 +29,10 @@ struct AgentDatagram {
     int refusedAfterMilliseconds = -1;
 };
 
-// An ICMP port unreachable about a datagram from `sender` to the agent's port
-// 161 at `agentAddress`; false when no raw socket could send it.
-bool forgeRefusal(const std::string& agentAddress, const sockaddr_in& sender);
+// An ICMP error report of `type` and `code` about a datagram from `sender` to
+// `to`, sent to the sender from a raw socket, as a router or the printer's
+// system would send it; false when no raw socket could send it.
+bool forgeIcmpReport(uint8_t type, uint8_t code, const sockaddr_in& sender, const sockaddr_in& to);
 
 class FakeAgent {
 public:
