@@ -37,7 +37,8 @@ bool writeResultsFile(const char* path, const ReportSettings& settings) {
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr) return false;
     const SiteRun& run = siteRun();
-    SummaryCounts counts = {};
+    static SummaryCounts counts;
+    clearSummary(counts);
     uint32_t leftOut = 0;
     writeReportStart(out, settings, run.total);
     // An address not checked to the end has a row that says so, as the
@@ -52,6 +53,7 @@ bool writeResultsFile(const char* path, const ReportSettings& settings) {
         CheckedAddress notChecked;
         sweepNotChecked(siteSweep(), index, notChecked);
         writeReport(out, settings, notChecked);
+        countForSummary(counts, notChecked);
         ++leftOut;
     }
     writeReportEnd(out, settings, counts, run.total, leftOut);

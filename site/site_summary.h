@@ -1,5 +1,6 @@
 // The line under the table: how many addresses the run has and how many of
-// them came to each result, those not checked among them.
+// them ask each thing to do (the console's groups, sweep/action_groups.h),
+// those not checked and those still open among them.
 #pragma once
 
 #include <cstdint>

@@ -76,4 +76,5 @@ void checkSystemColourChange(const std::string& helpDir);
 void checkFieldHelp(const std::string& helpDir);
 void checkSiteHelp(const std::string& helpDir);
 void checkSiteWindow();
+void reportSiteNetwork();
 void checkSiteResources();

@@ -2,6 +2,7 @@
 // usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE
 //        [--failure ADDRESS RESULT FINDING QUESTION]... [--site QVXCHECK-SITE.EXE FAILING]
 //        [--screenshots DIR]
+//        window_driver --site-network QVXCHECK-SITE.EXE WORKDIR: the network buttons' report alone
 // FINDING names the detail line the box shows, written out in query_checks.cpp
 // by FINDING and QUESTION (with spaces as "_"), or is - for any.
 #include <windows.h>
@@ -47,6 +48,13 @@ bool parseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--site-network") {
+        options.siteProgram = argv[2];
+        options.workDir = argv[3];
+        reportSiteNetwork();
+        std::printf("%d passed, %d failed\n", passedChecks(), failedChecks());
+        return failedChecks() == 0 ? 0 : 1;
+    }
     if (!parseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE "
                              "[--failure ADDRESS RESULT]... [--screenshots DIR]\n");

@@ -21,6 +21,7 @@
 #include "check/makers.h"
 #include "check/texts.h"
 #include "site/site_resource.h"
+#include "sweep/action_groups.h"
 #include "tests/window/checks.h"
 #include "tests/window/remote_list_view.h"
 #include "ui/resource.h"
@@ -432,8 +433,8 @@ void checkRowsAgainstConsole(const Rows& rows, const CsvTable& console) {
             same &= expect(row[NAME] == console.at(i, "name") && row[SERIAL] == console.at(i, "serial"),
                            where + ": name and serial number", quoted(row[NAME]) + " " + quoted(row[SERIAL]));
         same &= expect(row[FINDING] == finding, where + ": finding", quoted(row[FINDING]) + ", not " + quoted(finding));
-        same &= expect(row[ADVICE].empty() == suitable, where + ": what to do only where something is to do",
-                       quoted(row[ADVICE]));
+        same &= expect(row[ADVICE] == utf8ToWindows(console.at(i, "advice")) && row[ADVICE].empty() == suitable,
+                       where + ": what to do, only where something is to do", quoted(row[ADVICE]));
         alike += same;
     }
     std::printf("site: %d of %zu rows alike with the console's CSV\n", alike, console.rows.size());
@@ -539,6 +540,21 @@ std::string shownWide(const std::wstring& text) {
     return shown;
 }
 
+std::string windowsToUtf8(const std::string& text) {
+    wchar_t wide[4096];
+    char utf8[8192];
+    if (MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 4096) == 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr) == 0)
+        return text;
+    return utf8;
+}
+
+std::string shownUtf8(const std::wstring& text) {
+    char utf8[8192];
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
 std::wstring fieldText(HWND field) {
     wchar_t text[4096] = L"";
     // Another process's edit field answers WM_GETTEXT, not GetWindowText.
@@ -611,8 +627,11 @@ void checkSite(Site& site) {
     const std::string done = std::to_string(rows.size()) + " von " + std::to_string(rows.size()) + " gepr\374ft in ";
     expect(progress.compare(0, done.size(), done) == 0, "site: the progress line says all are checked", quoted(progress));
     const std::string summary = windowText(site.item(IDC_SITE_SUMMARY));
-    expect(summary.compare(0, 0, "") == 0 && summary.find(std::to_string(rows.size()) + " Adressen:") == 0,
-           "site: the summary counts the addresses", quoted(summary));
+    int suitable = 0;
+    for (const Row& row : rows) suitable += row[RESULT] == TEXT_RESULT_WORD_SUITABLE;
+    expect(summary.find(std::to_string(rows.size()) + " Adressen: " + std::to_string(suitable) + " " +
+                        actionGroupGermanBrief(ACTION_READY)) == 0,
+           "site: the summary counts the addresses by what to do, the suitable first", quoted(summary));
     saveAs(site, options.workDir + "\\window.csv", "site: Speichern unter CSV");
     saveAs(site, options.workDir + "\\window.html", "site: Speichern unter page");
     checkOut(site, console);
@@ -739,3 +758,42 @@ void checkSiteWindow() {
     endSite(site, "site");
 }
 
+
+// On a segment of the integration tests' own: what "Dieses Netzwerk" and
+// "Drucker suchen" put into the field and say, and the rows of the agents
+// found, written to WORKDIR\\site-network.txt for the test to hold against
+// the segment (tests/integration/test_this_network.py).
+void reportSiteNetwork() {
+    Site site;
+    if (!startSite(site)) return stopProgram(site.program);
+    std::string report;
+    auto note = [&](const std::string& key, const std::string& value) {
+        std::string escaped;
+        for (char c : value) escaped += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        report += key + "=" + escaped + "\n";
+    };
+    auto field = [&] { return shownUtf8(fieldText(site.item(IDC_SITE_ADDRESSES))); };
+    bringToFront(site.program);
+    clickControl(site.item(IDC_SITE_THIS_NETWORK));
+    waitFor([&] { return !field().empty() || findOwnedDialog(site.program.dialog) != nullptr; }, 10);
+    note("this-network-field", field());
+    note("this-network-summary", windowsToUtf8(windowText(site.item(IDC_SITE_SUMMARY))));
+    typeInto(site, IDC_SITE_ADDRESSES, "");
+    typeInto(site, IDC_SITE_TIMEOUT, "1");
+    typeInto(site, IDC_SITE_ATTEMPTS, "1");
+    bringToFront(site.program);
+    clickControl(site.item(IDC_SITE_FIND_PRINTERS));
+    note("searching-summary", windowsToUtf8(windowText(site.item(IDC_SITE_SUMMARY))));
+    waitFor([&] { return IsWindowEnabled(site.item(IDC_SITE_FIND_PRINTERS)) || findOwnedDialog(site.program.dialog); }, 30);
+    note("found-field", field());
+    note("found-summary", windowsToUtf8(windowText(site.item(IDC_SITE_SUMMARY))));
+    if (runToEnd(site, "site on the segment", 60)) {
+        for (const Row& row : remoteRows(site.table(), COLUMNS))
+            note("row", windowsToUtf8(row[ADDRESS] + "\t" + row[RESULT] + "\t" + row[MAKER] + "\t" + row[FINDING]));
+    }
+    endSite(site, "site on the segment");
+    if (FILE* out = std::fopen((options.workDir + "\\site-network.txt").c_str(), "wb")) {
+        std::fwrite(report.data(), 1, report.size(), out);
+        std::fclose(out);
+    }
+}
