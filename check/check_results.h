@@ -22,6 +22,7 @@ struct CheckResultRow {
     const char* brief;   // a few words: "no answer"
     const char* meaning; // what the check found, in English
     const char* german;  // a few German words, code page 1252: "keine Antwort"
+    int germanStringId;  // the same words in the string table
     int stringId;        // the dialog's message; 0 for a printer that passed
     const char* message; // the same text, code page 1252; nullptr for a printer that passed
 };

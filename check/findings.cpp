@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check/printer_check.h"
+#include "check/questions.h"
 #include "check/system_errors.h"
 #include "check/texts.h"
 #include "snmp/udp.h"
@@ -12,7 +12,7 @@
 namespace {
 
 // One row per finding and the variant of it that its values call for; the
-// English after the word, the German in the string table. %1 to %4 are the
+// English after the word, the German in the string table. %1 to %5 are the
 // values. The PROBED rows are what a silent question 1 adds after its own row,
 // the ROUTER rows what a silent question adds last.
 enum Variant {
@@ -126,16 +126,17 @@ const struct {
     FindingKind kind;
     const char* word;
     const char* german;
+    int stringId;
 } kinds[] = {
-    {FINDING_SILENT, "silent", "keine Antwort"},
-    {FINDING_REFUSED, "refused", "Port 161 geschlossen"},
-    {FINDING_UNREACHABLE, "unreachable", "nicht erreichbar"},
-    {FINDING_ERROR_STATUS, "error-status", "Fehler gemeldet"},
-    {FINDING_OUTSIDE, "outside", "Objekt fehlt"},
-    {FINDING_UNDECODABLE, "undecodable", "unlesbare Antwort"},
-    {FINDING_EMPTY, "empty", "leer"},
-    {FINDING_ENTERPRISE_ZERO, "enterprise 0", "Enterprise-Nummer 0"},
-    {FINDING_UNRESOLVED, "unresolved", "Name nicht aufgel\366st"},
+    {FINDING_SILENT, "silent", TEXT_RESULT_WORD_NO_ANSWER, IDS_RESULT_WORD_NO_ANSWER},
+    {FINDING_REFUSED, "refused", TEXT_KIND_REFUSED, IDS_KIND_REFUSED},
+    {FINDING_UNREACHABLE, "unreachable", TEXT_KIND_UNREACHABLE, IDS_KIND_UNREACHABLE},
+    {FINDING_ERROR_STATUS, "error-status", TEXT_KIND_ERROR_STATUS, IDS_KIND_ERROR_STATUS},
+    {FINDING_OUTSIDE, "outside", TEXT_KIND_OUTSIDE, IDS_KIND_OUTSIDE},
+    {FINDING_UNDECODABLE, "undecodable", TEXT_KIND_UNDECODABLE, IDS_KIND_UNDECODABLE},
+    {FINDING_EMPTY, "empty", TEXT_KIND_EMPTY, IDS_KIND_EMPTY},
+    {FINDING_ENTERPRISE_ZERO, "enterprise 0", TEXT_KIND_ENTERPRISE_ZERO, IDS_KIND_ENTERPRISE_ZERO},
+    {FINDING_UNRESOLVED, "unresolved", TEXT_RESULT_WORD_HOST_NOT_RESOLVED, IDS_RESULT_WORD_HOST_NOT_RESOLVED},
 };
 
 Variant variantOf(const CheckFinding& finding) {
@@ -249,7 +250,7 @@ void putSystemError(const CheckFinding& finding, bool english, StringLoader load
     }
 }
 
-// What stands for %1 to %4; `english` picks the words that differ by language,
+// What stands for %1 to %5; `english` picks the words that differ by language,
 // the German ones read through `loader`.
 void fillValues(const CheckFinding& finding, bool english, StringLoader loader, Values& values) {
     std::memset(&values, 0, sizeof values);
@@ -326,6 +327,13 @@ const char* findingGermanWord(FindingKind kind) {
         if (row.kind == kind) return row.german;
     }
     return "";
+}
+
+int findingGermanWordId(FindingKind kind) {
+    for (const auto& row : kinds) {
+        if (row.kind == kind) return row.stringId;
+    }
+    return 0;
 }
 
 int findingKindCount() { return sizeof kinds / sizeof kinds[0]; }

@@ -61,6 +61,8 @@ const char* findingWord(FindingKind kind);
 // The page's German words for the kind ("keine Antwort"), code page 1252; ""
 // for FINDING_NONE.
 const char* findingGermanWord(FindingKind kind);
+// Their number in the string table; 0 for FINDING_NONE.
+int findingGermanWordId(FindingKind kind);
 // Every kind, for --help and the summaries; FINDING_NONE excluded.
 int findingKindCount();
 FindingKind findingKindAt(int index);

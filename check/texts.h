@@ -223,6 +223,40 @@
 #define IDS_ADVICE_UNRESOLVED 40217
 #define TEXT_ADVICE_UNRESOLVED "Pr\374fen Sie die Schreibweise des Namens und ob dieser Computer seinen DNS-Server erreicht, oder geben Sie die IP-Adresse ein."
 
+/* String table: a few German words for each result and each kind of finding,
+   for the page's summary and the site window's table; a silent finding and an
+   unresolved name have their result's words. */
+#define IDS_RESULT_WORD_SUITABLE 41100
+#define TEXT_RESULT_WORD_SUITABLE "geeignet"
+#define IDS_RESULT_WORD_NO_ANSWER 41101
+#define TEXT_RESULT_WORD_NO_ANSWER "keine Antwort"
+#define IDS_RESULT_WORD_MIBS_MISSING 41102
+#define TEXT_RESULT_WORD_MIBS_MISSING "MIBs fehlen"
+#define IDS_RESULT_WORD_NO_PRINTER_NAME 41103
+#define TEXT_RESULT_WORD_NO_PRINTER_NAME "kein Druckername"
+#define IDS_RESULT_WORD_NO_SERIAL_NUMBER 41104
+#define TEXT_RESULT_WORD_NO_SERIAL_NUMBER "keine Seriennummer"
+#define IDS_RESULT_WORD_NO_MAC_ADDRESS 41105
+#define TEXT_RESULT_WORD_NO_MAC_ADDRESS "keine MAC-Adresse"
+#define IDS_RESULT_WORD_NO_ENTERPRISE_MIB 41106
+#define TEXT_RESULT_WORD_NO_ENTERPRISE_MIB "keine Enterprise-MIB"
+#define IDS_RESULT_WORD_HOST_NOT_RESOLVED 41107
+#define TEXT_RESULT_WORD_HOST_NOT_RESOLVED "Name nicht aufgel\366st"
+#define IDS_KIND_REFUSED 41111
+#define TEXT_KIND_REFUSED "Port 161 geschlossen"
+#define IDS_KIND_UNREACHABLE 41112
+#define TEXT_KIND_UNREACHABLE "nicht erreichbar"
+#define IDS_KIND_ERROR_STATUS 41113
+#define TEXT_KIND_ERROR_STATUS "Fehler gemeldet"
+#define IDS_KIND_OUTSIDE 41114
+#define TEXT_KIND_OUTSIDE "Objekt fehlt"
+#define IDS_KIND_UNDECODABLE 41115
+#define TEXT_KIND_UNDECODABLE "unlesbare Antwort"
+#define IDS_KIND_EMPTY 41116
+#define TEXT_KIND_EMPTY "leer"
+#define IDS_KIND_ENTERPRISE_ZERO 41117
+#define TEXT_KIND_ENTERPRISE_ZERO "Enterprise-Nummer 0"
+
 /* String table: the field help popups. */
 #define IDS_HELP_IP_ADDRESS 40042
 #define TEXT_HELP_IP_ADDRESS "IP-Adresse des Druckers, der mit Quorvex genutzt werden soll. "
@@ -258,5 +292,184 @@
 #define TEXT_FILE_DESCRIPTION "Quorvex SNMP Testprogramm"
 #define TEXT_INTERNAL_NAME "Quorvex SNMP Testprogramm " /* the blank at the end belongs to it */
 #define TEXT_COMMENTS "Quorvex Testprogramm f\374r Tamber Edition"
+
+/* The site window, qvxcheck-site.exe: its template's texts, then its string
+   table. The verdicts, messages, findings and advice are the dialog's. */
+#define TEXT_SITE_ADDRESSES_LABEL "&Adressen (eine je Zeile, auch Bl\366cke und Bereiche):"
+#define TEXT_SITE_OPEN_LIST "&Liste \366ffnen\205"
+#define TEXT_SITE_THIS_NETWORK "Dieses &Netzwerk"
+#define TEXT_SITE_FIND_PRINTERS "Drucker &suchen"
+#define TEXT_SITE_TITLE_LABEL "Be&zeichnung des Standorts:"
+#define TEXT_SITE_COMMUNITY_LABEL "C&ommunity:"
+#define TEXT_SITE_TIMEOUT_LABEL "&Wartezeit je Versuch (s):"
+#define TEXT_SITE_ATTEMPTS_LABEL "&Versuche je Frage:"
+#define TEXT_SITE_CHECK "&Pr\374fen"
+#define TEXT_SITE_STOP "Abbre&chen"
+#define TEXT_SITE_ONLY_NEEDING "Nur Drucker, die &etwas brauchen"
+#define TEXT_SITE_COPY "Kennungen &kopieren"
+#define TEXT_SITE_SAVE "Speichern &unter\205"
+#define TEXT_SITE_EXIT "&Beenden"
+#define TEXT_SITE_DEFAULT_TIMEOUT "5"
+#define TEXT_SITE_DEFAULT_ATTEMPTS "3"
+
+#define IDS_SITE_APP_TITLE 41000
+#define TEXT_SITE_APP_TITLE "Quorvex Standortpr\374fung"
+/* The progress line; %1 checked, %2 of all, %3 the time. */
+#define IDS_SITE_PROGRESS 41001
+#define TEXT_SITE_PROGRESS "%1!u! von %2!u! gepr\374ft"
+#define IDS_SITE_PROGRESS_SECONDS 41002
+#define TEXT_SITE_PROGRESS_SECONDS "%1!u! von %2!u! gepr\374ft, noch etwa %3!u! s"
+#define IDS_SITE_PROGRESS_MINUTES 41003
+#define TEXT_SITE_PROGRESS_MINUTES "%1!u! von %2!u! gepr\374ft, noch etwa %3!u! min"
+#define IDS_SITE_PROGRESS_DONE 41004
+#define TEXT_SITE_PROGRESS_DONE "%1!u! von %2!u! gepr\374ft in %3!u! s"
+#define IDS_SITE_PROGRESS_STOPPED 41005
+#define TEXT_SITE_PROGRESS_STOPPED "Abgebrochen: %1!u! von %2!u! gepr\374ft, der Rest nicht gepr\374ft"
+/* The table's columns. */
+#define IDS_SITE_COLUMN_ADDRESS 41010
+#define TEXT_SITE_COLUMN_ADDRESS "Adresse"
+#define IDS_SITE_COLUMN_LABEL 41011
+#define TEXT_SITE_COLUMN_LABEL "Bezeichnung"
+#define IDS_SITE_COLUMN_RESULT 41012
+#define TEXT_SITE_COLUMN_RESULT "Ergebnis"
+#define IDS_SITE_COLUMN_MAKER 41013
+#define TEXT_SITE_COLUMN_MAKER "Hersteller"
+#define IDS_SITE_COLUMN_NAME 41014
+#define TEXT_SITE_COLUMN_NAME "Druckername"
+#define IDS_SITE_COLUMN_SERIAL 41015
+#define TEXT_SITE_COLUMN_SERIAL "Seriennummer"
+#define IDS_SITE_COLUMN_FINDING 41016
+#define TEXT_SITE_COLUMN_FINDING "Befund"
+#define IDS_SITE_COLUMN_ADVICE 41017
+#define TEXT_SITE_COLUMN_ADVICE "Was tun"
+/* A row's words. */
+#define IDS_SITE_UNSUITABLE 41020
+#define TEXT_SITE_UNSUITABLE "nicht geeignet"
+#define IDS_SITE_NOT_CHECKED 41021
+#define TEXT_SITE_NOT_CHECKED "nicht gepr\374ft"
+#define IDS_SITE_PENDING 41022
+#define TEXT_SITE_PENDING "wird gepr\374ft\205"
+#define IDS_SITE_FINDING_AT 41023
+#define TEXT_SITE_FINDING_AT "%1 (Frage %2!d!)"
+/* A name with the address it resolved to, a maker with its number. */
+#define IDS_SITE_WITH_DETAIL 41024
+#define TEXT_SITE_WITH_DETAIL "%1 (%2)"
+/* Below the table: the selected row, and the summary. */
+#define IDS_SITE_DETAIL_NOT_CHECKED 41030
+#define TEXT_SITE_DETAIL_NOT_CHECKED "Die Pr\374fung wurde abgebrochen, bevor diese Adresse gepr\374ft war. Pr\374fen Sie erneut."
+#define IDS_SITE_DETAIL_PENDING 41031
+#define TEXT_SITE_DETAIL_PENDING "Diese Adresse wird noch gepr\374ft."
+#define IDS_SITE_SUMMARY 41032
+#define TEXT_SITE_SUMMARY "%1!u! Adressen:"
+#define IDS_SITE_SUMMARY_PART 41033
+#define TEXT_SITE_SUMMARY_PART " %1!u! %2"
+#define IDS_SITE_SUMMARY_OPEN 41039
+#define TEXT_SITE_SUMMARY_OPEN "noch offen"
+#define IDS_SITE_SUMMARY_HIDDEN 41034
+#define TEXT_SITE_SUMMARY_HIDDEN " (%1!u! ausgeblendet)"
+/* What the buttons put into the address field, told in the summary line. */
+#define IDS_SITE_NETWORKS_TAKEN 41035
+#define TEXT_SITE_NETWORKS_TAKEN "Dieses Netzwerk: %1 eingetragen."
+#define IDS_SITE_AGENTS_FOUND 41036
+#define TEXT_SITE_AGENTS_FOUND "Drucker suchen: %1!u! Ger\344te haben in %2 geantwortet und sind eingetragen."
+#define IDS_SITE_NO_AGENT_FOUND 41037
+#define TEXT_SITE_NO_AGENT_FOUND "Drucker suchen: In %1 hat kein Ger\344t geantwortet. Ger\344te, die nicht auf Broadcasts antworten, findet \204Dieses Netzwerk\223."
+#define IDS_SITE_SEARCHING 41038
+#define TEXT_SITE_SEARCHING "Drucker suchen: Die Ger\344te in %1 werden gefragt\205"
+/* File dialogs: pairs of a name and a pattern, each ended by |. */
+#define IDS_SITE_OPEN_FILTER 41040
+#define TEXT_SITE_OPEN_FILTER "Adresslisten (*.txt, *.csv)|*.txt;*.csv|Alle Dateien (*.*)|*.*|"
+#define IDS_SITE_SAVE_FILTER 41041
+#define TEXT_SITE_SAVE_FILTER "CSV f\374r Excel (*.csv)|*.csv|Webseite (*.html)|*.html|"
+/* Messages, in a box under the window's title. */
+#define IDS_SITE_ERROR_WHERE_FIELD 41050
+#define TEXT_SITE_ERROR_WHERE_FIELD "Adressen, Zeile %1!d!: "
+#define IDS_SITE_ERROR_WHERE_FILE 41051
+#define TEXT_SITE_ERROR_WHERE_FILE "%1, Zeile %2!d!: "
+#define IDS_SITE_ERROR_NOT_AN_ADDRESS 41052
+#define TEXT_SITE_ERROR_NOT_AN_ADDRESS "\204%1\223 ist keine IP-Adresse, kein Block, kein Bereich und kein Name."
+#define IDS_SITE_ERROR_TOO_LONG 41053
+#define TEXT_SITE_ERROR_TOO_LONG "Die Adresse ist l\344nger als 127 Zeichen."
+#define IDS_SITE_ERROR_STRAY_CHARACTER 41054
+#define TEXT_SITE_ERROR_STRAY_CHARACTER "\204%1\223 enth\344lt das Zeichen %2, das in keiner Adresse vorkommt."
+#define IDS_SITE_ERROR_IPV6 41055
+#define TEXT_SITE_ERROR_IPV6 "\204%1\223 ist eine IPv6-Adresse; Drucker werden \374ber IPv4 gefragt."
+#define IDS_SITE_ERROR_WITH_PORT 41056
+#define TEXT_SITE_ERROR_WITH_PORT "\204%1\223 nennt einen Port; gefragt wird immer am UDP-Port 161."
+#define IDS_SITE_ERROR_BAD_BLOCK 41057
+#define TEXT_SITE_ERROR_BAD_BLOCK "\204%1\223 ist kein g\374ltiger Block (etwa 10.0.0.0/24)."
+#define IDS_SITE_ERROR_SHORT_PREFIX 41058
+#define TEXT_SITE_ERROR_SHORT_PREFIX "\204%1\223 ist gr\366\337er als ein Block /16; teilen Sie ihn auf."
+#define IDS_SITE_ERROR_BAD_RANGE 41059
+#define TEXT_SITE_ERROR_BAD_RANGE "\204%1\223 ist kein g\374ltiger Bereich (etwa 10.0.0.20-60)."
+#define IDS_SITE_ERROR_REVERSED_RANGE 41060
+#define TEXT_SITE_ERROR_REVERSED_RANGE "Im Bereich \204%1\223 liegt das Ende vor dem Anfang."
+#define IDS_SITE_ERROR_OVER_LIMIT 41061
+#define TEXT_SITE_ERROR_OVER_LIMIT "Mit \204%1\223 sind es mehr als 65.536 Adressen; pr\374fen Sie in mehreren Teilen."
+#define IDS_SITE_ERROR_BAD_LINE 41062
+#define TEXT_SITE_ERROR_BAD_LINE "Die Zeile ist kein lesbarer Text. Speichern Sie die Liste als Text oder CSV."
+#define IDS_SITE_ERROR_OPEN_QUOTE 41074
+#define TEXT_SITE_ERROR_OPEN_QUOTE "Ein Anf\374hrungszeichen ist bis zum Ende nicht geschlossen."
+#define IDS_SITE_ERROR_ADDRESS_AS_LABEL 41075
+#define TEXT_SITE_ERROR_ADDRESS_AS_LABEL "Die zweite Spalte, \204%1\223, beginnt mit einer Adresse; geben Sie jeder Adresse eine eigene Zeile."
+#define IDS_SITE_ERROR_NO_ADDRESS 41063
+#define TEXT_SITE_ERROR_NO_ADDRESS "Bitte geben Sie mindestens eine Adresse ein."
+#define IDS_SITE_ERROR_FIELD_FULL 41064
+#define TEXT_SITE_ERROR_FIELD_FULL "Die Adressen passen nicht mehr in das Feld. Pr\374fen Sie in mehreren Teilen."
+#define IDS_SITE_ERROR_OPEN_LIST 41065
+#define TEXT_SITE_ERROR_OPEN_LIST "Die Liste %1 kann nicht gelesen werden."
+#define IDS_SITE_ERROR_TIMEOUT 41066
+#define TEXT_SITE_ERROR_TIMEOUT "Die Wartezeit ist eine Zahl von 0,1 bis 60 Sekunden, nicht \204%1\223."
+#define IDS_SITE_ERROR_ATTEMPTS 41067
+#define TEXT_SITE_ERROR_ATTEMPTS "Die Versuche sind eine ganze Zahl von 1 bis 10, nicht \204%1\223."
+#define IDS_SITE_ERROR_COMMUNITY 41068
+#define TEXT_SITE_ERROR_COMMUNITY "Eine Community hat h\366chstens 32 Zeichen, und es sind h\366chstens 16."
+#define IDS_SITE_ERROR_NO_THREAD 41069
+#define TEXT_SITE_ERROR_NO_THREAD "Die Pr\374fung kann nicht gestartet werden: Windows startet keinen weiteren Thread."
+#define IDS_SITE_ERROR_SAVE 41070
+#define TEXT_SITE_ERROR_SAVE "Die Datei %1 kann nicht geschrieben werden."
+#define IDS_SITE_ERROR_NO_NETWORK 41071
+#define TEXT_SITE_ERROR_NO_NETWORK "Dieser Computer hat au\337er Loopback kein Netzwerk, das verbunden ist. Es wurde nichts gesendet."
+#define IDS_SITE_ERROR_NO_BROADCAST 41072
+#define TEXT_SITE_ERROR_NO_BROADCAST "Die Frage an alle Ger\344te des Netzwerks kann nicht gesendet werden."
+#define IDS_SITE_NOTHING_TO_COPY 41073
+#define TEXT_SITE_NOTHING_TO_COPY "Es gibt noch keinen geeigneten Drucker, dessen Kennung kopiert werden kann."
+/* Field help, as the dialog's: a popup, or a box where the system shows none. */
+#define IDS_SITE_HELP_ADDRESSES 41080
+#define TEXT_SITE_HELP_ADDRESSES "Die Adressen der Drucker, eine je Zeile oder durch Leerzeichen getrennt: IP-Adressen (10.0.0.5), Bl\366cke (10.0.0.0/24), Bereiche (10.0.0.20-60) und Namen. Aus Excel eingef\374gt: die Adresse, daneben die Bezeichnung. Nach # steht eine Bezeichnung."
+#define IDS_SITE_HELP_OPEN_LIST 41081
+#define TEXT_SITE_HELP_OPEN_LIST "Tr\344gt die Adressen einer Liste in das Feld ein: eine Textdatei mit einer Adresse je Zeile oder eine CSV-Datei aus Excel (erste Spalte die Adresse, zweite die Bezeichnung)."
+#define IDS_SITE_HELP_THIS_NETWORK 41082
+#define TEXT_SITE_HELP_THIS_NETWORK "Tr\344gt die Netzwerke ein, mit denen dieser Computer direkt verbunden ist (jede Adresse au\337er der eigenen)."
+#define IDS_SITE_HELP_FIND_PRINTERS 41083
+#define TEXT_SITE_HELP_FIND_PRINTERS "Fragt alle Ger\344te dieser Netzwerke auf einmal (Broadcast) und tr\344gt die ein, die antworten. Das dauert eine Wartezeit. Ger\344te, die nicht auf Broadcasts antworten, findet nur \204Dieses Netzwerk\223."
+#define IDS_SITE_HELP_TITLE 41084
+#define TEXT_SITE_HELP_TITLE "Kunde, Standort oder Auftrag: steht \374ber den gespeicherten Ergebnissen."
+#define IDS_SITE_HELP_COMMUNITY 41085
+#define TEXT_SITE_HELP_COMMUNITY "Die Lese-Community der Drucker, wenn sie nicht \204public\223 ist; mehrere durch Leerzeichen getrennt. Sie wird nicht angezeigt und nirgends gespeichert."
+#define IDS_SITE_HELP_TIMEOUT 41086
+#define TEXT_SITE_HELP_TIMEOUT "Wie lange jeder Versuch auf die Antwort wartet, in Sekunden (0,1 bis 60). \334blich sind 5."
+#define IDS_SITE_HELP_ATTEMPTS 41087
+#define TEXT_SITE_HELP_ATTEMPTS "Wie oft jede Frage gestellt wird, bis der Drucker antwortet (1 bis 10). \334blich sind 3."
+#define IDS_SITE_HELP_CHECK 41088
+#define TEXT_SITE_HELP_CHECK "Pr\374ft alle Adressen. Die Tabelle f\374llt sich, w\344hrend die Pr\374fung l\344uft."
+#define IDS_SITE_HELP_STOP 41089
+#define TEXT_SITE_HELP_STOP "Bricht die Pr\374fung ab. Was schon gepr\374ft ist, bleibt; der Rest hei\337t \204nicht gepr\374ft\223."
+#define IDS_SITE_HELP_TABLE 41090
+#define TEXT_SITE_HELP_TABLE "Ein Drucker je Zeile, in der Reihenfolge der Adressen. Ein Klick auf eine Spalten\374berschrift sortiert nach ihr."
+#define IDS_SITE_HELP_ONLY_NEEDING 41091
+#define TEXT_SITE_HELP_ONLY_NEEDING "Blendet die geeigneten Drucker aus und die Adressen aus Bl\366cken und Bereichen, unter denen kein SNMP-Ger\344t antwortet."
+#define IDS_SITE_HELP_SUMMARY 41092
+#define TEXT_SITE_HELP_SUMMARY "Wie viele Adressen welches Ergebnis haben."
+#define IDS_SITE_HELP_DETAIL 41093
+#define TEXT_SITE_HELP_DETAIL "Was die Pr\374fung der gew\344hlten Zeile ergeben hat und was zu tun ist."
+#define IDS_SITE_HELP_COPY 41094
+#define TEXT_SITE_HELP_COPY "Kopiert die Kennungen der gew\344hlten Drucker, eine je Zeile, in die Zwischenablage; ist keiner gew\344hlt, die aller geeigneten."
+#define IDS_SITE_HELP_SAVE 41095
+#define TEXT_SITE_HELP_SAVE "Speichert alle Ergebnisse: als CSV f\374r Excel oder als Webseite zum Drucken und Weitergeben."
+#define IDS_SITE_HELP_EXIT 41096
+#define TEXT_SITE_HELP_EXIT "Beendet das Programm. Ungespeicherte Ergebnisse gehen verloren."
+#define IDS_SITE_HELP_DEFAULT 41097
+#define TEXT_SITE_HELP_DEFAULT "Klicken Sie bitte auf eines der Felder oder auf eine der Schaltfl\344chen, um Hilfe zu erhalten."
 
 #endif

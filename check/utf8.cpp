@@ -1,5 +1,7 @@
 #include "check/utf8.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F of code page 1252; 0 where the code page leaves a hole.
@@ -63,4 +65,12 @@ uint32_t cp1252CodePoint(unsigned char octet) {
     if (octet < 0x80 || octet >= 0xA0) return octet;
     const uint32_t codePoint = cp1252High[octet - 0x80];
     return codePoint != 0 ? codePoint : octet;
+}
+
+size_t utf8FittingLength(const char* text, size_t room) {
+    size_t length = strnlen(text, room + 1);
+    if (length <= room) return length;
+    // Back to the start of a character: continuation octets are 10xxxxxx.
+    for (length = room; length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;) --length;
+    return length;
 }

@@ -60,13 +60,13 @@ void tellPlan(const ConsoleOptions& options, const SweepPlan& plan) {
         std::fprintf(stderr, "qvxcheck-cli: %d jobs instead of %d: at most %d checks are in flight at once here\n",
                      plan.jobs, plan.jobsWanted, plan.jobs);
     if (plan.onLinkPrefix == 0 || plan.onLinkWaiting == plan.jobs) return;
-    const uint32_t network = plan.onLinkNetwork;
+    char network[DOTTED_CAPACITY];
+    formatDotted(plan.onLinkNetwork, network);
     std::fprintf(stderr,
-                 "qvxcheck-cli: at most %d addresses of the directly attached network %u.%u.%u.%u/%d wait for their "
+                 "qvxcheck-cli: at most %d addresses of the directly attached network %s/%d wait for their "
                  "first answer at once: each takes an entry in the kernel's neighbour table, which holds %d (%s), "
                  "and half of it is kept for them\n",
-                 plan.onLinkWaiting, network >> 24, (network >> 16) & 255, (network >> 8) & 255, network & 255,
-                 plan.onLinkPrefix, plan.neighbourLimit,
+                 plan.onLinkWaiting, network, plan.onLinkPrefix, plan.neighbourLimit,
                  plan.neighbourLimitRead ? "net.ipv4.neigh.default.gc_thresh3"
                                          : "the kernel's default; its limit cannot be read here");
 }

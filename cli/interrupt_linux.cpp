@@ -30,7 +30,7 @@ void watchForInterrupt(void (*onInterrupt)()) {
     pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    // Room for the thread's static TLS too, which the check's buffers make large.
+    // The watcher needs little stack; the default would reserve megabytes for it.
     pthread_attr_setstacksize(&attributes, 512 * 1024);
     pthread_t watcher;
     if (pthread_create(&watcher, &attributes, watchSignals, nullptr) == 0) pthread_detach(watcher);

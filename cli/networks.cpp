@@ -4,6 +4,7 @@
 
 #include "cli/console_sweep.h"
 #include "snmp/udp.h"
+#include "sweep/checked_address.h"
 #include "sweep/discovery.h"
 #include "sweep/output_text.h"
 
@@ -18,7 +19,9 @@ DiscoveryFound found;
 AddressEntry filled[ADDRESS_LIMIT];
 
 void putDotted(uint32_t address) {
-    std::fprintf(stderr, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255, address & 255);
+    char dotted[DOTTED_CAPACITY];
+    formatDotted(address, dotted);
+    std::fputs(dotted, stderr);
 }
 
 // "198.18.4.0/22 (eth0)", or the block alone.

@@ -7,11 +7,11 @@
 
 #include "cli/standard_streams.h"
 #include "snmp/messages.h"
-#include "sweep/output_text.h"
 #include "snmp/udp.h"
+#include "sweep/checked_address.h"
+#include "sweep/output_text.h"
 
 namespace {
-
 
 void put(TraceState& state, const char* format, ...) {
     const int room = TRACE_LINE_CAPACITY - state.lineLength;
@@ -261,9 +261,9 @@ void traceEvent(const SnmpTraceEvent& event, void* context) {
             endLine(state);
             break;
         case SNMP_TRACE_ROUTER_REPORT: {
-            const uint32_t router = ntohl(static_cast<uint32_t>(event.integer));
-            startLine(state, "  the router %u.%u.%u.%u reports the printer's %s unreachable; the wait goes on",
-                      router >> 24, (router >> 16) & 255, (router >> 8) & 255, router & 255,
+            char router[DOTTED_CAPACITY];
+            formatDotted(ntohl(static_cast<uint32_t>(event.integer)), router);
+            startLine(state, "  the router %s reports the printer's %s unreachable; the wait goes on", router,
                       event.failure == UDP_ROUTER_NET_UNREACHABLE ? "network" : "host");
             endLine(state);
             break;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "snmp/ber.h"
-
 namespace {
 
 const SnmpTracer* tracerOf(const SnmpExchange& x) { return &x.settings->tracer; }
@@ -99,7 +97,7 @@ bool sameCommunity(const SnmpCommunity& a, const SnmpCommunity& b) {
 
 // One of the communities asked before this question, with this request-id, and
 // not this question's own: a reply that carries it answers them.
-bool earlierCommunitys(const SnmpExchange& x, const SnmpCommunity& carried) {
+bool isEarlierCommunity(const SnmpExchange& x, const SnmpCommunity& carried) {
     if (sameCommunity(carried, communityOf(x))) return false;
     for (int earlier = 0; earlier < x.earlierCommunities; ++earlier) {
         if (sameCommunity(carried, x.settings->communities[earlier])) return true;
@@ -118,24 +116,8 @@ int notTheAnswer(const SnmpExchange& x, const sockaddr_in& from, const uint8_t* 
     // A late or doubled answer to an earlier question, which a socket of its
     // own would not hear.
     if (id >= x.earliestRequestId && id < x.requestId) return SNMP_DROPPED_EARLIER_QUESTION;
-    if (id == x.requestId && earlierCommunitys(x, carried)) return SNMP_DROPPED_EARLIER_COMMUNITY;
+    if (id == x.requestId && isEarlierCommunity(x, carried)) return SNMP_DROPPED_EARLIER_COMMUNITY;
     return -1;
-}
-
-// The SNMPv2c probe's answer carries the community it was asked with.
-bool earlierCommunitysProbe(const SnmpExchange& x, const uint8_t* datagram, int32_t length) {
-    if (x.earlierCommunities == 0) return false;
-    int32_t remaining = length;
-    uint8_t tag;
-    int32_t version;
-    const uint8_t* p = berDecodeHeader(datagram, remaining, tag);
-    if (p == nullptr || tag != 0x30) return false;
-    p = berDecodeInteger(p, remaining, tag, version, 4);
-    if (p == nullptr || tag != 0x02) return false;
-    SnmpCommunity carried;
-    carried.length = SNMP_COMMUNITY_CAPACITY;
-    p = berDecodeOctetString(p, remaining, tag, carried.octets, carried.length);
-    return p != nullptr && tag == 0x04 && earlierCommunitys(x, carried);
 }
 
 }  // namespace
@@ -312,8 +294,10 @@ bool snmpExchangeProbeDatagram(SnmpExchange& x, int which, const sockaddr_in& fr
     const int32_t id = SNMP_PROBE_ID_OFFSET + x.requestId;
     SnmpProbeNote& note = x.probeNote;
     if (which == SNMP_PROBE_V2C) {
-        if (snmpReadV2cAnswer(datagram, length, id) != SNMP_PROBE_ANSWER) return false;
-        if (earlierCommunitysProbe(x, datagram, length)) return false;
+        // Its answer carries the community it was asked with.
+        SnmpCommunity carried;
+        if (snmpReadV2cAnswer(datagram, length, id, &carried) != SNMP_PROBE_ANSWER) return false;
+        if (isEarlierCommunity(x, carried)) return false;
         note.answeredV2c = true;
     } else {
         int32_t engineIdLength = 0;

@@ -1,5 +1,6 @@
 #include "snmp/probes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "snmp/ber.h"
@@ -143,7 +144,7 @@ int32_t snmpBuildV3Discovery(uint8_t* buffer, int32_t msgId, int32_t requestId) 
 //   30 message: 02 version 1, 04 community (not compared), A2 GetResponse:
 //   02 request-id (the probe's), 02 error-status (any), 02 error-index (any),
 //   30 variable-bindings: any number of 30 bindings, each 06 a name and a value.
-int snmpReadV2cAnswer(const uint8_t* datagram, int32_t length, int32_t requestId) {
+int snmpReadV2cAnswer(const uint8_t* datagram, int32_t length, int32_t requestId, SnmpCommunity* carried) {
     Contents rest = {datagram, length};
     Contents message, community, pdu, list;
     uint8_t tag;
@@ -163,6 +164,11 @@ int snmpReadV2cAnswer(const uint8_t* datagram, int32_t length, int32_t requestId
         if (!takeElementOf(list, 0x30, binding)) return SNMP_PROBE_UNDECODABLE;
         if (!takeElementOf(binding, 0x06, name)) return SNMP_PROBE_UNDECODABLE;
         if (!takeElement(binding, tag, bindingValue)) return SNMP_PROBE_UNDECODABLE;
+    }
+    if (carried != nullptr) {
+        carried->length = community.remaining;
+        const int32_t kept = std::min<int32_t>(community.remaining, SNMP_COMMUNITY_CAPACITY);
+        std::memcpy(carried->octets, community.position, static_cast<size_t>(kept));
     }
     return SNMP_PROBE_ANSWER;
 }

@@ -37,9 +37,12 @@ int32_t snmpBuildV2cGetNext(uint8_t* buffer, const uint8_t* community, int32_t c
 // Returns its length, or 0 for a negative msgID.
 int32_t snmpBuildV3Discovery(uint8_t* buffer, int32_t msgId, int32_t requestId);
 
+struct SnmpCommunity;
+
 // SNMP_PROBE_ANSWER for an SNMPv2c GetResponse carrying the probe's request-id,
-// whatever its error-status.
-int snmpReadV2cAnswer(const uint8_t* datagram, int32_t length, int32_t requestId);
+// whatever its error-status; the community it carries is then copied to
+// `carried`, if given (its length as carried, its first 32 octets).
+int snmpReadV2cAnswer(const uint8_t* datagram, int32_t length, int32_t requestId, SnmpCommunity* carried = nullptr);
 // SNMP_PROBE_ANSWER for an SNMPv3 message with the probe's msgID and the
 // user-based security model; its engine id is then copied to engineId (room for
 // SNMP_ENGINE_ID_CAPACITY octets) and its length to engineIdLength. On any other

@@ -4,6 +4,7 @@
 
 #include "check/address_text.h"
 #include "check/printer_check.h"
+#include "check/utf8.h"
 
 namespace {
 
@@ -130,12 +131,7 @@ AddressProblem addAddressArgument(AddressList& list, const char* given, bool cop
     entry.label = nullptr;
     if (label != nullptr && label[0] != 0) {
         char* kept = list.copiedLabels[list.labelCount++];
-        size_t labelLength = std::strlen(label);
-        if (labelLength >= LABEL_CAPACITY) {
-            // Cut before a whole character, never inside one.
-            labelLength = LABEL_CAPACITY - 1;
-            while (labelLength > 0 && (static_cast<unsigned char>(label[labelLength]) & 0xC0) == 0x80) --labelLength;
-        }
+        const size_t labelLength = utf8FittingLength(label, LABEL_CAPACITY - 1);
         std::memcpy(kept, label, labelLength);
         kept[labelLength] = 0;
         entry.label = kept;

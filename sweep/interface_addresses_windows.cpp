@@ -4,6 +4,10 @@
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
 
+#include <cstring>
+
+#include "check/utf8.h"
+
 namespace {
 
 // What GetAdaptersAddresses writes: Microsoft advises 15 KB for a start; a
@@ -17,12 +21,8 @@ void copyName(const wchar_t* wide, char* name) {
     // A friendly name holds at most 256 characters, each at most four octets.
     char whole[1025];
     if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, whole, sizeof whole, nullptr, nullptr) == 0) return;
-    int length = 0;
-    while (whole[length] != 0 && length < INTERFACE_NAME_CAPACITY - 1) ++length;
-    // Back to the start of a character: continuation octets are 10xxxxxx.
-    if (whole[length] != 0)
-        while (length > 0 && (static_cast<unsigned char>(whole[length]) & 0xC0) == 0x80) --length;
-    for (int i = 0; i < length; ++i) name[i] = whole[i];
+    const size_t length = utf8FittingLength(whole, INTERFACE_NAME_CAPACITY - 1);
+    std::memcpy(name, whole, length);
     name[length] = 0;
 }
 

@@ -164,10 +164,12 @@ ColumnText finishColumn(ListFile& list, int lineNumber, const Column& column, ch
         if (!valid) {
             if (list.mark != nullptr) {
                 list.problem = "is not UTF-8, though the file's byte-order mark says so";
+                list.problemKind = LIST_PROBLEM_NOT_TEXT;
             } else {
                 std::snprintf(list.problemText, sizeof list.problemText,
                               "is not UTF-8, though line %d is: the file is in two encodings", list.decidedAt);
                 list.problem = list.problemText;
+                list.problemKind = LIST_PROBLEM_NOT_TEXT;
             }
             return COLUMN_NOT_TEXT;
         }
@@ -207,11 +209,13 @@ ListRead readRow(ListFile& list, ListRow& row) {
             if (c == END_OF_FILE) break;
             if (c == NOT_UTF16) {
                 list.problem = "is not UTF-16, though the file's byte-order mark says so";
+                list.problemKind = LIST_PROBLEM_NOT_TEXT;
                 list.problemLine = list.line;
                 return LIST_BAD_LINE;
             }
             if (c == 0) {
                 list.problem = list.mark != nullptr ? list.mark->nul : nulWithoutMark;
+                list.problemKind = LIST_PROBLEM_NOT_TEXT;
                 list.problemLine = list.line;
                 return LIST_BAD_LINE;
             }
@@ -264,6 +268,7 @@ ListRead readRow(ListFile& list, ListRow& row) {
         list.problemLine = row.lineNumber;
         if (quoted) {
             list.problem = "has a quote that is not closed before the end";
+            list.problemKind = LIST_PROBLEM_OPEN_QUOTE;
             return LIST_BAD_LINE;
         }
         const ColumnText first = finishColumn(list, row.lineNumber, address, row.text, sizeof row.text);
@@ -273,6 +278,7 @@ ListRead readRow(ListFile& list, ListRow& row) {
         row.columns = column + 1;
         if (row.text[0] != 0 && beginsWithAddress(row.label)) {
             list.problem = list.problemText;
+            list.problemKind = LIST_PROBLEM_ADDRESS_AS_LABEL;
             std::snprintf(list.problemText, sizeof list.problemText,
                           "the second column, '%s', begins with an address: give each address a row of its own "
                           "(the second column is its label)",
@@ -297,6 +303,7 @@ void beginReading(ListFile& list) {
     list.rowWaiting = false;
     list.problemLine = 0;
     list.problem = nullptr;
+    list.problemKind = LIST_PROBLEM_NONE;
     for (const ByteOrderMark& mark : byteOrderMarks) {
         if (list.filled >= mark.length && std::memcmp(list.octets, mark.octets, mark.length) == 0) {
             list.mark = &mark;

@@ -44,6 +44,14 @@ enum ListRead {
     LIST_UNREADABLE,  // a read error
 };
 
+// What is wrong with a line after LIST_BAD_LINE, for a front end that says it in words of its own.
+enum ListProblem {
+    LIST_PROBLEM_NONE,
+    LIST_PROBLEM_NOT_TEXT,          // not in the encoding the file is read in, or a NUL
+    LIST_PROBLEM_OPEN_QUOTE,        // a quote not closed before the end
+    LIST_PROBLEM_ADDRESS_AS_LABEL,  // the second column begins with an address
+};
+
 struct ListFile {
     std::FILE* stream;  // nullptr: the text given to beginListText
     const ByteOrderMark* mark;  // nullptr: none
@@ -62,6 +70,7 @@ struct ListFile {
     ListRow row;        // the row LIST_ADDRESS, LIST_HEADER and LIST_NO_ADDRESS leave
     int problemLine;    // after LIST_TOO_LONG and LIST_BAD_LINE: the line
     const char* problem;  // after LIST_BAD_LINE: what is wrong with it
+    ListProblem problemKind;
     char problemText[LABEL_CAPACITY + 128];
 };
 

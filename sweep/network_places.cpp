@@ -12,63 +12,73 @@ struct Interval {
 };
 
 // The addresses the list gives outside its places, merged in address order.
-Interval listed[ADDRESS_LIMIT];
-int listedCount;
+struct Listed {
+    Interval interval[ADDRESS_LIMIT];
+    int count;
+};
+
 // The fill under way: the entries so far, and their addresses.
-AddressEntry* filled;
-int filledCount;
-uint64_t filledTotal;
-bool spanOpen;  // the last entry filled is a network's span, which may grow
+struct Fill {
+    AddressEntry* entries;
+    int count;
+    uint64_t total;
+    bool spanOpen;  // the last entry filled is a network's span, which may grow
+};
 
 uint32_t lastOf(uint32_t network, int prefix) {
     return network | static_cast<uint32_t>((uint64_t{1} << (32 - prefix)) - 1);
 }
 
-void findListed(const AddressEntries& list) {
-    listedCount = 0;
+void findListed(const AddressEntries& list, Listed& found) {
+    Interval* const interval = found.interval;
+    int count = 0;
     for (int i = 0; i < list.count; ++i) {
         const AddressEntry& e = list.entry[i];
         uint32_t address;
         if (e.place != PLACE_NONE || e.count == 0) continue;
         // A host name's address is known only when it is resolved, in the run.
         if (e.text != nullptr && readAddressText(e.text, address) != ADDRESS_TEXT_DOTTED) continue;
-        listed[listedCount++] = {e.first, e.first + (e.count - 1)};
+        interval[count++] = {e.first, e.first + (e.count - 1)};
     }
-    std::sort(listed, listed + listedCount, [](const Interval& a, const Interval& b) { return a.first < b.first; });
+    std::sort(interval, interval + count, [](const Interval& a, const Interval& b) { return a.first < b.first; });
     int merged = 0;
-    for (int i = 0; i < listedCount; ++i) {
-        if (merged > 0 && static_cast<uint64_t>(listed[i].first) <= uint64_t{listed[merged - 1].last} + 1) {
-            listed[merged - 1].last = std::max(listed[merged - 1].last, listed[i].last);
+    for (int i = 0; i < count; ++i) {
+        if (merged > 0 && static_cast<uint64_t>(interval[i].first) <= uint64_t{interval[merged - 1].last} + 1) {
+            interval[merged - 1].last = std::max(interval[merged - 1].last, interval[i].last);
         } else {
-            listed[merged++] = listed[i];
+            interval[merged++] = interval[i];
         }
     }
-    listedCount = merged;
+    found.count = merged;
 }
 
-bool isListed(uint32_t address) {
-    const Interval* after = std::upper_bound(listed, listed + listedCount, address,
+bool isListed(const Listed& listed, uint32_t address) {
+    const Interval* const end = listed.interval + listed.count;
+    const Interval* after = std::upper_bound(listed.interval, end, address,
                                              [](uint32_t a, const Interval& i) { return a < i.first; });
-    return after != listed && after[-1].last >= address;
+    return after != listed.interval && after[-1].last >= address;
 }
 
 // One more address of a network; false when the run would hold too many.
-bool place(uint32_t address) {
-    if (filledTotal == ADDRESS_LIMIT) return false;
-    ++filledTotal;
-    if (spanOpen && static_cast<uint64_t>(filled[filledCount - 1].first) + filled[filledCount - 1].count == address) {
-        ++filled[filledCount - 1].count;
-        return true;
+bool place(Fill& fill, uint32_t address) {
+    if (fill.total == ADDRESS_LIMIT) return false;
+    ++fill.total;
+    if (fill.spanOpen) {
+        AddressEntry& last = fill.entries[fill.count - 1];
+        if (static_cast<uint64_t>(last.first) + last.count == address) {
+            ++last.count;
+            return true;
+        }
     }
-    if (filledCount == ADDRESS_LIMIT) return false;
-    filled[filledCount++] = {nullptr, address, 1, PLACE_NONE, 0, nullptr};
-    spanOpen = true;
+    if (fill.count == ADDRESS_LIMIT) return false;
+    fill.entries[fill.count++] = {nullptr, address, 1, PLACE_NONE, 0, nullptr};
+    fill.spanOpen = true;
     return true;
 }
 
 // The network's addresses, or its agents that answered, but those listed,
 // placed before or this computer's.
-bool placeNetwork(const PlacedNetworks& placed, int n, const LocalNetworks& local,
+bool placeNetwork(Fill& fill, const Listed& listed, const PlacedNetworks& placed, int n, const LocalNetworks& local,
                   const AnsweredAddresses& answered) {
     const PlacedNetwork& p = placed.network[n];
     const uint32_t last = lastOf(p.network, p.prefix);
@@ -79,24 +89,24 @@ bool placeNetwork(const PlacedNetworks& placed, int n, const LocalNetworks& loca
         overlap = before.network <= last && lastOf(before.network, before.prefix) >= p.network;
     }
     const auto wanted = [&](uint32_t address) {
-        return !isListed(address) && !isOwnAddress(local, address) &&
+        return !isListed(listed, address) && !isOwnAddress(local, address) &&
                !(overlap && placedNetworkOf(placed, address) < n);
     };
     if (placed.discovered) {
         const uint32_t* from = std::lower_bound(answered.address, answered.address + answered.count, p.network);
         for (const uint32_t* a = from; a != answered.address + answered.count && *a <= last; ++a)
-            if (wanted(*a) && !place(*a)) return false;
+            if (wanted(*a) && !place(fill, *a)) return false;
     } else {
         const AddressSpan members = blockMembers(p.network, p.prefix);
         for (uint64_t a = members.first; a < uint64_t{members.first} + members.count; ++a) {
             if (!wanted(static_cast<uint32_t>(a))) {
-                spanOpen = false;
-            } else if (!place(static_cast<uint32_t>(a))) {
+                fill.spanOpen = false;
+            } else if (!place(fill, static_cast<uint32_t>(a))) {
                 return false;
             }
         }
     }
-    spanOpen = false;
+    fill.spanOpen = false;
     return true;
 }
 
@@ -164,23 +174,22 @@ uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int pre
 
 int fillAddressPlaces(const AddressEntries& list, const PlacedNetworks& placed, const LocalNetworks& local,
                       const AnsweredAddresses& answered, AddressEntry* into) {
-    findListed(list);
-    filled = into;
-    filledCount = 0;
-    filledTotal = 0;
-    spanOpen = false;
+    // Too large for a stack, so one fill at a time.
+    static Listed listed;
+    findListed(list, listed);
+    Fill fill = {into, 0, 0, false};
     // Each network where it is first named.
     int next = 0;
     for (int i = 0; i < list.count; ++i) {
         const AddressEntry& e = list.entry[i];
         if (e.place == PLACE_NONE) {
-            if (filledCount == ADDRESS_LIMIT || filledTotal + e.count > ADDRESS_LIMIT) return -1;
-            filled[filledCount++] = e;
-            filledTotal += e.count;
-            spanOpen = false;
+            if (fill.count == ADDRESS_LIMIT || fill.total + e.count > ADDRESS_LIMIT) return -1;
+            fill.entries[fill.count++] = e;
+            fill.total += e.count;
+            fill.spanOpen = false;
         }
         for (; next < placed.count && placed.network[next].entry == i; ++next)
-            if (!placeNetwork(placed, next, local, answered)) return -1;
+            if (!placeNetwork(fill, listed, placed, next, local, answered)) return -1;
     }
-    return filledCount;
+    return fill.count;
 }

@@ -1,6 +1,5 @@
 #include "sweep/sweep.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "check/address_text.h"

@@ -7,9 +7,8 @@
 
 namespace {
 
-// A check's own frames are small and its buffers live in thread-local storage;
-// name resolution takes the most stack. POSIX threads carry their static TLS
-// (the 64 KiB receive buffer among it) inside this room.
+// A check's own frames are small and its buffers are the sweep's and the
+// engine's, never on a stack; name resolution takes the most stack.
 enum { WORKER_STACK_SIZE = 512 * 1024 };
 
 static_assert(sizeof(pthread_t) <= sizeof(uint64_t), "a thread's handle fits its place");

@@ -6,9 +6,8 @@
 
 namespace {
 
-// A check's own frames are small and its buffers live in thread-local
-// storage, which Windows threads keep outside their stack; name resolution
-// takes the most stack.
+// A check's own frames are small and its buffers are the sweep's and the
+// engine's, never on a stack; name resolution takes the most stack.
 enum { WORKER_STACK_SIZE = 256 * 1024 };
 
 static_assert(sizeof(HANDLE) <= sizeof(uint64_t), "a thread's handle fits its place");

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "check/address_text.h"
 #include "check/printer_check.h"
@@ -99,6 +100,15 @@ std::string text(std::initializer_list<uint32_t> characters) {
         written.append(octets, static_cast<size_t>(encodeUtf8(c, octets)));
     }
     return written;
+}
+
+// A text cut to fit a room keeps whole characters: a label, an interface's name.
+TEST(Utf8, ATextCutToFitEndsBeforeACharacterNeverInsideOne) {
+    const std::string mixed = "a" + text({0xFC, 0x6771, 0x1F600});  // 1 + 2 + 3 + 4 octets
+    const std::pair<size_t, size_t> fits[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 3},
+                                              {6, 6}, {9, 6}, {10, 10}, {11, 10}, {200, 10}};
+    for (const auto& fit : fits)
+        EXPECT_EQ(utf8FittingLength(mixed.c_str(), fit.first), fit.second) << "room " << fit.first;
 }
 
 // One code point of each general category, and those RFC 5892 names apart,

@@ -159,43 +159,15 @@ TEST(Udp, SharedSocketTellsWhichPrinterEachAnswerAndRefusalConcerns) {
 }
 
 #ifndef _WIN32
-// An ICMP error report of the given type and code about a datagram from
-// `port` on this host to `to`, as a router would send it; needs a raw socket
-// (the test namespace runs as root).
-bool reportUnreachable(uint16_t port, const sockaddr_in& to, uint8_t type, uint8_t code) {
-    const int raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-    if (raw < 0) return false;
-    uint8_t packet[8 + 20 + 8] = {type, code};
-    uint8_t* original = packet + 8;  // the datagram's IP header and first 8 octets
-    original[0] = 0x45;
-    original[3] = 28;
-    original[8] = 64;
-    original[9] = IPPROTO_UDP;
-    const uint32_t self = inet_addr("127.0.0.1");
-    std::memcpy(original + 12, &self, 4);
-    std::memcpy(original + 16, &to.sin_addr.s_addr, 4);
-    const uint16_t from = htons(port);
-    std::memcpy(original + 20, &from, 2);
-    std::memcpy(original + 22, &to.sin_port, 2);
-    original[25] = 8 + 1;
-    uint32_t sum = 0;
-    for (size_t i = 0; i < sizeof packet; i += 2) sum += static_cast<uint32_t>(packet[i] << 8 | packet[i + 1]);
-    while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
-    packet[2] = static_cast<uint8_t>(~sum >> 8);
-    packet[3] = static_cast<uint8_t>(~sum);
-    sockaddr_in host = at("127.0.0.1");
-    const bool sent = sendto(raw, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&host), sizeof host) ==
-                      static_cast<ssize_t>(sizeof packet);
-    close(raw);
-    return sent;
-}
-
-uint16_t localPort(UdpSocket s) {
+// Where the socket sends from: this host, at the port it was given.
+sockaddr_in sendsFrom(UdpSocket s) {
     sockaddr_in bound;
     std::memset(&bound, 0, sizeof bound);
     socklen_t length = sizeof bound;
     getsockname(s, reinterpret_cast<sockaddr*>(&bound), &length);
-    return ntohs(bound.sin_port);
+    sockaddr_in self = at("127.0.0.1");
+    self.sin_port = bound.sin_port;
+    return self;
 }
 
 // A shared socket hears the reports a connected one hears and no others, and
@@ -232,7 +204,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
         // A silent address: nothing but the forged report answers.
         const sockaddr_in silent = at("127.12.0.21");
         ASSERT_EQ(udpSendTo(shared, silent, probe, 1), 1);
-        ASSERT_TRUE(reportUnreachable(localPort(shared), silent, c.type, c.code)) << "no raw socket";
+        ASSERT_TRUE(forgeIcmpReport(c.type, c.code, sendsFrom(shared), silent)) << "no raw socket";
         std::map<std::string, std::vector<int>> got = collect(shared, 200, 200);
         if (c.heard == 0) {
             EXPECT_TRUE(got.empty());
@@ -240,7 +212,7 @@ TEST(Udp, SharedSocketHearsWhatAConnectedSocketHears) {
             EXPECT_EQ(got, (std::map<std::string, std::vector<int>>{{"127.12.0.21:161", {c.heard}}}));
         }
         // The connected socket, about its own printer.
-        ASSERT_TRUE(reportUnreachable(localPort(connected), at(c.address), c.type, c.code));
+        ASSERT_TRUE(forgeIcmpReport(c.type, c.code, sendsFrom(connected), at(c.address)));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         uint8_t buffer[200];
         sockaddr_in from;

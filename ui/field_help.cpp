@@ -34,7 +34,7 @@ int findHelpString(int controlId) {
 
 }  // namespace
 
-void showFieldHelp(int stringId, HWND dialog, int x, int y) {
+bool showFieldHelp(int stringId, HWND dialog, int x, int y) {
     char text[HELP_TEXT_CAPACITY];
     LoadStringA(programInstance, stringId, text, sizeof text);
 
@@ -52,7 +52,7 @@ void showFieldHelp(int stringId, HWND dialog, int x, int y) {
     popup.rcMargins.right = -1;
     popup.rcMargins.bottom = -1;
     popup.pszFont = "";
-    callHtmlHelp(dialog, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
+    return callHtmlHelp(dialog, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)) != nullptr;
 }
 
 INT_PTR handleFieldHelp(HWND dialog, const HELPINFO* request) {

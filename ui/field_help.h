@@ -6,5 +6,6 @@
 // Answers WM_HELP for the dialog; returns FALSE whatever it did.
 INT_PTR handleFieldHelp(HWND dialog, const HELPINFO* request);
 
-// Shows the help string as a popup at the screen point (x, y).
-void showFieldHelp(int stringId, HWND dialog, int x, int y);
+// Shows the help string as a popup at the screen point (x, y); false when the
+// HTML Help control showed none.
+bool showFieldHelp(int stringId, HWND dialog, int x, int y);

@@ -9,7 +9,9 @@
 #include "check/printer_check.h"
 #include "check/texts.h"
 #include "ui/clipboard.h"
+#include "ui/failure_text.h"
 #include "ui/field_help.h"
+#include "ui/message_box.h"
 #include "ui/program_instance.h"
 #include "ui/resource.h"
 
@@ -56,16 +58,10 @@ void showVerdict(HWND dialog, COLORREF color, int verdictId) {
 // A message box with one of the string table's texts, %1 in it filled in,
 // under the program's title.
 void showMessage(HWND dialog, int messageId, const char* filling = "") {
-    char pattern[MESSAGE_CAPACITY];
     char message[MESSAGE_CAPACITY];
-    char title[MESSAGE_CAPACITY];
-    LoadStringA(programInstance, messageId, pattern, sizeof pattern);
-    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(filling)};
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, pattern, 0, 0, message,
-                       sizeof message, reinterpret_cast<va_list*>(arguments)) == 0)
-        lstrcpynA(message, pattern, sizeof message);
-    LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
-    MessageBoxA(dialog, message, title, MB_OK | MB_ICONWARNING);
+    const DWORD_PTR values[] = {reinterpret_cast<DWORD_PTR>(filling)};
+    formatString(messageId, values, message, sizeof message);
+    showWarning(dialog, IDS_APP_TITLE, message);
 }
 
 // The address field's text as the check reads it: in UTF-16, since a number
@@ -162,26 +158,10 @@ INT_PTR colorControl(HWND dialog, HDC context, HWND control) {
 
 }  // namespace
 
-void loadString(int stringId, const char*, char* buffer, int capacity) {
-    if (LoadStringA(programInstance, stringId, buffer, capacity) <= 0) buffer[0] = 0;
-}
-
 void showCheckFailure(int messageId, const CheckFinding& finding, HWND dialog) {
     char box[BOX_CAPACITY];
-    char title[MESSAGE_CAPACITY];
-    LoadStringA(programInstance, messageId, box, MESSAGE_CAPACITY);
-    char detail[FINDING_TEXT_CAPACITY];
-    formatFindingGerman(finding, loadString, detail, sizeof detail);
-    // The result's message stands first and whole; what was found follows, and
-    // what to do about it: -1's message alone would send the user to the address.
-    if (detail[0] != 0) lstrcatA(lstrcatA(box, "\r\n\r\n"), detail);
-    if (const FindingAdvice* advice = findAdvice(finding)) {
-        char text[ADVICE_TEXT_CAPACITY];
-        LoadStringA(programInstance, advice->stringId, text, sizeof text);
-        lstrcatA(lstrcatA(box, "\r\n\r\n"), text);
-    }
-    LoadStringA(programInstance, IDS_APP_TITLE, title, sizeof title);
-    MessageBoxA(dialog, box, title, MB_OK | MB_ICONWARNING);
+    composeCheckFailure(messageId, finding, box, sizeof box);
+    showWarning(dialog, IDS_APP_TITLE, box);
 }
 
 INT_PTR CALLBACK printerCheckDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

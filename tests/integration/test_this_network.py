@@ -17,6 +17,7 @@ import queue
 import re
 import socket
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -353,6 +354,43 @@ class ThisNetwork(unittest.TestCase):
                 self.assertEqual([r.split(";")[0] for r in table], ["address", *BROADCAST_AGENTS], line)
             else:
                 self.assertEqual(len([r for r in out.splitlines() if r.startswith("198.18.")]), len(local), line)
+
+
+    def test_site_window_takes_the_same_networks_and_agents(self):
+        """The site window's "Dieses Netzwerk" and "Drucker suchen", worked by
+        the window tests' driver under Wine in the computer's namespace."""
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("no display for the site window")
+        program = windows_program_in(self, self.segment.computer)
+        build = pathlib.Path(program[1]).parent
+        driver = build / "tests" / "window" / "window_driver.exe"
+        site = build / "qvxcheck-site.exe"
+        if not driver.exists() or not site.exists():
+            self.skipTest(f"no site window or window driver in {build}")
+        work = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory(prefix="qvx-site-network.")))
+        winepath = lambda path: subprocess.run(["winepath", "-w", str(path)], capture_output=True, text=True,
+                                               check=True).stdout.strip()
+        status, out, err = self.segment.run(["wine", "explorer", "/desktop=qvxsite,1024x768", str(driver),
+                                             "--site-network", winepath(site), winepath(work)], timeout=600)
+        self.assertEqual(status, 0, out)
+        report = {}
+        for line in (work / "site-network.txt").read_text(encoding="utf-8").splitlines():
+            key, value = line.split("=", 1)
+            report.setdefault(key, []).append(value.replace("\\r", "\r").replace("\\n", "\n"))
+        # As --local takes them: every address of the segment but this computer's own, as ranges.
+        self.assertEqual(report["this-network-field"], ["198.18.4.2-198.18.7.254\r\n"])
+        self.assertEqual(report["this-network-summary"], ["Dieses Netzwerk: 198.18.4.0/22 (qvx-here) eingetragen."])
+        self.assertEqual(report["searching-summary"],
+                         ["Drucker suchen: Die Ger\u00e4te in 198.18.4.0/22 (qvx-here) werden gefragt\u2026"])
+        # As --discover finds them: the agents that answer a broadcast, in address order.
+        self.assertEqual(report["found-field"], ["".join(f"{a}\r\n" for a in BROADCAST_AGENTS)])
+        self.assertEqual(report["found-summary"], ["Drucker suchen: 4 Ger\u00e4te haben in 198.18.4.0/22 (qvx-here) "
+                                                   "geantwortet und sind eingetragen."])
+        # Each checked as any address is.
+        self.assertEqual([row.split("\t")[0] for row in report["row"]], list(BROADCAST_AGENTS))
+        for row in report["row"]:
+            address, result, maker, finding = row.split("\t")
+            self.assertEqual(result == "geeignet", self.direct[address][0] == "0", row)
 
 
 class NoNetwork(unittest.TestCase):

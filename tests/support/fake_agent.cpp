@@ -103,6 +103,11 @@ std::vector<Bytes> FakeAgent::requests() {
     return requests_;
 }
 
+std::vector<uint16_t> FakeAgent::senderPorts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return senderPorts_;
+}
+
 void FakeAgent::serve() {
     RawSocket s = static_cast<RawSocket>(socket_);
     while (!stopping_) {
@@ -122,12 +127,13 @@ void FakeAgent::serve() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(request);
+            senderPorts_.push_back(ntohs(from.sin_port));
             index = static_cast<int>(requests_.size()) - 1;
         }
         for (const AgentDatagram& d : responder_(request, index)) {
             if (d.refusedAfterMilliseconds >= 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(d.refusedAfterMilliseconds));
-                EXPECT_TRUE(forgeRefusal(address_, from)) << "no raw socket";
+                EXPECT_TRUE(forgeIcmpReport(3, 3, from, endpoint(address_, 161))) << "no raw socket";
                 continue;
             }
             bool own = d.fromAddress.empty() && d.fromPort == 161;
@@ -140,32 +146,31 @@ void FakeAgent::serve() {
     }
 }
 
-bool forgeRefusal(const std::string& agentAddress, const sockaddr_in& sender) {
+bool forgeIcmpReport(uint8_t type, uint8_t code, const sockaddr_in& sender, const sockaddr_in& to) {
     RawSocket raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     if (raw == static_cast<RawSocket>(-1)) return false;
-    // Type 3 code 3, then the datagram's IP header and first 8 octets.
-    uint8_t packet[8 + 20 + 8] = {3, 3};
+    // The type and code, then the datagram's IP header and first 8 octets.
+    uint8_t packet[8 + 20 + 8] = {type, code};
     uint8_t* original = packet + 8;
     original[0] = 0x45;
     original[3] = 28;
     original[8] = 64;
     original[9] = IPPROTO_UDP;
-    const uint32_t agent = inet_addr(agentAddress.c_str());
     std::memcpy(original + 12, &sender.sin_addr.s_addr, 4);
-    std::memcpy(original + 16, &agent, 4);
+    std::memcpy(original + 16, &to.sin_addr.s_addr, 4);
     std::memcpy(original + 20, &sender.sin_port, 2);
-    const uint16_t snmp = htons(161);
-    std::memcpy(original + 22, &snmp, 2);
+    std::memcpy(original + 22, &to.sin_port, 2);
     original[25] = 8 + 1;
     uint32_t sum = 0;
     for (size_t i = 0; i < sizeof packet; i += 2) sum += static_cast<uint32_t>(packet[i] << 8 | packet[i + 1]);
     while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
     packet[2] = static_cast<uint8_t>(~sum >> 8);
     packet[3] = static_cast<uint8_t>(~sum);
-    sockaddr_in to = endpoint("127.0.0.1", 0);
-    to.sin_addr = sender.sin_addr;
+    sockaddr_in reportTo = endpoint("127.0.0.1", 0);
+    reportTo.sin_addr = sender.sin_addr;
     const bool sent = sendto(raw, reinterpret_cast<const char*>(packet), sizeof packet, 0,
-                             reinterpret_cast<sockaddr*>(&to), sizeof to) == static_cast<int>(sizeof packet);
+                             reinterpret_cast<sockaddr*>(&reportTo), sizeof reportTo) ==
+                      static_cast<int>(sizeof packet);
     closeRaw(raw);
     return sent;
 }

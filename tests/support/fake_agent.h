@@ -1,6 +1,6 @@
 // A scripted SNMP agent on 127.x.y.z:161 for the tests: it answers each request
 // with whatever datagrams its responder gives (none: it stays silent), and keeps
-// every request it received. Refuses to start outside a loopback-only namespace.
+// every request it received and the port it came from. Refuses to start outside a loopback-only namespace.
 #pragma once
 
 #include <atomic>
@@ -29,9 +29,10 @@ struct AgentDatagram {
     int refusedAfterMilliseconds = -1;
 };
 
-// An ICMP port unreachable about a datagram from `sender` to the agent's port
-// 161 at `agentAddress`; false when no raw socket could send it.
-bool forgeRefusal(const std::string& agentAddress, const sockaddr_in& sender);
+// An ICMP error report of `type` and `code` about a datagram from `sender` to
+// `to`, sent to the sender from a raw socket, as a router or the printer's
+// system would send it; false when no raw socket could send it.
+bool forgeIcmpReport(uint8_t type, uint8_t code, const sockaddr_in& sender, const sockaddr_in& to);
 
 class FakeAgent {
 public:
@@ -43,6 +44,8 @@ public:
     FakeAgent& operator=(const FakeAgent&) = delete;
 
     std::vector<Bytes> requests();
+    // The port each request came from, in the same order.
+    std::vector<uint16_t> senderPorts();
     const std::string& address() const { return address_; }
 
 private:
@@ -54,6 +57,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<Bytes> requests_;
+    std::vector<uint16_t> senderPorts_;
     std::thread thread_;
 };
 

@@ -26,6 +26,8 @@ struct Failure {
 
 struct Options {
     std::string program, workDir, sampleAddress, sampleLine, screenshotDir;
+    // The site window, and a failing printer of its site that the dialog asks too.
+    std::string siteProgram, siteFailing;
     std::vector<Failure> failures;
 };
 
@@ -72,3 +74,7 @@ void checkFreshDialog();
 void checkQueries();
 void checkSystemColourChange(const std::string& helpDir);
 void checkFieldHelp(const std::string& helpDir);
+void checkSiteHelp(const std::string& helpDir);
+void checkSiteWindow();
+void reportSiteNetwork();
+void checkSiteResources();

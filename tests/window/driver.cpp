@@ -1,6 +1,8 @@
 // Works qvxcheck.exe like a user under Wine and checks what the user sees.
 // usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE
-//        [--failure ADDRESS RESULT FINDING QUESTION]... [--screenshots DIR]
+//        [--failure ADDRESS RESULT FINDING QUESTION]... [--site QVXCHECK-SITE.EXE FAILING]
+//        [--screenshots DIR]
+//        window_driver --site-network QVXCHECK-SITE.EXE WORKDIR: the network buttons' report alone
 // FINDING names the detail line the box shows, written out in query_checks.cpp
 // by FINDING and QUESTION (with spaces as "_"), or is - for any.
 #include <windows.h>
@@ -30,6 +32,9 @@ bool parseOptions(int argc, char** argv) {
             for (char& c : failure.finding) c = c == '_' ? ' ' : c;
             failure.question = std::atoi(argv[++i]);
             options.failures.push_back(failure);
+        } else if (option == "--site" && i + 2 < argc) {
+            options.siteProgram = argv[++i];
+            options.siteFailing = argv[++i];
         } else if (option == "--screenshots" && i + 1 < argc) {
             options.screenshotDir = argv[++i];
         } else {
@@ -43,6 +48,13 @@ bool parseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--site-network") {
+        options.siteProgram = argv[2];
+        options.workDir = argv[3];
+        reportSiteNetwork();
+        std::printf("%d passed, %d failed\n", passedChecks(), failedChecks());
+        return failedChecks() == 0 ? 0 : 1;
+    }
     if (!parseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: window_driver QVXCHECK.EXE WORKDIR --sample ADDRESS LINE "
                              "[--failure ADDRESS RESULT]... [--screenshots DIR]\n");
@@ -54,11 +66,16 @@ int main(int argc, char** argv) {
     RegistryValue original = readHelpRegistration();
     checkFieldHelp(helpDir);
     checkSystemColourChange(helpDir);
+    if (!options.siteProgram.empty()) checkSiteHelp(helpDir);
     writeHelpRegistration(original);
     if (FILE* marker = std::fopen((options.workDir + "\\registry-restored").c_str(), "w")) std::fclose(marker);
     checkResources();
     checkFreshDialog();
     checkQueries();
+    if (!options.siteProgram.empty()) {
+        checkSiteResources();
+        checkSiteWindow();
+    }
     std::printf("%d passed, %d failed\n", passedChecks(), failedChecks());
     return failedChecks() == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Stands in for the HTML Help control in the window tests: Wine's own cannot
 // show text popups. Appends each request it gets to the file named by
-// QVX_HELP_LOG, one line per call.
+// QVX_HELP_LOG, one line per call. It shows no popup; with QVX_HELP_SHOWS set
+// it answers as a control that showed one, with the caller's window.
 #include <windows.h>
 #include <htmlhelp.h>
 
@@ -42,5 +43,5 @@ extern "C" HWND WINAPI HtmlHelpA(HWND caller, LPCSTR file, UINT command, DWORD_P
     }
     std::fputc('\n', out);
     std::fclose(out);
-    return nullptr;
+    return GetEnvironmentVariableA("QVX_HELP_SHOWS", path, sizeof path) ? caller : nullptr;
 }

@@ -177,6 +177,11 @@ void clickAt(POINT screenPoint) {
     settle();
 }
 
+void mouseButtonAt(POINT screenPoint, bool down) {
+    INPUT input = mouseInputAt(screenPoint, down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    SendInput(1, &input, sizeof input);
+}
+
 void clickControl(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);

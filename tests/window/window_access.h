@@ -35,6 +35,8 @@ void pressKeys(const std::vector<WORD>& keys);  // held down in order, released 
 void typeText(const char* text);                // digits and dots
 void moveMouse(POINT screenPoint);  // as real input, so messages carry the point
 void clickAt(POINT screenPoint);
+// The left button pressed or released at the point, for a caller that times what follows.
+void mouseButtonAt(POINT screenPoint, bool down);
 void clickControl(HWND control);
 
 // Pixels of the screen (0x00RRGGBB each), row by row.

@@ -1,0 +1,71 @@
+#include "site/run_settings.h"
+
+#include "check/texts.h"
+#include "site/site_resource.h"
+#include "sweep/typed_settings.h"
+#include "ui/message_box.h"
+
+namespace {
+
+enum { COMMUNITY_OCTETS = 32, FIELD_CHARACTERS = 64, COMMUNITY_FIELD_CHARACTERS = 1024 };
+
+// The communities of the run being started, in UTF-8 as the console takes them.
+char communityTexts[SNMP_COMMUNITIES][COMMUNITY_OCTETS + 1];
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Several, separated by blanks; none: "public".
+bool readCommunities(HWND window, SweepSettings& settings) {
+    wchar_t wide[COMMUNITY_FIELD_CHARACTERS];
+    GetDlgItemTextW(window, IDC_SITE_COMMUNITY, wide, COMMUNITY_FIELD_CHARACTERS);
+    char typed[3 * COMMUNITY_FIELD_CHARACTERS];
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, typed, sizeof typed, nullptr, nullptr) == 0) return false;
+    SecureZeroMemory(wide, sizeof wide);
+    int count = 0;
+    bool fine = true;
+    for (char* word = typed; *word && fine;) {
+        while (isBlank(*word)) ++word;
+        if (*word == 0) break;
+        char* end = word;
+        while (*end != 0 && !isBlank(*end)) ++end;
+        const int length = static_cast<int>(end - word);
+        fine = count < SNMP_COMMUNITIES && length <= COMMUNITY_OCTETS;
+        if (fine) {
+            lstrcpynA(communityTexts[count], word, length + 1);
+            settings.communities[count] = communityTexts[count];
+            ++count;
+        }
+        word = end;
+    }
+    SecureZeroMemory(typed, sizeof typed);
+    settings.communityCount = count;
+    return fine;
+}
+
+void tellTyped(int stringId, const char* typed, char* message, int capacity) {
+    const DWORD_PTR values[] = {reinterpret_cast<DWORD_PTR>(typed)};
+    formatString(stringId, values, message, capacity);
+}
+
+}  // namespace
+
+bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& settings, char* message, int capacity) {
+    setSweepDefaults(settings);
+    settings.addresses = &addresses;
+    char typed[FIELD_CHARACTERS];
+    GetDlgItemTextA(window, IDC_SITE_TIMEOUT, typed, sizeof typed);
+    if (!readSeconds(typed, settings.timeoutMilliseconds)) {
+        tellTyped(IDS_SITE_ERROR_TIMEOUT, typed, message, capacity);
+        return false;
+    }
+    GetDlgItemTextA(window, IDC_SITE_ATTEMPTS, typed, sizeof typed);
+    if (!readWholeNumber(typed, 1, 10, settings.attempts)) {
+        tellTyped(IDS_SITE_ERROR_ATTEMPTS, typed, message, capacity);
+        return false;
+    }
+    if (!readCommunities(window, settings)) {
+        formatString(IDS_SITE_ERROR_COMMUNITY, nullptr, message, capacity);
+        return false;
+    }
+    return true;
+}

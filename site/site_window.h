@@ -1,0 +1,10 @@
+// The site window: the addresses and how to ask them, the run with its
+// progress, the table of results, the selected row's words, and what goes
+// out (identification lines to the clipboard, a file for the customer).
+#pragma once
+
+#include "check/findings.h"  // Windows Sockets before windows.h
+
+#include <windows.h>
+
+INT_PTR CALLBACK siteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
