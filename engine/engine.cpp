@@ -234,6 +234,7 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
         beginQuestion(e, flight);
         return actOnExchangeStep(e, index, now);
     }
+    engineCheckEnded(e.thread, index);
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
@@ -414,7 +415,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         if (checks.stopped != nullptr && checks.stopped(checks.context)) {
             // Nothing more of the checks in flight is listened for, nor told.
             for (int32_t i = first; i < first + count; ++i)
-                if (flights[i].state != FLIGHT_FREE) engineQuestionEnded(thread, i);
+                if (flights[i].state != FLIGHT_FREE) engineCheckEnded(thread, i);
             break;
         }
         int64_t now = udpNowMicroseconds();

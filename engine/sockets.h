@@ -1,7 +1,7 @@
 // The engine's sockets, one file per platform: each engine thread sends its
 // checks' questions and probes and waits for what comes to all of them at once.
 // On Linux the checks share a few groups of sockets bound to no printer
-// (epoll, the error queue for ICMP reports); under Windows each question has a
+// (epoll, the error queue for ICMP reports); under Windows each check has a
 // socket of its own connected to the printer (WSAPoll, and a few looks at the
 // socket's error, where Wine keeps a refusal without waking the poll).
 #pragma once
@@ -49,6 +49,8 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
                     int32_t length);
 // The check's question has ended: nothing more of it is listened for.
 void engineQuestionEnded(int thread, int32_t flight);
+// The check has ended, or is dropped: what its questions had is given back.
+void engineCheckEnded(int thread, int32_t flight);
 // Waits up to `left` microseconds (-1: no limit, 0: not at all) for something
 // to come, and hands each datagram and report to `handler`, a few per socket;
 // each datagram is read into `datagram` (SNMP_RECEIVE_SIZE octets); true when

@@ -122,6 +122,8 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 
 void engineQuestionEnded(int, int32_t) {}
 
+void engineCheckEnded(int, int32_t) {}
+
 bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
     if (t.pollDescriptor < 0) {

@@ -1,11 +1,15 @@
 // Windows: Wine tells an ICMP report only to a socket connected to the
-// printer, as its error, so each check's question has a connected socket of
-// its own, as in a single check, kept for all its attempts; the groups hold
-// the probes' sockets only. WSAPoll waits for all of them; it is not woken by
+// printer, as its error, so each check has a connected socket of its own for
+// its questions, kept from its first question to its end (Wine's server takes
+// some ten requests to open and close one); the groups hold the probes'
+// sockets only. WSAPoll waits for all of them; it is not woken by
 // such an error, so each waiting socket's error is looked at as udpReceive
 // does, a few times after the send (udpRefusalLookMilliseconds) and once more
-// as its wait ends, so that a refusal that comes later is still one. A socket
-// connected to itself on loopback wakes the wait.
+// as its wait ends, so that a refusal that comes later is still one. Wine's
+// server takes two requests for each send, receive and look at the error,
+// and most of its time for a sweep goes to waking the caller: a look made
+// late stands for those it passed, and one due when a poll ended reads the
+// error alone. A socket connected to itself on loopback wakes the wait.
 #include <winsock2.h>
 
 #include <cstring>
@@ -23,11 +27,14 @@ enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_
 // The looks after a send: udpReceive's, then the wait's end.
 enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
 
-// A check's own socket, and its place among the looks.
+// A check's own socket, and its place among the looks. It is watched from
+// the check's first question to its end: what comes between two questions,
+// before the next one's request went, is read then and is not its answer.
 struct OwnSocket {
     UdpSocket socket;
     bool open;
     int32_t pollIndex;
+    uint32_t sends;           // so that a receive knows when its attempt is over
     int64_t sentAt;
     int8_t lookStage;         // which look comes next, or -1
     int32_t lookPrevious;
@@ -77,30 +84,41 @@ int lookMilliseconds(const ThreadSockets& t, int stage) {
     return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : t.waitMilliseconds;
 }
 
-// The look after `stage` (-1: the first), past those the wait does not
-// reach; LOOKS when none is left.
-int nextLook(const ThreadSockets& t, int stage) {
-    if (stage == LOOKS - 1) return LOOKS;
-    do ++stage;
-    while (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds);
-    return stage;
-}
-
 int64_t lookDue(const ThreadSockets& t, int32_t flight, int stage) {
     return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
 }
 
-void appendLook(ThreadSockets& t, int32_t flight, int stage) {
+// The look after `stage` (-1: the first) still to come at `now`: a look made
+// late, as when the thread has been busy, stands for those it has passed.
+// The looks the wait does not reach give way to its last; LOOKS when none is
+// left.
+int nextLook(const ThreadSockets& t, int32_t flight, int stage, int64_t now) {
+    for (++stage; stage < LOOKS; ++stage) {
+        if (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds) continue;
+        if (lookDue(t, flight, stage) > now) return stage;
+    }
+    return LOOKS;
+}
+
+// Into the stage's list in the order of the sends. A look that passed others
+// may join behind looks of later sends: it goes before them.
+void insertLook(ThreadSockets& t, int32_t flight, int stage) {
     OwnSocket& s = own[flight];
+    int32_t before = t.looksLast[stage];
+    while (before >= 0 && own[before].sentAt > s.sentAt) before = own[before].lookPrevious;
     s.lookStage = static_cast<int8_t>(stage);
-    s.lookPrevious = t.looksLast[stage];
-    s.lookNext = -1;
-    if (t.looksLast[stage] >= 0) {
-        own[t.looksLast[stage]].lookNext = flight;
+    s.lookPrevious = before;
+    s.lookNext = before >= 0 ? own[before].lookNext : t.looksFirst[stage];
+    if (before >= 0) {
+        own[before].lookNext = flight;
     } else {
         t.looksFirst[stage] = flight;
     }
-    t.looksLast[stage] = flight;
+    if (s.lookNext >= 0) {
+        own[s.lookNext].lookPrevious = flight;
+    } else {
+        t.looksLast[stage] = flight;
+    }
 }
 
 void removeLook(ThreadSockets& t, int32_t flight) {
@@ -129,8 +147,11 @@ void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHand
     arrival.flight = flight;
     arrival.kind = ENGINE_QUESTION_SOCKET;
     arrival.datagram = datagram;
-    // Datagrams from elsewhere are dropped by the exchange; a few at a time.
-    for (int read = 0; read < SNMP_PROBE_READS && s.open; ++read) {
+    // Datagrams from elsewhere are dropped by the exchange; a few at a time,
+    // until the attempt that waits is over: a read after an answer would only
+    // find nothing, at the price of two more requests to Wine's server.
+    const uint32_t sends = s.sends;
+    for (int read = 0; read < SNMP_PROBE_READS && s.open && s.sends == sends; ++read) {
         std::memset(&arrival.from, 0, sizeof arrival.from);
         arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
@@ -138,6 +159,20 @@ void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHand
         handler(thread, arrival);
         if (arrival.received < 0) return;
     }
+}
+
+// A look at the check's own socket: its error alone, since the poll before
+// it has read what came.
+void lookAt(int thread, int32_t flight, EngineArrivalHandler handler) {
+    const int failure = udpReportedFailure(own[flight].socket);
+    if (failure == 0) return;
+    EngineArrival arrival;
+    std::memset(&arrival, 0, sizeof arrival);
+    arrival.flight = flight;
+    arrival.kind = ENGINE_QUESTION_SOCKET;
+    arrival.received = failure;
+    arrival.systemError = udpSystemError();
+    handler(thread, arrival);
 }
 
 void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandler handler) {
@@ -185,18 +220,48 @@ void drainWake(UdpSocket wake) {
     }
 }
 
-// The looks due: a socket with an error ends its attempt.
-void lookWhenDue(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
+// The looks due at `now`: a socket with an error ends its attempt. Before a
+// poll a look reads the socket as a receive does, which takes an answer that
+// came as early as it can; after one, `polled` when it ended, it reads only
+// the error, as the poll found nothing to read there. The later stages first,
+// whose sends are older, so that the looks that pass others mostly join their
+// next stage's list at its end.
+void lookWhenDue(int thread, int64_t now, bool polled, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
-    const int64_t now = udpNowMicroseconds();
-    for (int stage = 0; stage < LOOKS; ++stage) {
+    for (int stage = LOOKS - 1; stage >= 0; --stage) {
         while (t.looksFirst[stage] >= 0 && lookDue(t, t.looksFirst[stage], stage) <= now) {
             const int32_t flight = t.looksFirst[stage];
             removeLook(t, flight);
-            if (nextLook(t, stage) < LOOKS) appendLook(t, flight, nextLook(t, stage));
-            receiveOwn(thread, flight, datagram, handler);
+            const int next = nextLook(t, flight, stage, now);
+            if (next < LOOKS) insertLook(t, flight, next);
+            if (polled) {
+                lookAt(thread, flight, handler);
+            } else {
+                receiveOwn(thread, flight, datagram, handler);
+            }
         }
     }
+}
+
+// What the poll found ready; true when the wake was among it.
+bool receiveReady(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
+    ThreadSockets& t = threadSockets[thread];
+    bool woken = false;
+    // Backwards: a socket closed on the way moves the last one into its place.
+    for (int place = t.pollCount - 1; place >= 0; --place) {
+        if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
+        t.pollSet[place].revents = 0;
+        const int32_t key = t.pollKey[place];
+        if (key == WAKE_KEY) {
+            drainWake(t.wake);
+            woken = true;
+        } else if (key >= OWN_SOCKET_KEYS) {
+            receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
+        } else {
+            receiveProbe(thread, key, datagram, handler);
+        }
+    }
+    return woken;
 }
 
 }  // namespace
@@ -254,8 +319,9 @@ int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent
     const int sent = udpSend(s.socket, octets, length);
     if (sent != 1) return sent;
     removeLook(t, flight);
+    ++s.sends;
     s.sentAt = udpNowMicroseconds();
-    appendLook(t, flight, nextLook(t, -1));
+    insertLook(t, flight, nextLook(t, flight, -1, s.sentAt));
     return 1;
 }
 
@@ -265,18 +331,21 @@ int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, 
 }
 
 void engineQuestionEnded(int thread, int32_t flight) {
-    ThreadSockets& t = threadSockets[thread];
+    if (own[flight].open) removeLook(threadSockets[thread], flight);
+}
+
+void engineCheckEnded(int thread, int32_t flight) {
     OwnSocket& s = own[flight];
     if (!s.open) return;
-    removeLook(t, flight);
-    unwatch(t, flight);
+    removeLook(threadSockets[thread], flight);
+    unwatch(threadSockets[thread], flight);
     udpClose(s.socket);
     s.open = false;
 }
 
 bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
     ThreadSockets& t = threadSockets[thread];
-    lookWhenDue(thread, datagram, handler);
+    lookWhenDue(thread, udpNowMicroseconds(), false, datagram, handler);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
         // Nothing to wait on and nothing to wake it: a short sleep instead.
@@ -285,22 +354,9 @@ bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandle
         return true;
     }
     const int ready = WSAPoll(t.pollSet, static_cast<ULONG>(t.pollCount), milliseconds);
-    if (ready <= 0) return false;
-    bool woken = false;
-    // Backwards: a socket closed on the way moves the last one into its place.
-    for (int place = t.pollCount - 1; place >= 0; --place) {
-        if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
-        t.pollSet[place].revents = 0;
-        const int32_t key = t.pollKey[place];
-        if (key == WAKE_KEY) {
-            drainWake(t.wake);
-            woken = true;
-        } else if (key >= OWN_SOCKET_KEYS) {
-            receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
-        } else {
-            receiveProbe(thread, key, datagram, handler);
-        }
-    }
+    const int64_t polled = udpNowMicroseconds();
+    const bool woken = ready > 0 && receiveReady(thread, datagram, handler);
+    lookWhenDue(thread, polled, true, datagram, handler);
     return woken;
 }
 

@@ -67,6 +67,12 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
 // socket's error, which is looked at when nothing is there).
 int udpOpenNonBlocking(UdpSocket& socketOut, const sockaddr_in& to);
 int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from);
+#ifdef _WIN32
+// The failure the network reported to the connected socket as its error, or
+// 0: what a receive that finds nothing looks at, alone, for a driver whose
+// poll has just read what came (half the requests to Wine's server).
+int udpReportedFailure(UdpSocket socket);
+#endif
 // For a driver with many printers in flight on a few sockets: a socket bound to
 // no printer that never blocks (0 or a UdpFailure), a send to `to` (1 or a
 // UdpFailure, UDP_NO_ROOM among them), and a

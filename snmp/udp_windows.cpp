@@ -64,18 +64,6 @@ int udpSend(UdpSocket socket, const uint8_t* octets, int length) {
     return sent == length ? 1 : udpFailed(WSAEMSGSIZE);
 }
 
-namespace {
-
-// An error the network reported on the socket, or 0.
-int pendingError(SOCKET socket) {
-    int error = 0;
-    int size = sizeof error;
-    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return 0;
-    return error;
-}
-
-}  // namespace
-
 int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& from, int milliseconds) {
     const int* const looks = udpRefusalLookMilliseconds;
     int waited = 0;
@@ -90,8 +78,8 @@ int udpReceive(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& fro
         const int ready = select(0, &readable, nullptr, nullptr, &wait);
         if (ready == SOCKET_ERROR) return udpFailed(WSAGetLastError());
         if (ready > 0) break;
-        const int error = pendingError(socket);
-        if (error != 0) return udpFailed(error);
+        const int reported = udpReportedFailure(socket);
+        if (reported != 0) return reported;
         waited = until;
         if (waited >= milliseconds) return udpFailed(WSAETIMEDOUT);
     }
@@ -110,8 +98,15 @@ int udpReceiveNow(UdpSocket socket, uint8_t* buffer, int capacity, sockaddr_in& 
     if (received != SOCKET_ERROR) return received;
     const int error = WSAGetLastError();
     if (error != WSAEWOULDBLOCK) return udpFailed(error);
-    const int pending = pendingError(socket);
-    return pending != 0 ? udpFailed(pending) : UDP_TIMED_OUT;
+    const int reported = udpReportedFailure(socket);
+    return reported != 0 ? reported : UDP_TIMED_OUT;
+}
+
+int udpReportedFailure(UdpSocket socket) {
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return 0;
+    return error != 0 ? udpFailed(error) : 0;
 }
 
 int udpOpenShared(UdpSocket& socketOut) {

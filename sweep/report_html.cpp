@@ -42,7 +42,7 @@ const char STYLE[] =
     ".group p{margin:0 0 2px}.addresses{font-family:monospace}"
     "table{border-collapse:collapse;width:100%}"
     "th,td{border:1px solid #999;padding:1px 3px;text-align:left;vertical-align:top}"
-    ".address,.asked,.verdict,.enterprise,.answer_ms{white-space:nowrap}"
+    ".address,.asked,.verdict,.enterprise,.maker,.answer_ms{white-space:nowrap}"
     ".name,.serial,.line{overflow-wrap:anywhere}"
     "th{background:#e8e8e8}thead{display:table-header-group}tr{break-inside:avoid}"
     "tr.ok .verdict{background:#d9f2d9}tr.fail .verdict{background:#f8d7d7}tr.left-out{color:#666}"
@@ -209,7 +209,7 @@ void writePageStart(std::FILE* out, const ReportSettings& settings, uint32_t tot
     say(out, "Alle Adressen");
     std::fputs("</h2>\n<table>\n<thead><tr>", out);
     static const char* const headings[] = {
-        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Enterprise", "Druckername", "Seriennummer", "Kennung",
+        "Adresse", "Bezeichnung", "Abgefragt", "Ergebnis", "Enterprise", "Hersteller", "Druckername", "Seriennummer", "Kennung",
         "Befund", "Was tun", "Antwortzeit (ms)",
     };
     for (const char* heading : headings) {
@@ -237,6 +237,7 @@ void writePageRow(std::FILE* out, const CheckedAddress& checked, const Fields& f
     }
     std::fputs("</td>", out);
     cell(out, f, FIELD_ENTERPRISE, "enterprise");
+    cell(out, f, FIELD_MAKER, "maker");
     cell(out, f, FIELD_NAME, "name");
     cell(out, f, FIELD_SERIAL, "serial");
     cell(out, f, FIELD_LINE, "line");

@@ -5,12 +5,13 @@
 
 #include "check/advice.h"
 #include "check/check_results.h"
+#include "check/makers.h"
 
 const FieldRow resultFields[FIELDS] = {
     {FIELD_ADDRESS, "address", KIND_TYPED},       {FIELD_LABEL, "label", KIND_TYPED},
     {FIELD_ASKED, "asked", KIND_PROGRAM},         {FIELD_CODE, "code", KIND_COUNT},
     {FIELD_RESULT, "result", KIND_PROGRAM},       {FIELD_ENTERPRISE, "enterprise", KIND_COUNT},
-    {FIELD_NAME, "name", KIND_PRINTER},           {FIELD_SERIAL, "serial", KIND_PRINTER},
+    {FIELD_MAKER, "maker", KIND_PROGRAM},         {FIELD_NAME, "name", KIND_PRINTER},           {FIELD_SERIAL, "serial", KIND_PRINTER},
     {FIELD_MAC, "mac", KIND_PROGRAM},             {FIELD_LINE, "line", KIND_PRINTER},
     {FIELD_MESSAGE, "message", KIND_PROGRAM},     {FIELD_FINDING, "finding", KIND_PROGRAM},
     {FIELD_ADVICE, "advice", KIND_PROGRAM},       {FIELD_ANSWER_MS, "answer_ms", KIND_MEASURE},
@@ -43,6 +44,7 @@ void takeApart(const CheckedAddress& checked, const char* title, Fields& f) {
     if (record.enterpriseKnown) {
         std::snprintf(f.enterprise, sizeof f.enterprise, "%d", static_cast<int>(record.enterpriseNumber));
         f.text[FIELD_ENTERPRISE] = f.enterprise;
+        if (const Maker* maker = findMaker(record.enterpriseNumber)) f.text[FIELD_MAKER] = maker->name;
     }
     if (record.result == CHECK_OK) {
         // The name as long as the line holds it.

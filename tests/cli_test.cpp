@@ -232,7 +232,7 @@ TEST(Cli, CsvKeepsPrinterTextsFromReadingAsFormulas) {
     CliRun run = cli({"--format=csv", printer.address()});
     EXPECT_EQ(run.status, 0);
     // The cells hold what the printer sent, a TAB and a backslash as they are.
-    const std::string fields = ",1347,'=1+1 \\x1B,'\tQX,00C3BAFCBE87,1347:=1+1 \\x1B:\tQX:00C3BAFCBE87,,,";
+    const std::string fields = ",1347,Kyocera,'=1+1 \\x1B,'\tQX,00C3BAFCBE87,1347:=1+1 \\x1B:\tQX:00C3BAFCBE87,,,";
     EXPECT_NE(run.out.find(printer.address() + ",," + printer.address() + ",0,suitable" + fields), std::string::npos)
         << run.out;
     CliRun tsv = cli({"--format=tsv", printer.address()});
@@ -935,7 +935,7 @@ TEST(Cli, IdentificationLineIsTheClipboardsTextInEveryFormat) {
         std::string shown;
     } cases[] = {
         {"text", "\n  " + line + "\n"},
-        {"csv", ",0,suitable,1347,Lager\\Halle 2 B\xC3\xBCro,QX4100-00815,00C3BAFCBE87," + line + ",,,"},
+        {"csv", ",0,suitable,1347,Kyocera,Lager\\Halle 2 B\xC3\xBCro,QX4100-00815,00C3BAFCBE87," + line + ",,,"},
         {"json", ",\"line\":\"1347:Lager\\\\Halle 2 B\xC3\xBCro:QX4100-00815:00C3BAFCBE87\","},
         {"html", "<td class=\"line\">" + line + "</td>"},
         {"tsv", p + "\t0\t1347:Lager\\\\Halle 2 B\xC3\xBCro:QX4100-00815:00C3BAFCBE87\t" + p + "\t\t\n"},

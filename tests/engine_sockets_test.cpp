@@ -66,8 +66,8 @@ TEST(EngineSockets, AReportIsHandedOnWhenASendToAnotherPrinterTookItsError) {
     heard.clear();
     engineWait(0, 0, datagram, hear);
     EXPECT_TRUE(heard.empty());
-    engineQuestionEnded(0, 0);
-    engineQuestionEnded(0, 1);
+    engineCheckEnded(0, 0);
+    engineCheckEnded(0, 1);
     engineCloseGroups(0);
     // The send after the refusal went.
     for (int waited = 0; silent.requests().empty() && waited < 100; ++waited)

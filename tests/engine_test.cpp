@@ -483,6 +483,21 @@ TEST(Engine, AReusedFlightStartsAfresh) {
     EXPECT_EQ(outcomes[1].line, "");
 }
 
+// A check asks all its questions from one socket, kept from its first
+// question to its end (under Windows each check has a socket of its own).
+TEST(Engine, ACheckAsksAllItsQuestionsFromOneSocket) {
+    FakeAgent printer(testAddress(), [](const Bytes& datagram, int) {
+        Request request;
+        if (!parseRequest(datagram, request)) return std::vector<AgentDatagram>{};
+        return as(answerFromObjects(passingPrinter(), request));
+    });
+    const std::vector<EngineOutcome> outcomes = runThroughEngine({printer.address()}, 1, 1000);
+    ASSERT_EQ(outcomes[0].result, CHECK_OK) << outcomes[0].finding;
+    const std::vector<uint16_t> ports = printer.senderPorts();
+    ASSERT_EQ(ports.size(), 6u);
+    for (uint16_t port : ports) EXPECT_EQ(port, ports[0]);
+}
+
 // Waits that begin at different times each end after their own length: two
 // silent checks of one printer, the second started a fifth of a second later
 // by the pace.

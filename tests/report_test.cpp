@@ -71,7 +71,7 @@ ReportSettings settingsFor(OutputFormat format) { return ReportSettings{format, 
 TEST(Report, CsvForAGermanExcelGoesToTheStreamGiven) {
     const std::string csv = written(settingsFor(FORMAT_CSV));
     ASSERT_EQ(csv.compare(0, 3, "\xEF\xBB\xBF"), 0);
-    EXPECT_NE(csv.find("\r\n127.0.0.5;;127.0.0.5;0;suitable;1347;Musterdrucker 4100;QX4100-00815;"),
+    EXPECT_NE(csv.find("\r\n127.0.0.5;;127.0.0.5;0;suitable;1347;Kyocera;Musterdrucker 4100;QX4100-00815;"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find("\r\n127.12.0.9;;127.12.0.9;-1;no-answer;"), std::string::npos) << csv;

@@ -58,6 +58,7 @@ TEST(ResultFields, ThePartsOfThePassingLineAreItsFields) {
     EXPECT_EQ(field(f, FIELD_CODE), "0");
     EXPECT_EQ(field(f, FIELD_RESULT), "suitable");
     EXPECT_EQ(field(f, FIELD_ENTERPRISE), "1347");
+    EXPECT_EQ(field(f, FIELD_MAKER), "Kyocera");
     EXPECT_EQ(field(f, FIELD_NAME), "Lager\\Halle 2: links");
     EXPECT_EQ(field(f, FIELD_SERIAL), "QX:4100");
     EXPECT_EQ(field(f, FIELD_MAC), "00C3BAFCBE87");
@@ -111,7 +112,15 @@ TEST(ResultFields, AFailingRowKeepsTheEnterpriseNumberQuestionOneGave) {
     Row failing;
     const Fields& failed = fieldsOf(failing, nullptr, record);
     EXPECT_EQ(field(failed, FIELD_ENTERPRISE), "1347");
+    EXPECT_EQ(field(failed, FIELD_MAKER), "Kyocera");
     EXPECT_EQ(field(failed, FIELD_RESULT), "no-printer-name");
+
+    // A number no printer maker registered: the number alone.
+    record.enterpriseNumber = 8072;
+    Row other;
+    const Fields& unknown = fieldsOf(other, nullptr, record);
+    EXPECT_EQ(field(unknown, FIELD_ENTERPRISE), "8072");
+    EXPECT_EQ(field(unknown, FIELD_MAKER), "<absent>");
     EXPECT_EQ(field(failed, FIELD_CODE), "-4");
     for (ResultField absent : {FIELD_NAME, FIELD_SERIAL, FIELD_MAC, FIELD_LINE})
         EXPECT_EQ(field(failed, absent), "<absent>") << resultFields[absent].name;
@@ -129,7 +138,7 @@ TEST(ResultFields, AFailingRowKeepsTheEnterpriseNumberQuestionOneGave) {
     silent.finding.timeoutMilliseconds = 1000;
     Row silentRow;
     const Fields& quiet = fieldsOf(silentRow, nullptr, silent);
-    for (ResultField absent : {FIELD_ENTERPRISE, FIELD_ANSWER_MS, FIELD_COMMUNITY})
+    for (ResultField absent : {FIELD_ENTERPRISE, FIELD_MAKER, FIELD_ANSWER_MS, FIELD_COMMUNITY})
         EXPECT_EQ(field(quiet, absent), "<absent>") << resultFields[absent].name;
     EXPECT_EQ(field(quiet, FIELD_ADDRESS), "127.12.0.9");
 }

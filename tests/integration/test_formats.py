@@ -32,7 +32,7 @@ PAGE_TAGS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "
              "div", "table", "thead", "tbody", "tr", "th", "td", "span", "svg", "rect"}
 SWEEP = f"127.0.52.1-{COUNT}"
 QUICK = ("--attempts", "1", "--timeout", "1")
-FIELDS = ["address", "label", "asked", "code", "result", "enterprise", "name", "serial", "mac", "line",
+FIELDS = ["address", "label", "asked", "code", "result", "enterprise", "maker", "name", "serial", "mac", "line",
           "message", "finding", "advice", "answer_ms", "community", "title"]
 # A printer name as real ones are, with the line's separator, a quote and the
 # separator of a German spreadsheet in it.
@@ -255,9 +255,9 @@ class Formats(unittest.TestCase):
                 found = b'"' + finding + b'"' if separator == ";" else finding
                 advised = lambda text: b'"' + text + b'"' if separator.encode() in text else text
                 self.assertEqual(lines[4], s.join([b"127.0.52.4", b"", b"127.0.52.4", b"-1", b"no-answer", b"", b"",
-                                                   b"", b"", b"", said, found, advised(short_wait), b"", b"", b""]))
+                                                   b"", b"", b"", b"", said, found, advised(short_wait), b"", b"", b""]))
                 self.assertEqual(lines[7], s.join([b"127.0.52.7", b"", b"127.0.52.7", b"-1", b"no-answer", b"", b"",
-                                                   b"", b"", b"", said, refused, advised(no_agent), b"", b"", b""]))
+                                                   b"", b"", b"", b"", said, refused, advised(no_agent), b"", b"", b""]))
                 # A quote makes the field quoted, with or without the separator in it.
                 self.assertIn(s + b'"Tab:Doppel ""Empfang""; 2.OG"' + s, lines[1])
                 answer = re.search(rb"([0-9]+)[.,]([0-9])" + s + b"1" + s + b"$", lines[1])
@@ -266,7 +266,7 @@ class Formats(unittest.TestCase):
                 self.assertEqual(answer.group()[len(answer.group(1)):][:1], b"," if separator == ";" else b".")
         out = run(checks.CLI, ["--format=json", *arguments]).stdout.split(b"\n")
         self.assertEqual(out[3], b'{"address":"127.0.52.4","label":null,"asked":"127.0.52.4","code":-1,'
-                                 b'"result":"no-answer","enterprise":null,"name":null,"serial":null,"mac":null,'
+                                 b'"result":"no-answer","enterprise":null,"maker":null,"name":null,"serial":null,"mac":null,'
                                  b'"line":null,"message":"' + message + b'","finding":"' + finding +
                                  b'","advice":"' + short_wait + b'","answer_ms":null,"community":null,"title":null}')
         self.assertRegex(out[0], rb'^\{"address":"127\.0\.52\.1","label":null,"asked":"127\.0\.52\.1","code":0,'

@@ -103,6 +103,11 @@ std::vector<Bytes> FakeAgent::requests() {
     return requests_;
 }
 
+std::vector<uint16_t> FakeAgent::senderPorts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return senderPorts_;
+}
+
 void FakeAgent::serve() {
     RawSocket s = static_cast<RawSocket>(socket_);
     while (!stopping_) {
@@ -122,6 +127,7 @@ void FakeAgent::serve() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(request);
+            senderPorts_.push_back(ntohs(from.sin_port));
             index = static_cast<int>(requests_.size()) - 1;
         }
         for (const AgentDatagram& d : responder_(request, index)) {

@@ -1,6 +1,6 @@
 // A scripted SNMP agent on 127.x.y.z:161 for the tests: it answers each request
 // with whatever datagrams its responder gives (none: it stays silent), and keeps
-// every request it received. Refuses to start outside a loopback-only namespace.
+// every request it received and the port it came from. Refuses to start outside a loopback-only namespace.
 #pragma once
 
 #include <atomic>
@@ -44,6 +44,8 @@ public:
     FakeAgent& operator=(const FakeAgent&) = delete;
 
     std::vector<Bytes> requests();
+    // The port each request came from, in the same order.
+    std::vector<uint16_t> senderPorts();
     const std::string& address() const { return address_; }
 
 private:
@@ -55,6 +57,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<Bytes> requests_;
+    std::vector<uint16_t> senderPorts_;
     std::thread thread_;
 };
 
