@@ -4,6 +4,7 @@
 
 #include "engine/pacing.h"
 #include "engine/placement.h"
+#include "engine/probe_deadlines.h"
 #include "engine/sockets.h"
 #include "snmp/exchange.h"
 
@@ -29,6 +30,7 @@ struct Flight {
     // Its place in the queue of probes while they wait for a turn no attempt takes.
     FlightLinks probeLinks;
     bool probesQueued;
+    uint8_t probesInLastWait; // of its probes due, those its last attempt left waiting: the deadlines count them
     FlightState state;
     uint8_t group;
     bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
@@ -40,6 +42,8 @@ int32_t freeFlights[ENGINE_CHECK_LIMIT];
 // Each thread has its own part of the placement's slots, at most half full.
 enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT };
 int32_t placeSlots[PLACE_SLOTS];
+// Each thread's deadlines have a place for each of its flights.
+ProbeDeadline deadlineRings[ENGINE_CHECK_LIMIT];
 
 struct FlightList {
     int32_t first;
@@ -67,11 +71,16 @@ struct Shard {
     FlightList waits;
     FlightList queue;         // attempts waiting for their turn to send
     // Probes of silent checks, which go in the turns no attempt takes, so that
-    // every attempt leaves as early as the rate lets it.
+    // every attempt leaves as early as the rate lets it, unless their
+    // deadlines press.
     FlightList probes;
+    ProbeDeadlines deadlines;
     Pace pace;
     // The system had no room for a datagram: nothing more goes until then.
     int64_t sendingResumes;
+    // A probe found no room last: a last attempt then goes without waiting for
+    // its probes, or it would never try, nor its own wait for room begin.
+    bool probeLacksRoom;
     const SnmpSettings* settings;
     // The datagram read last and the reply it decoded to, for whichever check
     // it was: a question that ends hands its reply to its steps at once.
@@ -159,10 +168,17 @@ void takeTurn(Shard& e, Flight& flight) {
     if (flight.paced < UINT8_MAX) ++flight.paced;
 }
 
-// Probes of the first flight in the probe queue, one in each turn the pace
-// gives; a flight leaves the queue once none of its probes is due.
-void sendProbesInTurn(Shard& e, int64_t now) {
-    while (e.probes.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+int probesDue(const SnmpExchange& x) {
+    int due = 0;
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) due += snmpExchangeProbeDue(x, which) ? 1 : 0;
+    return due;
+}
+
+// One probe of the first flight in the probe queue that has one due, in a
+// turn of the pace; false when none has. A flight leaves the queue once none
+// of its probes is due.
+bool sendNextProbe(Shard& e, int64_t now) {
+    while (e.probes.first >= 0) {
         const int32_t index = e.probes.first;
         Flight& flight = flights[index];
         SnmpExchange& x = flight.exchange;
@@ -179,14 +195,26 @@ void sendProbesInTurn(Shard& e, int64_t now) {
         const int sent = length == 0 ? UDP_FAILED
                                      : engineSendProbe(e.thread, flight.group, which, snmpAgentAddress(x.agent), probe,
                                                        length);
+        e.probeLacksRoom = sent == UDP_NO_ROOM;
         if (sent == 1) {
             snmpExchangeProbeSent(x, which);
-            continue;
+        } else {
+            snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
+            if (sent == UDP_NO_ROOM) {
+                e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
+                return true;
+            }
         }
-        snmpExchangeProbeNotSent(x, which, sent, now, udpSystemError());
-        if (sent == UDP_NO_ROOM) e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
+        if (flight.probesInLastWait > 0) {
+            --flight.probesInLastWait;
+            probeDeadlinesSent(e.deadlines);
+        }
+        return true;
     }
+    return false;
 }
+
+bool maySend(const Shard& e, int64_t now) { return paceAllows(e.pace) && now >= e.sendingResumes; }
 
 // One attempt, paced by the caller.
 void sendAttempt(Shard& e, int32_t index, int64_t now) {
@@ -215,6 +243,11 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
         snmpExchangeFailed(x, SNMP_STAGE_SEND, sent, udpSystemError());
     } else {
         snmpExchangeSent(x, udpNowMicroseconds());
+        const int due = flight.probesQueued ? probesDue(x) : 0;
+        if (due > 0 && x.attempt == x.settings->attempts) {
+            flight.probesInLastWait = static_cast<uint8_t>(due);
+            probeDeadlinesAdd(e.deadlines, due, x.deadline);
+        }
     }
     actOnExchangeStep(e, index, now);
 }
@@ -225,6 +258,9 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
     Flight& flight = flights[index];
     engineQuestionEnded(e.thread, index);
     if (flight.probesQueued) {
+        if (flight.probesInLastWait > 0)
+            probeDeadlinesDropped(e.deadlines, flight.probesInLastWait, e.probes.first == index);
+        flight.probesInLastWait = 0;
         removeFlight(e.probes, index);
         flight.probesQueued = false;
     }
@@ -294,6 +330,7 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     flight.holdsNeighbour = onLink;
     flight.paced = 0;
     flight.probesQueued = false;
+    flight.probesInLastWait = 0;
     if (onLink) ++e.onLinkWaitingCount;
     placementAdd(e.places, index, networkAddress, group);
     beginCheckSteps(flight.steps, address, record);
@@ -403,7 +440,10 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         e.freeFlights[e.freeCount++] = i;
     }
     paceStart(e.pace, static_cast<double>(rate) / threads, udpNowMicroseconds());
+    probeDeadlinesStart(e.deadlines, deadlineRings + first, static_cast<uint32_t>(count > 0 ? count : 1),
+                        static_cast<double>(rate) / threads, static_cast<int64_t>(settings.timeoutMilliseconds) * 1000);
     e.sendingResumes = 0;
+    e.probeLacksRoom = false;
     e.feedWaited = e.woken = false;
     // A check taken from the feed whose printer has one in flight in every group
     // waits here for one of them to end.
@@ -422,14 +462,22 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         endWaitsDue(e, now);
         if (e.woken) e.feedWaited = e.woken = false;
         paceRefill(e.pace, now);
-        while (e.queue.first >= 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+        // Attempts first, but a probe whose deadline presses goes before them,
+        // and a last attempt waits for its own probes that could not go in its wait.
+        while (maySend(e, now)) {
+            if (probeDeadlinesPress(e.deadlines, now) && sendNextProbe(e, now)) continue;
+            if (e.queue.first < 0) break;
             const int32_t index = e.queue.first;
+            const SnmpExchange& x = flights[index].exchange;
+            if (flights[index].probesQueued && x.attempt == x.settings->attempts && !e.probeLacksRoom &&
+                probeDeadlinesHoldLast(e.deadlines, probesDue(x)) && sendNextProbe(e, now))
+                continue;
             takeTurn(e, flights[index]);
             removeFlight(e.queue, index);
             sendAttempt(e, index, now);
         }
         bool blocked = false;
-        while (e.queue.first < 0 && e.freeCount > 0 && paceAllows(e.pace) && now >= e.sendingResumes) {
+        while (e.queue.first < 0 && e.freeCount > 0 && maySend(e, now)) {
             if (!holding) {
                 if (!more || e.feedWaited) break;
                 const EngineFeedAnswer answer = e.feed->next(e.feed->context, thread, heldId, heldAddress, heldRecord);
@@ -444,7 +492,9 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             }
             holding = false;
         }
-        if (e.queue.first < 0) sendProbesInTurn(e, now);
+        if (e.queue.first < 0)
+            while (maySend(e, now) && sendNextProbe(e, now)) {
+            }
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
         int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;

@@ -60,17 +60,25 @@ int judge(const SnmpExchange& x, const SnmpReply& reply) {
     return snmpNameHasPrefix(reply.store, x.count, x.oid) ? SNMP_OK : SNMP_OUTSIDE_SUBTREE;
 }
 
+void giveUpProbe(SnmpExchange& x, int which) {
+    x.probesDue = static_cast<uint8_t>(x.probesDue & ~(1u << which));
+    x.probeNote.unsent = true;
+}
+
+void giveUpProbesDue(SnmpExchange& x) {
+    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
+        if ((x.probesDue & (1u << which)) == 0) continue;
+        giveUpProbe(x, which);
+        traceProbe(x, SNMP_TRACE_PROBE_UNSENT, which);
+    }
+}
+
 SnmpExchangeStep end(SnmpExchange& x, int result, int exchanged) {
     x.step = SNMP_EXCHANGE_END;
     x.result = static_cast<int8_t>(result);
     x.probesWaiting = 0;
     // Probes left for later whose turn never came before the end.
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        if ((x.probesDue & (1u << which)) == 0) continue;
-        x.probeNote.unsent = true;
-        traceProbe(x, SNMP_TRACE_PROBE_UNSENT, which);
-    }
-    x.probesDue = 0;
+    giveUpProbesDue(x);
     SnmpTraceEvent event = snmpTraceEvent(SNMP_TRACE_RESULT);
     event.result = result;
     event.exchanged = exchanged;
@@ -110,11 +118,6 @@ int notTheAnswer(const SnmpExchange& x, const sockaddr_in& from, const uint8_t* 
     if (id >= x.earliestRequestId && id < x.requestId) return SNMP_DROPPED_EARLIER_QUESTION;
     if (id == x.requestId && isEarlierCommunity(x, carried)) return SNMP_DROPPED_EARLIER_COMMUNITY;
     return -1;
-}
-
-void giveUpProbe(SnmpExchange& x, int which) {
-    x.probesDue = static_cast<uint8_t>(x.probesDue & ~(1u << which));
-    x.probeNote.unsent = true;
 }
 
 }  // namespace
@@ -178,11 +181,17 @@ SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now) {
 
 SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError) {
     if (x.step != SNMP_EXCHANGE_SEND) return x.step;
+    // Probes left for later wait for room beside attempt 2 for a wait of their
+    // own first, and the attempt's own wait for room begins after it, as where
+    // they go before it: so no room for longer than a wait there too leaves
+    // the probes unsent, and only no room for two waits fails the attempt.
+    const int64_t probesWait = x.attempt == 2 && x.probesDue != 0 ? waitEnds(x, 0) : 0;
     if (!x.waitingForRoom) {
         traceAttempt(x, SNMP_TRACE_NO_ROOM, SNMP_STAGE_SEND, UDP_NO_ROOM, systemError);
         x.waitingForRoom = true;
-        x.deadline = waitEnds(x, now);
+        x.deadline = waitEnds(x, now) + probesWait;
     }
+    if (probesWait != 0 && now >= x.deadline - probesWait) giveUpProbesDue(x);
     if (now < x.deadline) return x.step;
     x.waitingForRoom = false;
     return snmpExchangeFailed(x, SNMP_STAGE_SEND, UDP_FAILED, systemError);
@@ -275,11 +284,7 @@ SnmpExchangeStep snmpExchangeProbesLater(SnmpExchange& x) {
 SnmpExchangeStep snmpExchangeProbesSent(SnmpExchange& x, int64_t now) {
     if (x.step != SNMP_EXCHANGE_SEND_PROBES) return x.step;
     if (x.probesDue != 0 && x.waitingForRoom && now < x.deadline) return x.step;
-    for (int which = 0; which < SNMP_PROBE_KINDS; ++which) {
-        if ((x.probesDue & (1u << which)) == 0) continue;
-        giveUpProbe(x, which);
-        traceProbe(x, SNMP_TRACE_PROBE_UNSENT, which);
-    }
+    giveUpProbesDue(x);
     return nextAttempt(x);
 }
 

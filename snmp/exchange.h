@@ -121,7 +121,9 @@ SnmpExchangeStep snmpExchangeSent(SnmpExchange& x, int64_t now);
 // The system had no room for the attempt's request (UDP_NO_ROOM): nothing went,
 // so it is no attempt made. While `waitingForRoom`, the driver sends again after
 // a pause of at least SNMP_NO_ROOM_PAUSE_MICROSECONDS; only a send that finds
-// no room for as long as a wait lasts fails the attempt, as not sent.
+// no room for as long as a wait lasts fails the attempt, as not sent. Attempt 2
+// sent before probes left for later waits a wait more: theirs comes first, as
+// where they go before it, and once it is over they are given up.
 enum { SNMP_NO_ROOM_PAUSE_MICROSECONDS = 1000 };
 SnmpExchangeStep snmpExchangeNoRoom(SnmpExchange& x, int64_t now, int systemError);
 // The attempt failed in `stage` (the socket not opened, refused, unreachable,

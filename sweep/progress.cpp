@@ -5,26 +5,29 @@
 
 #include "check/check_steps.h"
 #include "engine/pacing.h"
+#include "engine/probe_deadlines.h"
 
 namespace {
 
 enum : int64_t { NEVER = INT64_MAX };
 enum { REPLAY_ROOM = 65536 };  // a run's addresses at most
+// A check asks at most 16 communities 10 times each.
+enum { PLAN_ROOM = 16 * 10 };
 // What a check that stays silent sends: its attempts with every community,
-// each followed by a wait. Its probes go in the turns that no attempt takes,
-// so they hold back nothing that the estimate counts.
+// each followed by a wait, and, once the first wait of a question that
+// probes has ended, its probes, due until that question's last wait ends.
 struct SilentPlan {
     int sends;
     int64_t wait;
+    bool probesAfter[PLAN_ROOM];   // the probes are due once this send's wait ends
+    bool lastProbed[PLAN_ROOM];    // the last attempt of a question with probes
 };
 
 // The check's own steps and exchange, run with the run's settings (untraced)
 // on a clock of the replay's with no datagram ever coming, tell what a silent
-// check sends. A check asks at most 16 communities 10 times each.
+// check sends.
 SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
-    SilentPlan plan;
-    plan.sends = 0;
-    plan.wait = 0;
+    SilentPlan plan{};
     SnmpSettings settings = runSettings;
     settings.tracer = SnmpTracer{};
     CheckRecord record{};
@@ -36,6 +39,7 @@ SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
         SnmpQuestion question;
         checkNextRequest(steps, settings, question);
         SnmpExchange x;
+        bool probed = false;
         for (SnmpExchangeStep step = snmpExchangeBegin(x, question); step != SNMP_EXCHANGE_END;) {
             if (step == SNMP_EXCHANGE_SEND) {
                 ++plan.sends;
@@ -45,26 +49,39 @@ SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
                 clock = x.deadline;
                 step = snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
             } else {
+                plan.probesAfter[plan.sends - 1] = probed = true;
                 step = snmpExchangeProbesLater(x);
             }
         }
+        if (probed) plan.lastProbed[plan.sends - 1] = true;
         takeAnswer(steps, settings, x.result, snmpExchangeNote(x, reply), reply.store);
     }
     return plan;
 }
 
-// A wait of the replay: when it ends, which send of the plan it follows, and
-// when the check really ended, if it has.
+// A wait of the replay: when it ends, which send of the plan it follows, when
+// the check really ended, if it has, and its place in the queue of probes
+// while its probes are due.
+enum : uint32_t { NO_PROBES = ~uint32_t(0) };
 struct ReplayWait {
     int64_t deadline;
     int64_t ended;
-    int send;
+    int32_t send;
+    uint32_t probes;
+};
+
+// The probes of a check, in the order they became due: how many are due, and
+// whether its last wait has begun (the deadlines count them then).
+struct ReplayProbes {
+    uint8_t due;
+    bool counted;
 };
 
 // The replay, in microseconds. Every wait has the same length, so the waits
 // end in the order they began: a ring, with room for one wait of every check.
 // The quick checks to come each hold their place for the same time: a ring of
-// the times they end.
+// the times they end. The probes are a ring too, a place for each check's,
+// numbered on from the first (their place in the ring that number's rest).
 struct Replay {
     ReplayWait waits[REPLAY_ROOM];
     uint32_t firstWait;
@@ -72,6 +89,11 @@ struct Replay {
     int64_t quickEnds[REPLAY_ROOM];
     uint32_t firstQuick;
     uint32_t quickCount;
+    ReplayProbes probes[REPLAY_ROOM];
+    uint32_t firstProbes;  // the first whose probes are due, if any
+    uint32_t probesEnd;
+    ProbeDeadline deadlineRing[REPLAY_ROOM];
+    ProbeDeadlines deadlines;
     Pace pace;
     bool paced;
 };
@@ -100,8 +122,8 @@ void takeTurn(int64_t due, int64_t at, int datagrams) {
     paceTake(pace, datagrams);
 }
 
-void appendWait(int64_t deadline, int64_t ended, int send) {
-    replay.waits[(replay.firstWait + replay.waitCount++) % REPLAY_ROOM] = {deadline, ended, send};
+void appendWait(int64_t deadline, int64_t ended, int send, uint32_t probes) {
+    replay.waits[(replay.firstWait + replay.waitCount++) % REPLAY_ROOM] = {deadline, ended, send, probes};
 }
 
 ReplayWait takeWait() {
@@ -109,6 +131,46 @@ ReplayWait takeWait() {
     replay.firstWait = (replay.firstWait + 1) % REPLAY_ROOM;
     --replay.waitCount;
     return wait;
+}
+
+ReplayProbes& probesAt(uint32_t place) { return replay.probes[place % REPLAY_ROOM]; }
+
+// Whether any probe is due; the first with one due is then at firstProbes.
+bool probesDue() {
+    while (replay.firstProbes != replay.probesEnd && probesAt(replay.firstProbes).due == 0) ++replay.firstProbes;
+    return replay.firstProbes != replay.probesEnd;
+}
+
+// A check's two probes are due, after those due already (none when the ring is full).
+uint32_t addProbes() {
+    probesDue();
+    if (replay.probesEnd - replay.firstProbes == REPLAY_ROOM) return NO_PROBES;
+    probesAt(replay.probesEnd) = {SNMP_PROBE_KINDS, false};
+    return replay.probesEnd++;
+}
+
+int probesDueOf(const ReplayWait& w) {
+    return w.probes == NO_PROBES || w.probes < replay.firstProbes ? 0 : probesAt(w.probes).due;
+}
+
+// Its question has ended: what of its probes is due is given up.
+void dropProbes(ReplayWait& w) {
+    const int due = probesDueOf(w);
+    if (due > 0) {
+        ReplayProbes& probes = probesAt(w.probes);
+        if (probes.counted) probeDeadlinesDropped(replay.deadlines, due, w.probes == replay.firstProbes);
+        probes.due = 0;
+    }
+    w.probes = NO_PROBES;
+}
+
+// The first probe due takes the turn at `at`.
+void sendProbe(int64_t due, int64_t at) {
+    probesDue();
+    ReplayProbes& probes = probesAt(replay.firstProbes);
+    takeTurn(due, at, 1);
+    --probes.due;
+    if (probes.counted) probeDeadlinesSent(replay.deadlines);
 }
 
 int64_t microseconds(uint32_t milliseconds) { return static_cast<int64_t>(milliseconds) * 1000; }
@@ -144,18 +206,21 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
     uint32_t share = 0;
 
     replay.firstWait = replay.waitCount = replay.firstQuick = replay.quickCount = 0;
+    replay.firstProbes = replay.probesEnd = 0;
     replay.paced = s.rate > 0;
-    if (replay.paced) paceStart(replay.pace, s.rate, microseconds(s.checks[0].started));
+    int64_t time = microseconds(s.checks[0].started);  // the replay's, from the first check on
+    if (replay.paced) paceStart(replay.pace, s.rate, time);
+    probeDeadlinesStart(replay.deadlines, replay.deadlineRing, REPLAY_ROOM, s.rate, plan.wait);
     int places = s.jobs - static_cast<int>(inFlight);
     uint32_t waiting = s.waiting;
     uint32_t next = 0;  // the next check begun to replay
     int64_t end = now;
-    int64_t clock = now;  // the replay's, from now on
     const int last = plan.sends - 1;
     for (;;) {
         // What comes next: a check that began, the first wait to end (the
-        // check's next send then waits for its turn), a quick check's end,
-        // or a check to come when none of those is due before it.
+        // check's next send then waits for its turn), a quick check's end, a
+        // check to come when none of those is due before it (from now on),
+        // or a probe in a turn none of them takes.
         const int64_t begins = next < s.begun ? microseconds(s.checks[next].started) : NEVER;
         int64_t waitOver = NEVER;
         if (replay.waitCount > 0) {
@@ -164,10 +229,12 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
             waitOver = over ? w.deadline : turnAt(w.deadline);
         }
         const int64_t quickOver = replay.quickCount > 0 ? replay.quickEnds[replay.firstQuick] : NEVER;
-        const int64_t comes = waiting > 0 && places > 0 ? turnAt(clock) : NEVER;
-        const int64_t soonest = std::min(std::min(begins, waitOver), std::min(quickOver, comes));
+        const int64_t comes = waiting > 0 && places > 0 ? turnAt(std::max(time, now)) : NEVER;
+        const int64_t spare = probesDue() ? turnAt(time) : NEVER;
+        const int64_t soonest =
+            std::min(std::min(std::min(begins, waitOver), std::min(quickOver, comes)), spare);
         if (soonest == NEVER) break;
-        if (soonest > clock) clock = soonest;
+        if (soonest > time) time = soonest;
         if (begins == soonest) {
             const CheckTimes& check = s.checks[next++];
             const int64_t ended = check.ended == CHECK_IN_FLIGHT ? NEVER : microseconds(check.ended);
@@ -178,34 +245,56 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
                 continue;
             }
             takeTurn(begins, begins, 1);
-            appendWait(begins + plan.wait, ended, 0);
+            appendWait(begins + plan.wait, ended, 0, NO_PROBES);
         } else if (waitOver == soonest) {
-            const ReplayWait w = takeWait();
-            if (w.ended <= w.deadline) continue;  // it ended before: nothing more
+            ReplayWait& w = replay.waits[replay.firstWait];
+            if (plan.lastProbed[w.send] || w.ended <= w.deadline) dropProbes(w);  // its question has ended
+            if (w.ended <= w.deadline) {  // it ended before: nothing more
+                takeWait();
+                continue;
+            }
             if (w.send == last) {
                 if (w.deadline > end) end = w.deadline;
                 if (w.ended == NEVER) ++places;
+                takeWait();
                 continue;
             }
-            takeTurn(w.deadline, waitOver, 1);
-            appendWait(waitOver + plan.wait, w.ended, w.send + 1);
+            if (plan.probesAfter[w.send] && w.probes == NO_PROBES) w.probes = addProbes();
+            // The next send goes, unless a probe's deadline presses or it is
+            // the last attempt and its own probes could not go in its wait.
+            const int send = w.send + 1;
+            const int due = plan.lastProbed[send] ? probesDueOf(w) : 0;
+            if (probesDue() && (probeDeadlinesPress(replay.deadlines, waitOver) ||
+                                (due > 0 && probeDeadlinesHoldLast(replay.deadlines, due)))) {
+                sendProbe(waitOver, waitOver);
+                continue;
+            }
+            const ReplayWait sent = takeWait();
+            takeTurn(sent.deadline, waitOver, 1);
+            appendWait(waitOver + plan.wait, sent.ended, send, sent.probes);
+            if (due > 0) {
+                probesAt(sent.probes).counted = true;
+                probeDeadlinesAdd(replay.deadlines, due, waitOver + plan.wait);
+            }
         } else if (quickOver == soonest) {
             replay.firstQuick = (replay.firstQuick + 1) % REPLAY_ROOM;
             --replay.quickCount;
             if (quickOver > end) end = quickOver;
             ++places;
-        } else {
+        } else if (comes == soonest && !(probesDue() && probeDeadlinesPress(replay.deadlines, comes))) {
             --waiting;
             --places;
             share += s.begun - quick;
             if (share >= s.begun) {
                 share -= s.begun;
-                takeTurn(clock, comes, 1);
-                appendWait(comes + plan.wait, NEVER, 0);
+                takeTurn(comes, comes, 1);
+                appendWait(comes + plan.wait, NEVER, 0, NO_PROBES);
             } else {
-                takeTurn(clock, comes, quickDatagrams);
+                takeTurn(comes, comes, quickDatagrams);
                 replay.quickEnds[(replay.firstQuick + replay.quickCount++) % REPLAY_ROOM] = comes + quickLength;
             }
+        } else {
+            sendProbe(soonest, soonest);
         }
     }
     return (end - now + 999) / 1000;

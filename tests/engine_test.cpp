@@ -410,12 +410,20 @@ TEST(Engine, FirstQuestionsGoAtTheRate) {
     }
 }
 
+// What a silent printer's finding says when both probes went and neither was answered.
+const char* const PROBED = "; no answer to SNMPv2c or SNMPv3 either";
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // Every datagram to a printer that has not answered takes its turn at the rate,
 // the repeated attempts and the probes as the first questions: one silent
 // printer checked 20 times at once, three attempts of 0.1 s each at 100
 // datagrams a second, gets its datagrams no faster, the n-th no sooner than
-// n - 1 turns after the start: every attempt, and the probes that found a turn
-// no attempt took before their check ended.
+// n - 1 turns after the start. The attempts alone would take every turn until
+// the last check's end; the probes go ahead of them as their questions' ends
+// come near, so every check has sent its probes before it ended.
 TEST(Engine, RepeatedAttemptsAndProbesGoAtTheRate) {
     std::mutex lock;
     std::vector<double> arrivals;
@@ -428,19 +436,23 @@ TEST(Engine, RepeatedAttemptsAndProbesGoAtTheRate) {
     const int checks = 20, rate = 100;
     const std::vector<EngineOutcome> outcomes = runThroughEngine(std::vector<std::string>(checks, agent.address()),
                                                                  checks, rate, settingsWith(3, WAIT / 2), 1);
-    for (const EngineOutcome& outcome : outcomes) EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+    for (const EngineOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+        EXPECT_TRUE(endsWith(outcome.finding, PROBED)) << outcome.finding;
+    }
     std::lock_guard<std::mutex> hold(lock);
-    ASSERT_GE(arrivals.size(), static_cast<size_t>(checks * 3));
+    EXPECT_EQ(arrivals.size(), static_cast<size_t>(checks * 5));
     std::sort(arrivals.begin(), arrivals.end());
     for (size_t n = 1; n < arrivals.size(); ++n)
         EXPECT_GE(arrivals[n], (n - 1) / static_cast<double>(rate)) << "datagram " << n;
 }
 
 // The probes go in the turns no attempt takes, so that no attempt waits for
-// them: ten silent checks at 100 datagrams a second, two attempts of 0.1 s,
-// send their second attempts as their first waits end, the last at 0.19 s, and
-// end 0.1 s later, where probes sent before each second attempt would hold the
-// last one back until 0.39 s. The probes that found a turn went after.
+// them where the rate leaves room: ten silent checks at 100 datagrams a
+// second, two attempts of 0.4 s, send their second attempts as their first
+// waits end, the last at 0.49 s, and end 0.4 s later, where probes sent before
+// each second attempt would hold the last one back until 0.69 s. The probes
+// go after them.
 TEST(Engine, SecondAttemptsGoBeforeTheProbes) {
     std::mutex lock;
     std::vector<Request> seen;
@@ -452,20 +464,48 @@ TEST(Engine, SecondAttemptsGoBeforeTheProbes) {
     });
     const int checks = 10, rate = 100;
     const std::vector<EngineOutcome> outcomes = runThroughEngine(std::vector<std::string>(checks, agent.address()),
-                                                                 checks, rate, settingsWith(2, WAIT / 2), 1);
+                                                                 checks, rate, settingsWith(2, 2 * WAIT), 1);
     double last = 0;
-    for (const EngineOutcome& outcome : outcomes) last = std::max(last, outcome.endedAfter);
-    EXPECT_LT(last, 2 * WAIT / 2000.0 + (checks - 1) / static_cast<double>(rate) + SLACK);
+    for (const EngineOutcome& outcome : outcomes) {
+        last = std::max(last, outcome.endedAfter);
+        EXPECT_TRUE(endsWith(outcome.finding, PROBED)) << outcome.finding;
+    }
+    EXPECT_LT(last, 2 * 2 * WAIT / 1000.0 + (checks - 1) / static_cast<double>(rate) + SLACK);
     std::lock_guard<std::mutex> hold(lock);
+    // The SNMPv2c probes are the ones a request's parser reads.
     int attempts = 0;
     for (const Request& request : seen) {
         if (request.version == 0) {
             ++attempts;
         } else {
-            EXPECT_GT(attempts, checks) << "a probe before a second attempt";
+            EXPECT_EQ(attempts, 2 * checks) << "a probe before a second attempt";
         }
     }
     EXPECT_EQ(attempts, 2 * checks);
+    size_t probes = 0;
+    for (const Bytes& datagram : agent.requests()) probes += isProbe(datagram) ? 1 : 0;
+    EXPECT_EQ(probes, static_cast<size_t>(2 * checks));
+}
+
+// Where a turn of the rate is about as long as a wait, a check's probes
+// could not both go within its last wait with time for an answer: its last
+// attempt waits for them. Five checks at 20 datagrams a second, two attempts
+// of 0.1 s, of an agent that answers only the SNMPv3 probe, the second to
+// go, 30 ms late: each check hears that answer before its question ends.
+TEST(Engine, ALastAttemptWaitsForProbesThatCouldNotGoInItsWait) {
+    FakeAgent agent(testAddress(), [](const Bytes& datagram, int) {
+        int32_t msgId = 0, requestId = 0;
+        if (!parseDiscovery(datagram, msgId, requestId)) return std::vector<AgentDatagram>{};
+        sleepMilliseconds(30);
+        return std::vector<AgentDatagram>{AgentDatagram{encodeReport(msgId, requestId, {0x80, 0, 0x05, 0x43}), "", 161}};
+    });
+    const int checks = 5, rate = 20;
+    const std::vector<EngineOutcome> outcomes = runThroughEngine(std::vector<std::string>(checks, agent.address()),
+                                                                 checks, rate, settingsWith(2, WAIT / 2), 1);
+    for (const EngineOutcome& outcome : outcomes)
+        EXPECT_EQ(outcome.finding,
+                  "question 1 enterprises: silent (2 attempts of 0.1 s); answers SNMPv3 (engine id 80000543), not "
+                  "SNMPv1 or SNMPv2c with this community");
 }
 
 // A flight that a check leaves is taken by the next with nothing of the one

@@ -164,43 +164,67 @@ TEST(NoRoom, TheTraceSaysWhyTheRequestWaits) {
 // without room for as long as a wait is not sent, and the finding says so
 // rather than that no probe was answered. The printer stays silent; attempt 1
 // goes while there is room, which is gone before its wait of 300 ms ends. The
-// single check sends the probes before attempt 2, the engine attempt 2 first:
-// there, room after a wait's time fails attempt 2 itself, as not sent.
+// single check sends the probes before attempt 2, the engine attempt 2 first;
+// either way the probes wait for room for a wait, and attempt 2 for a wait
+// after that, so both say the same.
 TEST(NoRoom, AProbeWithoutRoomGoesWhenThereIsRoom) {
     const struct {
         const char* what;
         int roomAfterMilliseconds;
-        bool engine;
         const char* finding;
         size_t probes;     // what reached the printer
         size_t questions;
     } cases[] = {
-        {"room at 450 ms: the probes go then", 450, false,
+        {"room at 450 ms: the probes and attempt 2 go then", 450,
          "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2, 2},
-        {"room at 450 ms: attempt 2 and the probes go then", 450, true,
-         "question 1 enterprises: silent (2 attempts of 0.3 s); no answer to SNMPv2c or SNMPv3 either", 2, 2},
-        {"room at 750 ms, after a wait's time: not sent", 750, false,
+        {"room at 750 ms, after a wait's time: the probes not sent, attempt 2 goes then", 750,
          "question 1 enterprises: silent (2 attempts of 0.3 s); the probes could not be sent", 0, 2},
-        {"room at 750 ms, after a wait's time: attempt 2 not sent", 750, true,
+        {"room at 1050 ms, after two waits' time: neither the probes nor attempt 2 sent", 1050,
          "question 1 enterprises: unreachable (the request cannot be sent: this computer has no buffer space left "
          "for the request, error 105)",
          0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        for (bool engine : {false, true}) {
+            SCOPED_TRACE(engine ? "engine" : "single check");
+            NetworkWithoutRoom network(true);
+            FakeAgent agent(printerAddress, [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
+            network.noRoomAfter(150);
+            network.roomAfter(c.roomAfterMilliseconds);
+            const SnmpSettings settings = settingsWith(2, 300);
+            const EngineOutcome outcome = engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0]
+                                                 : runSingleCheck(printerAddress, settings);
+            EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
+            EXPECT_EQ(outcome.finding, c.finding);
+            size_t probes = 0, questions = 0;
+            for (const Bytes& datagram : agent.requests()) ++(isProbe(datagram) ? probes : questions);
+            EXPECT_EQ(probes, c.probes);
+            EXPECT_EQ(questions, c.questions);
+        }
+    }
+}
+
+// Where a turn of the rate is about as long as a wait (10 datagrams a second,
+// waits of 0.2 s), the engine holds a last attempt back for its probes; a
+// probe that finds no room lets the attempt go on to its own wait for room,
+// so that no room for longer than two waits fails it then, as in the single
+// check, and not only once there is room again (here at 1.5 s).
+TEST(NoRoom, AnAttemptHeldForItsProbesStillEndsWithoutRoom) {
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "engine" : "single check");
         NetworkWithoutRoom network(true);
         FakeAgent agent(printerAddress, [](const Bytes&, int) { return std::vector<AgentDatagram>{}; });
-        network.noRoomAfter(150);
-        network.roomAfter(c.roomAfterMilliseconds);
-        const SnmpSettings settings = settingsWith(2, 300);
-        const EngineOutcome outcome = c.engine ? runThroughEngine({printerAddress}, 1, 1000, settings)[0]
-                                               : runSingleCheck(printerAddress, settings);
-        EXPECT_EQ(outcome.result, CHECK_NO_ANSWER);
-        EXPECT_EQ(outcome.finding, c.finding);
-        size_t probes = 0, questions = 0;
-        for (const Bytes& datagram : agent.requests()) ++(isProbe(datagram) ? probes : questions);
-        EXPECT_EQ(probes, c.probes);
-        EXPECT_EQ(questions, c.questions);
+        network.noRoomAfter(100);
+        network.roomAfter(1500);
+        const SnmpSettings settings = settingsWith(2, 200);
+        const EngineOutcome outcome = engine ? runThroughEngine({printerAddress}, 1, 10, settings)[0]
+                                             : runSingleCheck(printerAddress, settings);
+        EXPECT_EQ(outcome.finding,
+                  "question 1 enterprises: unreachable (the request cannot be sent: this computer has no buffer space "
+                  "left for the request, error 105)");
+        EXPECT_LT(outcome.endedAfter, 1.2);
+        EXPECT_EQ(agent.requests().size(), 1u);
     }
 }
 

@@ -205,6 +205,8 @@ TEST(Progress, EstimateFollowsTheEngineThroughItsRun) {
         {"a silent block", 200, 0, 1, 3, 1000, 200},
         {"silent and closed ports", 150, 150, 1, 3, 1000, 200},
         {"two communities", 100, 0, 2, 2, 1000, 200},
+        // A turn of the rate about as long as a wait: each last attempt waits for its probes.
+        {"turns as long as a wait", 10, 0, 1, 2, 100, 20},
     };
     for (const RealRun& run : runs) {
         SCOPED_TRACE(run.what);
