@@ -309,8 +309,6 @@
 #define TEXT_SITE_COPY "Kennungen &kopieren"
 #define TEXT_SITE_SAVE "Speichern &unter\205"
 #define TEXT_SITE_EXIT "&Beenden"
-#define TEXT_SITE_DEFAULT_TIMEOUT "5"
-#define TEXT_SITE_DEFAULT_ATTEMPTS "3"
 
 #define IDS_SITE_APP_TITLE 41000
 #define TEXT_SITE_APP_TITLE "Quorvex Standortpr\374fung"

@@ -17,7 +17,7 @@ enum { MARK_SUITABLE, MARK_UNSUITABLE };
 enum { AS_GIVEN = -1 };
 
 // In dialog units, so that they grow with the window's font.
-const int columnWidths[SITE_COLUMNS] = {64, 56, 56, 58, 72, 56, 76, 260};
+const int columnWidths[SITE_COLUMNS] = {64, 52, 70, 62, 70, 56, 86, 260};
 
 // The window's view of the run: which address each row shows, and back.
 struct TableView {
@@ -246,6 +246,8 @@ void resetTable(HWND table, uint32_t total) {
     showSortMark(table);
     ListView_SetItemState(table, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     placeRows(table);
+    // A new run's rows from their first on, wherever the last run's were scrolled to.
+    if (total > 0) ListView_EnsureVisible(table, 0, FALSE);
 }
 
 void tableRowsChanged(HWND table, const uint32_t* indexes, uint32_t count) {

@@ -49,6 +49,22 @@ void tellTyped(int stringId, const char* typed, char* message, int capacity) {
 
 }  // namespace
 
+void showDefaultSettings(HWND window) {
+    SweepSettings defaults;
+    setSweepDefaults(defaults);
+    // Seconds as German writes them: 5, or 2,5.
+    char seconds[FIELD_CHARACTERS];
+    const int whole = defaults.timeoutMilliseconds / 1000, thousandths = defaults.timeoutMilliseconds % 1000;
+    if (thousandths == 0) {
+        wsprintfA(seconds, "%d", whole);
+    } else {
+        wsprintfA(seconds, "%d,%03d", whole, thousandths);
+        for (int end = lstrlenA(seconds) - 1; seconds[end] == '0'; --end) seconds[end] = 0;
+    }
+    SetDlgItemTextA(window, IDC_SITE_TIMEOUT, seconds);
+    SetDlgItemInt(window, IDC_SITE_ATTEMPTS, static_cast<UINT>(defaults.attempts), FALSE);
+}
+
 bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& settings, char* message, int capacity) {
     setSweepDefaults(settings);
     settings.addresses = &addresses;

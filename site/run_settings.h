@@ -9,6 +9,8 @@
 
 #include "sweep/sweep.h"
 
+// The wait and the attempts of a run with the defaults, as a user types them.
+void showDefaultSettings(HWND window);
 // The settings of a run of `addresses`; false with the message when a field
 // holds what the check does not take.
 bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& settings, char* message, int capacity);

@@ -261,6 +261,7 @@ INT_PTR initialise(HWND window) {
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendDlgItemMessageW(window, IDC_SITE_ADDRESSES, EM_SETLIMITTEXT, ADDRESS_FIELD_CAPACITY - 1, 0);
     setUpTable(table(window));
+    showDefaultSettings(window);
     noteLayout(window);
     showState(window);
     SetFocus(control(window, IDC_SITE_ADDRESSES));

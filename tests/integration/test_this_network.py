@@ -359,20 +359,40 @@ class ThisNetwork(unittest.TestCase):
     def test_site_window_takes_the_same_networks_and_agents(self):
         """The site window's "Dieses Netzwerk" and "Drucker suchen", worked by
         the window tests' driver under Wine in the computer's namespace."""
-        if not os.environ.get("DISPLAY"):
-            self.skipTest("no display for the site window")
-        program = windows_program_in(self, self.segment.computer)
-        build = pathlib.Path(program[1]).parent
+        cli = os.environ.get("QVXCHECK_WINDOWS_CLI")
+        if not cli:
+            self.skipTest("QVXCHECK_WINDOWS_CLI names no Windows build")
+        build = pathlib.Path(cli).parent
         driver = build / "tests" / "window" / "window_driver.exe"
         site = build / "qvxcheck-site.exe"
         if not driver.exists() or not site.exists():
             self.skipTest(f"no site window or window driver in {build}")
         work = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory(prefix="qvx-site-network.")))
+        # A display of the test's own in the computer's namespace, reached by its
+        # abstract socket alone, so that no other X server of this machine is
+        # met; Wine's first program there must have it already.
+        with open(work / "display", "w") as told:
+            xvfb = subprocess.Popen(self.segment.computer.command(
+                "Xvfb", "-displayfd", str(told.fileno()), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                "-nolisten", "unix"), pass_fds=[told.fileno()], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.kill)
+        deadline = time.monotonic() + 30
+        while not (work / "display").read_text().strip():
+            self.assertLess(time.monotonic(), deadline, "Xvfb tells no display")
+            time.sleep(0.1)
+        outer = os.environ.get("DISPLAY")
+        self.addCleanup(lambda: os.environ.update(DISPLAY=outer) if outer else os.environ.pop("DISPLAY", None))
+        os.environ["DISPLAY"] = ":" + (work / "display").read_text().split()[0]
+        windows_program_in(self, self.segment.computer)
         winepath = lambda path: subprocess.run(["winepath", "-w", str(path)], capture_output=True, text=True,
                                                check=True).stdout.strip()
         status, out, err = self.segment.run(["wine", "explorer", "/desktop=qvxsite,1024x768", str(driver),
                                              "--site-network", winepath(site), winepath(work)], timeout=600)
-        self.assertEqual(status, 0, out)
+        # explorer's status is not the driver's: its last line tells.
+        lines = out.splitlines()
+        self.assertTrue(lines and re.fullmatch(r"\d+ passed, 0 failed", lines[-1]), out)
         report = {}
         for line in (work / "site-network.txt").read_text(encoding="utf-8").splitlines():
             key, value = line.split("=", 1)

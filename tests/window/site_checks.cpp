@@ -619,6 +619,8 @@ void checkSite(Site& site) {
     typeInto(site, IDC_SITE_ADDRESSES, typed);
     pasteAtEnd(site, IDC_SITE_ADDRESSES, pasted);
     typeInto(site, IDC_SITE_TITLE, "Lager Nord");
+    // Two communities, the printers answering the second.
+    typeInto(site, IDC_SITE_COMMUNITY, "privat public");
     if (!runToEnd(site, "site", 60)) return;
     const CsvTable console = readConsoleCsv(options.workDir + "\\console.csv");
     const Rows rows = remoteRows(site.table(), COLUMNS);
@@ -648,14 +650,17 @@ void checkStop(Site& site) {
     std::printf("-- site: Abbrechen in a silent /24\n");
     typeInto(site, IDC_SITE_TIMEOUT, "5");
     typeInto(site, IDC_SITE_ATTEMPTS, "3");
-    typeInto(site, IDC_SITE_ADDRESSES, options.sampleAddress + "\n127.12.3.0/24");
+    typeInto(site, IDC_SITE_COMMUNITY, "");
+    // The crafted printers of the dialog's tests before it, 127.0.0.2 the sample.
+    typeInto(site, IDC_SITE_ADDRESSES, "127.0.0.2-7\n127.12.3.0/24");
     bringToFront(site.program);
     clickControl(site.item(IDC_SITE_CHECK));
     HWND table = site.table();
-    if (!expect(waitFor([&] { return remoteRowCount(table) == 255 && remoteCellText(table, 0, RESULT) == TEXT_RESULT_WORD_SUITABLE; }, 10),
-                "site, silent /24: the printer before it is checked"))
+    if (!expect(waitFor([&] { return remoteRowCount(table) == 260 && remoteCellText(table, 5, RESULT) != TEXT_SITE_PENDING; }, 10),
+                "site, silent /24: the printers before it are checked"))
         return;
     Sleep(1000);
+    saveScreenshot(site.program, "site-running");
     RECT stop{};
     GetWindowRect(site.item(IDC_SITE_STOP), &stop);
     const POINT point{(stop.left + stop.right) / 2, (stop.top + stop.bottom) / 2};
@@ -668,7 +673,7 @@ void checkStop(Site& site) {
     mouseButtonAt(point, false);
     bool told = false;
     while (!told || !runEnded(site)) {
-        if (!told && remoteCellText(table, 254, RESULT) == TEXT_SITE_NOT_CHECKED) {
+        if (!told && remoteCellText(table, 259, RESULT) == TEXT_SITE_NOT_CHECKED) {
             told = true;
             QueryPerformanceCounter(&rowsTold);
         }
@@ -684,12 +689,13 @@ void checkStop(Site& site) {
            std::to_string(endedMs) + " ms");
     const Rows rows = remoteRows(table, COLUMNS);
     int notChecked = 0;
-    for (size_t i = 1; i < rows.size(); ++i) notChecked += rows[i][RESULT] == TEXT_SITE_NOT_CHECKED;
-    expect(rows.size() == 255 && rows[0][RESULT] == TEXT_RESULT_WORD_SUITABLE && notChecked == 254,
-           "site, silent /24: the printer's row kept, the other 254 \"nicht gepr\374ft\"",
+    for (size_t i = 6; i < rows.size(); ++i) notChecked += rows[i][RESULT] == TEXT_SITE_NOT_CHECKED;
+    bool kept = rows.size() == 260 && rows[0][RESULT] == TEXT_RESULT_WORD_SUITABLE;
+    for (size_t i = 1; kept && i < 6; ++i) kept = rows[i][RESULT] == TEXT_SITE_UNSUITABLE && !rows[i][FINDING].empty();
+    expect(kept && notChecked == 254, "site, silent /24: the printers' rows kept, the other 254 \"nicht gepr\374ft\"",
            std::to_string(notChecked) + " not checked");
     expect(windowText(site.item(IDC_SITE_PROGRESS_TEXT)) ==
-               "Abgebrochen: 1 von 255 gepr\374ft, der Rest nicht gepr\374ft",
+               "Abgebrochen: 6 von 260 gepr\374ft, der Rest nicht gepr\374ft",
            "site, silent /24: the progress line says so", quoted(windowText(site.item(IDC_SITE_PROGRESS_TEXT))));
 }
 
@@ -709,7 +715,6 @@ void checkResponse(Site& site) {
     std::vector<POINT> points;
     for (int row = 0; row < 10; ++row) points.push_back(rowPoint(site, row));
     std::vector<double> answers;
-    bool pictured = false;
     for (int click = 0; !runEnded(site) && click < 200; ++click) {
         const int row = click % 10;
         const POINT point = points[row];
@@ -725,10 +730,6 @@ void checkResponse(Site& site) {
         QueryPerformanceCounter(&now);
         mouseButtonAt(point, false);
         if (selected) answers.push_back((now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-        if (!pictured && click == 8) {
-            saveScreenshot(site.program, "site-running");
-            pictured = true;
-        }
         Sleep(100);
     }
     waitFor([&] { return runEnded(site); }, 30);
