@@ -3,7 +3,7 @@
 // sweep's own, each result kept in the slot of its place in the list.
 //
 // How a front end drives a run:
-//  1. It owns a Sweep and an AddressList (static: a Sweep is 40 MB, of which a
+//  1. It owns a Sweep and an AddressList (static: a Sweep is 42 MB, of which a
 //     run touches only the pages its addresses use), fills the list
 //     (addAddressArgument), and fills SweepSettings: setSweepDefaults, then
 //     what the user chose.
@@ -141,6 +141,7 @@ struct Sweep {
     SweepEvents events;
     SweepPlan plan;
     ProgressSchedule schedule;
+    ProgressReplay replay;  // where readSweepProgress estimates
     OnLinkNetworks onLinkNetworks;
     Workers workers;
     int engineThreadCount;
