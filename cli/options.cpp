@@ -13,6 +13,7 @@
 #include "sweep/output_text.h"
 #include "sweep/list_file.h"
 #include "sweep/report.h"
+#include "sweep/sweep.h"
 #include "sweep/typed_settings.h"
 #include "snmp/settings.h"
 
@@ -404,7 +405,7 @@ ParseOutcome parseOptions(int argc, char** argv, AddressList& addresses, Console
     options.verbose = false;
     options.communityCount = 0;
     options.jobs = 0;
-    options.rate = DEFAULT_RATE;
+    options.rate = SWEEP_DEFAULT_RATE;
     options.attempts = 0;
     options.timeoutMilliseconds = 0;
     options.title = nullptr;

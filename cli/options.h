@@ -8,7 +8,7 @@
 
 // --jobs 0 (the default): as many as the list holds, up to what the engine keeps
 // in flight at once (engine/sockets.h).
-enum { MAX_JOBS = 65536, DEFAULT_RATE = 20000, MAX_RATE = 1000000 };
+enum { MAX_JOBS = 65536, MAX_RATE = 1000000 };
 
 struct ConsoleOptions {
     OutputFormat format;

@@ -17,9 +17,6 @@ namespace {
 // Question 1's, so that an agent answers it as the check's first question.
 enum { DISCOVERY_REQUEST_ID = 1 };
 
-// The datagram read last and what it decoded to.
-SnmpReplyRoom room;
-
 // A reply the parser read to its end or to an error-status: a GetResponse of
 // SNMPv1 with the request's id, whatever the agent then says.
 bool wellFormed(int parsed) {
@@ -45,12 +42,23 @@ void sortAnswers(DiscoveryFound& found) {
     found.count = static_cast<uint32_t>(std::unique(found.address, found.address + found.count) - found.address);
 }
 
+// What the search listens with, and what it found so far.
+struct Listener {
+    UdpSocket socket;
+    const DiscoveryPlan& plan;
+    DiscoveryFound& found;
+    SnmpReplyRoom room;  // the datagram read last and what it decoded to
+};
+
 // Every datagram that is there now.
-void readAnswers(UdpSocket socket, const DiscoveryPlan& plan, DiscoveryFound& found) {
+void readAnswers(Listener& listener) {
+    const DiscoveryPlan& plan = listener.plan;
+    DiscoveryFound& found = listener.found;
+    SnmpReplyRoom& room = listener.room;
     for (;;) {
         sockaddr_in from;
         uint32_t router = 0;
-        const int length = udpReceiveAny(socket, room.datagram, sizeof room.datagram, from, false, router);
+        const int length = udpReceiveAny(listener.socket, room.datagram, sizeof room.datagram, from, false, router);
         if (length == UDP_TIMED_OUT) return;
         // A report of the network, or a datagram too long for any reply.
         if (length < 0 || from.sin_family != AF_INET || from.sin_port != htons(161)) continue;
@@ -72,9 +80,10 @@ void readAnswers(UdpSocket socket, const DiscoveryPlan& plan, DiscoveryFound& fo
 }
 
 // Reads what comes until `until` (udpNowMicroseconds).
-void readUntil(UdpSocket socket, int64_t until, const DiscoveryPlan& plan, DiscoveryFound& found) {
+void readUntil(Listener& listener, int64_t until) {
+    const UdpSocket socket = listener.socket;
     for (;;) {
-        readAnswers(socket, plan, found);
+        readAnswers(listener);
         const int64_t now = udpNowMicroseconds();
         if (now >= until) return;
         fd_set readable;
@@ -118,6 +127,7 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
         if (opened == 0) udpClose(socket);
         return DISCOVERY_NO_SOCKET;
     }
+    Listener listener{socket, plan, found, {}};
     const CheckQuestion& question = checkQuestion(ASK_ENTERPRISES);
     Pace pace;
     paceStart(pace, settings.rate, udpNowMicroseconds());
@@ -129,7 +139,7 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
             for (int n = 0; n < plan.count; ++n) {
                 paceRefill(pace, udpNowMicroseconds());
                 while (!paceAllows(pace)) {
-                    readUntil(socket, paceNextAt(pace), plan, found);
+                    readUntil(listener, paceNextAt(pace));
                     paceRefill(pace, udpNowMicroseconds());
                 }
                 paceTake(pace, 1);
@@ -139,7 +149,7 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
                 // check's request is, for as long as a wait lasts.
                 const int64_t givesUp = udpNowMicroseconds() + int64_t{settings.timeoutMilliseconds} * 1000;
                 while (sent == UDP_NO_ROOM && udpNowMicroseconds() < givesUp) {
-                    readUntil(socket, udpNowMicroseconds() + SNMP_NO_ROOM_PAUSE_MICROSECONDS, plan, found);
+                    readUntil(listener, udpNowMicroseconds() + SNMP_NO_ROOM_PAUSE_MICROSECONDS);
                     sent = udpSendTo(socket, to, request, length);
                 }
                 if (sent != 1) {
@@ -147,7 +157,7 @@ DiscoveryOutcome discoverAgents(const SweepSettings& settings, const DiscoveryPl
                     found.systemError[n] = udpSystemError();
                 }
             }
-            readUntil(socket, udpNowMicroseconds() + int64_t{settings.timeoutMilliseconds} * 1000, plan, found);
+            readUntil(listener, udpNowMicroseconds() + int64_t{settings.timeoutMilliseconds} * 1000);
         }
     }
     udpClose(socket);
