@@ -85,7 +85,8 @@ SweepWait waitDrawing(ConsoleProgress& progress, Sweep& sweep, uint32_t index) {
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
 void flushResults(ProgressLine& line) {
-    const char* reason = flushStandardOutput();
+    char words[SYSTEM_REASON_CAPACITY];
+    const char* reason = flushStandardOutput(words);
     if (reason == nullptr) return;
     eraseProgress(line);
     reportWriteFailure(reason);

@@ -22,7 +22,8 @@ int runProgram(int argc, char** argv) {
         case PARSE_RUN: break;
         case PARSE_DONE: {
             // --help and --version: their text is the output, and may fail as results do.
-            const char* reason = flushStandardOutput();
+            char words[SYSTEM_REASON_CAPACITY];
+            const char* reason = flushStandardOutput(words);
             if (reason == nullptr) return EXIT_ALL_PASSED;
             reportWriteFailure(reason);
             return EXIT_WRITE_FAILED;

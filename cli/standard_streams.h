@@ -11,6 +11,7 @@
 void lockStderr();
 void unlockStderr();
 
+enum { SYSTEM_REASON_CAPACITY = 256 };
 // The system's reason for the last failed write, where it keeps one beside
-// errno (nullptr: none), in a buffer of its own.
-const char* systemWriteReason();
+// errno (nullptr: none), written into `words`.
+const char* systemWriteReason(char (&words)[SYSTEM_REASON_CAPACITY]);

@@ -5,4 +5,4 @@ void lockStderr() { flockfile(stderr); }
 
 void unlockStderr() { funlockfile(stderr); }
 
-const char* systemWriteReason() { return nullptr; }
+const char* systemWriteReason(char (&)[SYSTEM_REASON_CAPACITY]) { return nullptr; }

@@ -4,12 +4,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-char systemReason[256];
-
-}  // namespace
-
 void lockStderr() { _lock_file(stderr); }
 
 void unlockStderr() { _unlock_file(stderr); }
@@ -17,13 +11,13 @@ void unlockStderr() { _unlock_file(stderr); }
 // errno may say no more than EINVAL (a closed pipe under Wine); the runtime's
 // copy of the Windows error says what happened, in Windows' words without the
 // sentence's end.
-const char* systemWriteReason() {
+const char* systemWriteReason(char (&words)[SYSTEM_REASON_CAPACITY]) {
     if (_doserrno == 0) return nullptr;
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(_doserrno), 0, systemReason, sizeof systemReason, nullptr);
-    while (length > 0 && (systemReason[length - 1] == '\r' || systemReason[length - 1] == '\n' ||
-                          systemReason[length - 1] == ' ' || systemReason[length - 1] == '.'))
+                                  static_cast<DWORD>(_doserrno), 0, words, sizeof words, nullptr);
+    while (length > 0 && (words[length - 1] == '\r' || words[length - 1] == '\n' || words[length - 1] == ' ' ||
+                          words[length - 1] == '.'))
         --length;
-    systemReason[length] = 0;
-    return length > 0 ? systemReason : nullptr;
+    words[length] = 0;
+    return length > 0 ? words : nullptr;
 }

@@ -11,9 +11,9 @@
 // The reason is the one the failed write left, which may have come before the
 // flush (the Windows C runtime writes to a character device unbuffered): so
 // errno and the runtime's copy of the Windows error are not reset here.
-const char* flushStandardOutput() {
+const char* flushStandardOutput(char (&words)[SYSTEM_REASON_CAPACITY]) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return nullptr;
-    if (const char* reason = systemWriteReason()) return reason;
+    if (const char* reason = systemWriteReason(words)) return reason;
     return errno != 0 ? std::strerror(errno) : "write error";
 }
 

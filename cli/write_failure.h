@@ -3,8 +3,11 @@
 // reader, so the program then ends with EXIT_WRITE_FAILED (cli/console_sweep.h).
 #pragma once
 
+#include "cli/standard_streams.h"
+
 // Flushes stdout. nullptr when everything written to it went out; else the
-// system's reason, such as "No space left on device".
-const char* flushStandardOutput();
+// system's reason, such as "No space left on device" (in `words`, where the
+// system's own words are written).
+const char* flushStandardOutput(char (&words)[SYSTEM_REASON_CAPACITY]);
 // "qvxcheck-cli: the results cannot be written: REASON"
 void reportWriteFailure(const char* reason);
