@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "snmp/settings.h"
 #include "sweep/address_list.h"
 #include "sweep/neighbour_table.h"
@@ -141,6 +142,8 @@ struct Sweep {
     SweepEvents events;
     SweepPlan plan;
     ProgressSchedule schedule;
+    // What the engine's threads keep while they run the checks in flight.
+    EngineRoom engine;
     OnLinkNetworks onLinkNetworks;
     Workers workers;
     int engineThreadCount;
