@@ -13,11 +13,11 @@ namespace {
 // A list of flights through their links of the list's kind, a flight in at
 // most one list of each kind at a time.
 void appendFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
-    EngineFlightLinks& links = flights[index].*list.links;
+    EngineFlightLinks& links = flights[index].links[list.links];
     links.previous = list.last;
     links.next = -1;
     if (list.last >= 0) {
-        (flights[list.last].*list.links).next = index;
+        flights[list.last].links[list.links].next = index;
     } else {
         list.first = index;
     }
@@ -25,11 +25,11 @@ void appendFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) 
 }
 
 void prependFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
-    EngineFlightLinks& links = flights[index].*list.links;
+    EngineFlightLinks& links = flights[index].links[list.links];
     links.previous = -1;
     links.next = list.first;
     if (list.first >= 0) {
-        (flights[list.first].*list.links).previous = index;
+        flights[list.first].links[list.links].previous = index;
     } else {
         list.last = index;
     }
@@ -37,20 +37,20 @@ void prependFlight(EngineFlight* flights, EngineFlightList& list, int32_t index)
 }
 
 void removeFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
-    const EngineFlightLinks& links = flights[index].*list.links;
+    const EngineFlightLinks& links = flights[index].links[list.links];
     if (links.previous >= 0) {
-        (flights[links.previous].*list.links).next = links.next;
+        flights[links.previous].links[list.links].next = links.next;
     } else {
         list.first = links.next;
     }
     if (links.next >= 0) {
-        (flights[links.next].*list.links).previous = links.previous;
+        flights[links.next].links[list.links].previous = links.previous;
     } else {
         list.last = links.previous;
     }
 }
 
-void emptyList(EngineFlightList& list, EngineFlightLinks EngineFlight::*links) {
+void emptyList(EngineFlightList& list, int links) {
     list.first = list.last = -1;
     list.links = links;
 }
@@ -342,9 +342,9 @@ void runEngine(EngineRoom& room, int thread, int threads, int inFlight, int rate
     const int count = engineShare(thread, threads, inFlight);
     const int region = ENGINE_PLACE_SLOTS / threads;
     placementReset(e.places, room.placeSlots + thread * region, region, room.placed);
-    emptyList(e.waits, &EngineFlight::links);
-    emptyList(e.queue, &EngineFlight::links);
-    emptyList(e.probes, &EngineFlight::probeLinks);
+    emptyList(e.waits, FLIGHT_WAITS_OR_ATTEMPTS);
+    emptyList(e.queue, FLIGHT_WAITS_OR_ATTEMPTS);
+    emptyList(e.probes, FLIGHT_PROBES);
     e.inFlightCount = 0;
     // At least one each, or a thread could never start its next such check.
     e.onLinkShare = checks.onLinkWaiting / threads > 0 ? checks.onLinkWaiting / threads : 1;

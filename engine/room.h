@@ -23,6 +23,10 @@ struct EngineFlightLinks {
     int32_t next;
 };
 
+// A flight's links, one for each kind of list it can be in at the same time:
+// the waits or the queue of attempts, and the queue of probes.
+enum { FLIGHT_WAITS_OR_ATTEMPTS, FLIGHT_PROBES, FLIGHT_LINK_KINDS };
+
 // One check in flight: its steps and the exchange of its question under way.
 // A /16 has every check in flight at once, so each octet here counts 64 KiB.
 struct EngineFlight {
@@ -30,10 +34,9 @@ struct EngineFlight {
     SnmpExchange exchange;
     uint32_t id;
     // Its place in the list of waits while it waits, in the order they end, or
-    // in the queue of attempts while it waits for its turn to send.
-    EngineFlightLinks links;
-    // Its place in the queue of probes while they wait for a turn no attempt takes.
-    EngineFlightLinks probeLinks;
+    // in the queue of attempts while it waits for its turn to send; and in the
+    // queue of probes while they wait for a turn no attempt takes.
+    EngineFlightLinks links[FLIGHT_LINK_KINDS];
     bool probesQueued;
     uint8_t probesInLastWait; // of its probes due, those its last attempt left waiting: the deadlines count them
     EngineFlightState state;
@@ -45,7 +48,9 @@ struct EngineFlight {
 struct EngineFlightList {
     int32_t first;
     int32_t last;
-    EngineFlightLinks EngineFlight::*links;  // which of a flight's links the list goes through
+    // Which of a flight's links the list goes through: an index, where a null
+    // pointer to a member would be -1 and keep the room out of zeroed storage.
+    int links;
 };
 
 // What one engine thread has: its part of the flights and of the placement,
