@@ -1,6 +1,5 @@
 #include "cli/console_sweep.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "cli/interrupt.h"
@@ -15,33 +14,19 @@
 
 namespace {
 
-// The console's one run.
-Sweep sweep;
-// What the --verbose trace knows of the check under way.
-TraceState traceState;
-// Ctrl-C came, perhaps before the run began, which then ends it at once.
-std::atomic<bool> interruptPressed;
-
-ReportSettings report;
-SummaryCounts summary;
-int exitStatus = EXIT_ALL_PASSED;
-
-// The progress line: drawn at most every PROGRESS_MILLISECONDS, and blanked
-// before a result only when the results go to a terminal too.
+// How often the progress line is drawn at most.
 enum { PROGRESS_MILLISECONDS = 250 };
-bool showProgress;
-bool eraseBeforeResults;
-uint64_t nextDraw;
 
-void onInterrupt() {
-    interruptPressed = true;
-    interruptSweep(sweep);
+void onInterrupt(void* context) {
+    ConsoleRun& run = *static_cast<ConsoleRun*>(context);
+    run.interruptPressed = true;
+    interruptSweep(run.sweep);
 }
 
 // With --verbose, before each check's questions: the trace's address, and
 // what a host name resolved to.
-void tellAsking(void*, uint32_t, const char* given, const CheckedAddress& check) {
-    traceBeginCheck(traceState, given);
+void tellAsking(void* trace, uint32_t, const char* given, const CheckedAddress& check) {
+    traceBeginCheck(*static_cast<TraceState*>(trace), given);
     if (!check.hostName) return;
     writeTypedText(stderr, given);
     if (check.record.asked) {
@@ -71,26 +56,26 @@ void tellPlan(const ConsoleOptions& options, const SweepPlan& plan) {
                                          : "the kernel's default; its limit cannot be read here");
 }
 
-void drawProgressWhenDue() {
-    if (!showProgress) return;
+void drawProgressWhenDue(ConsoleProgress& progress, Sweep& sweep) {
+    if (!progress.drawn) return;
     const uint64_t now = monotonicMilliseconds();
-    if (now < nextDraw) return;
-    nextDraw = now + PROGRESS_MILLISECONDS;
+    if (now < progress.nextDraw) return;
+    progress.nextDraw = now + PROGRESS_MILLISECONDS;
     const ProgressCounts counts = readSweepProgress(sweep);
     char line[PROGRESS_LINE_CAPACITY];
     formatProgress(counts, line, PROGRESS_LINE_CAPACITY);
-    drawProgress(line);
+    drawProgress(progress.line, line);
 }
 
 // Until the result at `index` is known, or the run is interrupted, drawing
 // the line when it is due.
-SweepWait waitDrawing(uint32_t index) {
+SweepWait waitDrawing(ConsoleProgress& progress, Sweep& sweep, uint32_t index) {
     for (;;) {
-        drawProgressWhenDue();
+        drawProgressWhenDue(progress, sweep);
         int wait = -1;
-        if (showProgress) {
+        if (progress.drawn) {
             const uint64_t now = monotonicMilliseconds();
-            wait = nextDraw > now ? static_cast<int>(nextDraw - now) : 0;
+            wait = progress.nextDraw > now ? static_cast<int>(progress.nextDraw - now) : 0;
         }
         const SweepWait outcome = waitForResult(sweep, index, wait);
         if (outcome != SWEEP_STILL_RUNNING) return outcome;
@@ -99,54 +84,55 @@ SweepWait waitDrawing(uint32_t index) {
 
 // After each result: the run ends when stdout takes no more, since nothing
 // that follows would reach the reader either.
-void flushResults() {
+void flushResults(ProgressLine& line) {
     const char* reason = flushStandardOutput();
     if (reason == nullptr) return;
-    eraseProgress();
+    eraseProgress(line);
     reportWriteFailure(reason);
     endProcess(EXIT_WRITE_FAILED);
 }
 
-void writeResult(const CheckedAddress& checked) {
-    if (eraseBeforeResults) eraseProgress();
-    writeReport(stdout, report, checked);
-    flushResults();
-    countForSummary(summary, checked);
-    if (checked.record.result != CHECK_OK) exitStatus = EXIT_SOME_FAILED;
+void writeResult(ConsoleResults& results, ConsoleProgress& progress, const CheckedAddress& checked) {
+    if (progress.eraseBeforeResults) eraseProgress(progress.line);
+    writeReport(stdout, results.report, checked);
+    flushResults(progress.line);
+    countForSummary(results.summary, checked);
+    if (checked.record.result != CHECK_OK) results.exitStatus = EXIT_SOME_FAILED;
 }
 
-void endReport(uint32_t total, uint32_t leftOut) {
-    writeReportEnd(stdout, report, summary, total, leftOut);
-    flushResults();
+void endReport(const ConsoleResults& results, ProgressLine& line, uint32_t total, uint32_t leftOut) {
+    writeReportEnd(stdout, results.report, results.summary, total, leftOut);
+    flushResults(line);
 }
 
 // Ctrl-C: what is known from `index` on is written, in order, and for the
 // rest a row that says it was not checked, so that rows and addresses match;
 // checks still under way are not waited for.
-[[noreturn]] void endInterrupted(uint32_t index, uint32_t total) {
-    eraseProgress();
+[[noreturn]] void endInterrupted(ConsoleRun& run, uint32_t index, uint32_t total) {
+    eraseProgress(run.progress.line);
     uint32_t leftOut = 0;
     for (; index < total; ++index) {
-        const CheckedAddress* checked = sweepResult(sweep, index);
+        const CheckedAddress* checked = sweepResult(run.sweep, index);
         if (checked != nullptr) {
-            writeResult(*checked);
+            writeResult(run.results, run.progress, *checked);
             continue;
         }
         CheckedAddress notChecked;
-        sweepNotChecked(sweep, index, notChecked);
-        writeResult(notChecked);
+        sweepNotChecked(run.sweep, index, notChecked);
+        writeResult(run.results, run.progress, notChecked);
         ++leftOut;
     }
     std::fprintf(stderr, "qvxcheck-cli: interrupted; %u of %u addresses left out, not checked to the end\n",
                  leftOut, total);
     std::fflush(stderr);
-    endReport(total, leftOut);
+    endReport(run.results, run.progress.line, total, leftOut);
     endProcess(EXIT_INTERRUPTED);
 }
 
 }  // namespace
 
-void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, SweepSettings& settings) {
+void takeSweepSettings(const ConsoleOptions& options, const AddressList& addresses, TraceState& trace,
+                       SweepSettings& settings) {
     setSweepDefaults(settings);
     settings.addresses = &addresses;
     for (int i = 0; i < options.communityCount; ++i) settings.communities[i] = options.communities[i];
@@ -156,12 +142,14 @@ void takeSweepSettings(const ConsoleOptions& options, const AddressList& address
     settings.rate = options.rate;
     settings.jobs = options.jobs;
     settings.trace = options.verbose;
-    if (options.verbose) settings.tracer = consoleTracer(traceState);
+    if (options.verbose) settings.tracer = consoleTracer(trace);
 }
 
-int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses) {
+int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses, TraceState& trace, ConsoleRun& run) {
     SweepSettings settings;
-    takeSweepSettings(options, addresses, settings);
+    takeSweepSettings(options, addresses, trace, settings);
+    ConsoleResults& results = run.results;
+    ReportSettings& report = results.report;
     report.format = options.format;
     report.separator = options.separator;
     report.header = options.header;
@@ -170,15 +158,21 @@ int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses)
     report.attempts = settings.attempts;
     report.timeoutMilliseconds = settings.timeoutMilliseconds;
     report.communityCount = settings.communityCount > 0 ? settings.communityCount : 1;
+    clearSummary(results.summary);
+    results.exitStatus = EXIT_ALL_PASSED;
 
     const uint32_t total = addresses.total;
-    showProgress = total > 1 && !options.verbose && isTerminal(stderr);
-    eraseBeforeResults = showProgress && isTerminal(stdout);
-    watchForInterrupt(onInterrupt);
-    const SweepEvents events = {nullptr, nullptr, options.verbose ? tellAsking : nullptr};
-    nextDraw = monotonicMilliseconds();
+    ConsoleProgress& progress = run.progress;
+    progress.drawn = total > 1 && !options.verbose && isTerminal(stderr);
+    progress.eraseBeforeResults = progress.drawn && isTerminal(stdout);
+    progress.line = ProgressLine{0};
+    Sweep& sweep = run.sweep;
+    run.interruptPressed = false;
+    watchForInterrupt(onInterrupt, &run);
+    const SweepEvents events = {&trace, nullptr, options.verbose ? tellAsking : nullptr};
+    progress.nextDraw = monotonicMilliseconds();
     const SweepStart start = startSweep(sweep, settings, events);
-    if (interruptPressed) interruptSweep(sweep);
+    if (run.interruptPressed) interruptSweep(sweep);
     if (start == SWEEP_SETTINGS_REFUSED) {
         std::fputs("qvxcheck-cli: the client refuses these attempts, wait or communities\n", stderr);
         return EXIT_USAGE;
@@ -191,11 +185,11 @@ int runConsoleSweep(const ConsoleOptions& options, const AddressList& addresses)
 
     writeReportStart(stdout, report, total);
     for (uint32_t index = 0; index < total; ++index) {
-        if (waitDrawing(index) == SWEEP_INTERRUPTED) endInterrupted(index, total);
-        writeResult(*sweepResult(sweep, index));
+        if (waitDrawing(progress, sweep, index) == SWEEP_INTERRUPTED) endInterrupted(run, index, total);
+        writeResult(results, progress, *sweepResult(sweep, index));
     }
     endSweep(sweep);
-    eraseProgress();
-    endReport(total, 0);
-    return exitStatus;
+    eraseProgress(progress.line);
+    endReport(results, progress.line, total, 0);
+    return results.exitStatus;
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-void (*interruptFunction)();
+// Process-wide: SIGINT is the process's, and its one watcher, detached, reads these until the end.
+void (*interruptFunction)(void* context);
+void* interruptContext;
 sigset_t interruptSignals;
 
 // SIGINT is blocked in every other thread, so it arrives here only.
@@ -16,15 +18,16 @@ void* watchSignals(void*) {
         int signal;
         if (sigwait(&interruptSignals, &signal) != 0) continue;
         if (++received > 1) endProcess(130);
-        interruptFunction();
+        interruptFunction(interruptContext);
     }
     return nullptr;
 }
 
 }  // namespace
 
-void watchForInterrupt(void (*onInterrupt)()) {
+void watchForInterrupt(void (*onInterrupt)(void* context), void* context) {
     interruptFunction = onInterrupt;
+    interruptContext = context;
     sigemptyset(&interruptSignals);
     sigaddset(&interruptSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);

@@ -6,20 +6,23 @@
 
 namespace {
 
-void (*interruptFunction)();
+// Process-wide: the console's control handler is called with no context of ours.
+void (*interruptFunction)(void* context);
+void* interruptContext;
 volatile LONG interrupts;
 
 BOOL WINAPI onConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
     if (InterlockedIncrement(&interrupts) > 1) endProcess(130);
-    interruptFunction();
+    interruptFunction(interruptContext);
     return TRUE;
 }
 
 }  // namespace
 
-void watchForInterrupt(void (*onInterrupt)()) {
+void watchForInterrupt(void (*onInterrupt)(void* context), void* context) {
     interruptFunction = onInterrupt;
+    interruptContext = context;
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 

@@ -9,13 +9,13 @@
 #include "sweep/address_list.h"
 #include "sweep/output_text.h"
 
-namespace {
-
-AddressList addresses;
-
-}  // namespace
-
 int runProgram(int argc, char** argv) {
+    // The console's records, each handed to what reads or writes it: static
+    // for their size (some 64 MB, of which a run touches the pages it uses).
+    static AddressList addresses;
+    static ConsoleNetworks networks;
+    static TraceState trace;
+    static ConsoleRun run;
     prepareConsole();
     ConsoleOptions options;
     switch (parseOptions(argc, argv, addresses, options)) {
@@ -30,8 +30,8 @@ int runProgram(int argc, char** argv) {
         case PARSE_USAGE_ERROR: return EXIT_USAGE;
     }
     if (!startNetwork()) return EXIT_SOME_FAILED;
-    const int filled = fillNetworks(options, addresses);
-    const int exitStatus = filled == NETWORKS_FILLED ? runConsoleSweep(options, addresses) : filled;
+    const int filled = fillNetworks(options, trace, addresses, networks);
+    const int exitStatus = filled == NETWORKS_FILLED ? runConsoleSweep(options, addresses, trace, run) : filled;
     stopNetwork();
     return exitStatus;
 }

@@ -13,23 +13,28 @@ namespace {
 // (and the output) as it was typed. A command line holds at most 32,767
 // UTF-16 units, each at most three octets of UTF-8.
 enum { COMMAND_LINE_UNITS = 32768 };
-char argumentOctets[COMMAND_LINE_UNITS * 3];
-char* arguments[COMMAND_LINE_UNITS / 2 + 1];
+struct ArgumentsInUtf8 {
+    char octets[COMMAND_LINE_UNITS * 3];
+    char* arguments[COMMAND_LINE_UNITS / 2 + 1];
+};
 
-char** argumentsInUtf8(int argc, wchar_t** wide) {
+char** convertArguments(int argc, wchar_t** wide, ArgumentsInUtf8& converted) {
     int used = 0;
     for (int i = 0; i < argc; ++i) {
-        arguments[i] = argumentOctets + used;
-        used += WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arguments[i],
-                                    static_cast<int>(sizeof argumentOctets) - used, nullptr, nullptr);
+        converted.arguments[i] = converted.octets + used;
+        used += WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, converted.arguments[i],
+                                    static_cast<int>(sizeof converted.octets) - used, nullptr, nullptr);
     }
-    arguments[argc] = nullptr;
-    return arguments;
+    converted.arguments[argc] = nullptr;
+    return converted.arguments;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) { return runProgram(argc, argumentsInUtf8(argc, argv)); }
+int wmain(int argc, wchar_t** argv) {
+    static ArgumentsInUtf8 converted;  // 160 KB, and the run reads them to its end
+    return runProgram(argc, convertArguments(argc, argv, converted));
+}
 
 bool startNetwork() {
     WSADATA winsock;

@@ -10,14 +10,6 @@
 
 namespace {
 
-InterfaceAddresses interfaces;
-LocalNetworks local;
-PlacedNetworks placed;
-SweepSettings settings;
-DiscoveryPlan plan;
-DiscoveryFound found;
-AddressEntry filled[ADDRESS_LIMIT];
-
 void putDotted(uint32_t address) {
     char dotted[DOTTED_CAPACITY];
     formatDotted(address, dotted);
@@ -25,7 +17,7 @@ void putDotted(uint32_t address) {
 }
 
 // "198.18.4.0/22 (eth0)", or the block alone.
-void putNetwork(const PlacedNetwork& network) {
+void putNetwork(const PlacedNetwork& network, const LocalNetworks& local) {
     putDotted(network.network);
     std::fprintf(stderr, "/%d", network.prefix);
     if (network.local < 0) return;
@@ -40,7 +32,9 @@ void putJoin(int index, int count) {
 }
 
 // A network larger than a sweep takes, cut to the /16 around this computer's address.
-void tellCuts() {
+void tellCuts(const ConsoleNetworks& networks) {
+    const PlacedNetworks& placed = networks.placed;
+    const LocalNetworks& local = networks.local;
     for (int n = 0; n < placed.count; ++n) {
         if (placed.network[n].local < 0) continue;
         const LocalNetwork& l = local.network[placed.network[n].local];
@@ -57,22 +51,24 @@ void tellCuts() {
     }
 }
 
-void tellSwept() {
+void tellSwept(const ConsoleNetworks& networks) {
+    const PlacedNetworks& placed = networks.placed;
     std::fputs("qvxcheck-cli: checking ", stderr);
     for (int n = 0; n < placed.count; ++n) {
         putJoin(n, placed.count);
-        putNetwork(placed.network[n]);
+        putNetwork(placed.network[n], networks.local);
     }
     std::fputs("\n", stderr);
 }
 
-void tellAsked() {
+void tellAsked(const ConsoleNetworks& networks, const SweepSettings& settings) {
+    const PlacedNetworks& placed = networks.placed;
     int asked = 0;
     for (int n = 0; n < placed.count; ++n) asked += placed.network[n].broadcast != 0;
     for (int n = 0; n < placed.count; ++n) {
         if (placed.network[n].broadcast != 0) continue;
         std::fputs("qvxcheck-cli: ", stderr);
-        putNetwork(placed.network[n]);
+        putNetwork(placed.network[n], networks.local);
         std::fputs(" has no broadcast address and is not asked\n", stderr);
     }
     if (asked == 0) return;
@@ -80,7 +76,7 @@ void tellAsked() {
     for (int n = 0, told = 0; n < placed.count; ++n) {
         if (placed.network[n].broadcast == 0) continue;
         putJoin(told++, asked);
-        putNetwork(placed.network[n]);
+        putNetwork(placed.network[n], networks.local);
     }
     std::fprintf(stderr, " at their broadcast address%s: %d attempt%s of %g s", asked > 1 ? "es" : "",
                  settings.attempts, settings.attempts > 1 ? "s" : "", settings.timeoutMilliseconds / 1000.0);
@@ -89,7 +85,10 @@ void tellAsked() {
     std::fflush(stderr);
 }
 
-void tellAnswered() {
+void tellAnswered(const ConsoleNetworks& networks) {
+    const PlacedNetworks& placed = networks.placed;
+    const DiscoveryPlan& plan = networks.plan;
+    const DiscoveryFound& found = networks.found;
     for (int i = 0; i < plan.count; ++i) {
         if (found.failure[i] == 0) continue;
         char reason[160];
@@ -115,7 +114,7 @@ void tellAnswered() {
         } else {
             std::fprintf(stderr, "%u agent%s answered on ", agents, agents == 1 ? "" : "s");
         }
-        putNetwork(p);
+        putNetwork(p, networks.local);
         ++told;
     }
     std::fputs("\n", stderr);
@@ -144,12 +143,15 @@ int usage() {
 
 }  // namespace
 
-int fillNetworks(const ConsoleOptions& options, AddressList& addresses) {
+int fillNetworks(const ConsoleOptions& options, TraceState& trace, AddressList& addresses, ConsoleNetworks& networks) {
     const AddressEntries list = {addresses.entries, addresses.entryCount};
     if (!holdsPlaces(list)) return NETWORKS_FILLED;
-    readInterfaceAddresses(interfaces);
-    takeLocalNetworks(interfaces, local);
-    findPlacedNetworks(list, local, placed);
+    const LocalNetworks& local = networks.local;
+    const PlacedNetworks& placed = networks.placed;
+    DiscoveryFound& found = networks.found;
+    readInterfaceAddresses(networks.interfaces);
+    takeLocalNetworks(networks.interfaces, networks.local);
+    findPlacedNetworks(list, local, networks.placed);
     const char* option = options.discover ? "--discover" : "--local";
     if (local.count == 0) {
         std::fprintf(stderr, "qvxcheck-cli: %s: this computer has no network up besides loopback and link-local "
@@ -160,14 +162,15 @@ int fillNetworks(const ConsoleOptions& options, AddressList& addresses) {
         std::fprintf(stderr, "qvxcheck-cli: more than %d networks to ask\n", static_cast<int>(PLACED_NETWORK_CAPACITY));
         return usage();
     }
-    tellCuts();
+    tellCuts(networks);
     AnsweredAddresses answered = {nullptr, 0};
     if (options.discover) {
-        planDiscovery(placed, local, plan);
-        takeSweepSettings(options, addresses, settings);
-        tellAsked();
-        if (plan.count == 0) return EXIT_SOME_FAILED;
-        const DiscoveryOutcome outcome = discoverAgents(settings, plan, found);
+        planDiscovery(placed, local, networks.plan);
+        SweepSettings settings;
+        takeSweepSettings(options, addresses, trace, settings);
+        tellAsked(networks, settings);
+        if (networks.plan.count == 0) return EXIT_SOME_FAILED;
+        const DiscoveryOutcome outcome = discoverAgents(settings, networks.plan, found);
         if (outcome == DISCOVERY_SETTINGS_REFUSED) {
             std::fputs("qvxcheck-cli: the client refuses these attempts, wait or communities\n", stderr);
             return EXIT_USAGE;
@@ -178,13 +181,13 @@ int fillNetworks(const ConsoleOptions& options, AddressList& addresses) {
             std::fprintf(stderr, "qvxcheck-cli: no socket for broadcasts can be opened: %s\n", reason);
             return EXIT_SOME_FAILED;
         }
-        tellAnswered();
+        tellAnswered(networks);
         answered = {found.address, found.count};
     } else {
-        tellSwept();
+        tellSwept(networks);
     }
-    const int count = fillAddressPlaces(list, placed, local, answered, filled);
-    if (count < 0 || replaceAddressEntries(addresses, filled, count) != ADDRESS_FINE) {
+    const int count = fillAddressPlaces(list, placed, local, answered, networks.listed, networks.filled);
+    if (count < 0 || replaceAddressEntries(addresses, networks.filled, count) != ADDRESS_FINE) {
         std::fprintf(stderr, "qvxcheck-cli: %s brings the addresses to more than 65,536\n", option);
         return usage();
     }

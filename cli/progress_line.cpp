@@ -5,9 +5,6 @@
 
 namespace {
 
-// The width of the line on the terminal now; 0 when none is shown.
-int shownWidth;
-
 struct LineBuilder {
     char* text;
     size_t capacity;
@@ -76,17 +73,17 @@ void formatProgress(const ProgressCounts& counts, char* text, size_t capacity) {
     if (counts.leftMilliseconds >= 0) appendLeft(line, static_cast<uint64_t>(counts.leftMilliseconds));
 }
 
-void drawProgress(const char* line) {
+void drawProgress(ProgressLine& shown, const char* line) {
     int width = std::fprintf(stderr, "\r%s", line) - 1;
     // Blanks over what a longer line before left.
-    if (width < shownWidth) width += std::fprintf(stderr, "%*s", shownWidth - width, "");
-    shownWidth = width;
+    if (width < shown.shownWidth) width += std::fprintf(stderr, "%*s", shown.shownWidth - width, "");
+    shown.shownWidth = width;
     std::fflush(stderr);
 }
 
-void eraseProgress() {
-    if (shownWidth == 0) return;
-    std::fprintf(stderr, "\r%*s\r", shownWidth, "");
+void eraseProgress(ProgressLine& shown) {
+    if (shown.shownWidth == 0) return;
+    std::fprintf(stderr, "\r%*s\r", shown.shownWidth, "");
     std::fflush(stderr);
-    shownWidth = 0;
+    shown.shownWidth = 0;
 }

@@ -12,7 +12,12 @@ enum { PROGRESS_LINE_CAPACITY = 128 };
 // "checked 1,200 of 65,534, 3 suitable, 2:10 elapsed, about 58 min left"
 void formatProgress(const ProgressCounts& counts, char* line, size_t capacity);
 
+// The line on the terminal now: its width, 0 when none is shown.
+struct ProgressLine {
+    int shownWidth;
+};
+
 // Writes the line over the one shown.
-void drawProgress(const char* line);
+void drawProgress(ProgressLine& shown, const char* line);
 // Blanks the line shown, if any, and leaves the cursor at its start.
-void eraseProgress();
+void eraseProgress(ProgressLine& shown);

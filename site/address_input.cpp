@@ -9,14 +9,7 @@
 
 namespace {
 
-enum { UTF8_CAPACITY = 3 * ADDRESS_FIELD_CAPACITY, SHOWN_TEXT_CAPACITY = 256 };
-
-// The field's text, in UTF-16 as the control keeps it and in UTF-8 as the
-// list reads it; one at a time, on the window's thread.
-wchar_t wideText[ADDRESS_FIELD_CAPACITY];
-char utf8Text[UTF8_CAPACITY];
-ListFile rows;
-AddressList fileCheck;
+enum { SHOWN_TEXT_CAPACITY = 256 };
 
 struct ProblemSentence {
     AddressProblem problem;
@@ -83,14 +76,15 @@ void tellBadLine(const ListFile& list, ListRead read, const char* file, char* me
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The field's text in UTF-8; false when it holds more than the buffers take.
-bool readFieldText(HWND field, size_t& length) {
+bool readFieldText(AddressInput& input, HWND field, size_t& length) {
     const int characters = GetWindowTextLengthW(field);
     length = 0;
-    utf8Text[0] = 0;
+    input.utf8Text[0] = 0;
     if (characters >= ADDRESS_FIELD_CAPACITY) return false;
     if (characters == 0) return true;
-    GetWindowTextW(field, wideText, ADDRESS_FIELD_CAPACITY);
-    const int octets = WideCharToMultiByte(CP_UTF8, 0, wideText, -1, utf8Text, UTF8_CAPACITY, nullptr, nullptr);
+    GetWindowTextW(field, input.wideText, ADDRESS_FIELD_CAPACITY);
+    const int octets = WideCharToMultiByte(CP_UTF8, 0, input.wideText, -1, input.utf8Text, sizeof input.utf8Text,
+                                           nullptr, nullptr);
     if (octets == 0) return false;
     length = static_cast<size_t>(octets - 1);
     return true;
@@ -139,14 +133,15 @@ int putFieldLine(char* line, const ListRow& row) {
 
 }  // namespace
 
-bool readAddressField(HWND field, AddressList& list, char* message, int capacity) {
+bool readAddressField(AddressInput& input, HWND field, AddressList& list, char* message, int capacity) {
     clearAddressList(list);
     size_t length = 0;
-    if (!readFieldText(field, length)) {
+    if (!readFieldText(input, field, length)) {
         formatString(IDS_SITE_ERROR_FIELD_FULL, nullptr, message, capacity);
         return false;
     }
-    beginListText(rows, utf8Text, length);
+    ListFile& rows = input.rows;
+    beginListText(rows, input.utf8Text, length);
     for (;;) {
         const ListRead read = readListLine(rows);
         if (read == LIST_END) break;
@@ -165,21 +160,21 @@ bool readAddressField(HWND field, AddressList& list, char* message, int capacity
     return true;
 }
 
-bool appendToField(HWND field, const char* lines) {
+bool appendToField(AddressInput& input, HWND field, const char* lines) {
     const int length = GetWindowTextLengthW(field);
     const int room = ADDRESS_FIELD_CAPACITY - length - 2;
-    if (room <= 0 || MultiByteToWideChar(CP_UTF8, 0, lines, -1, wideText, room) == 0) return false;
+    if (room <= 0 || MultiByteToWideChar(CP_UTF8, 0, lines, -1, input.wideText, room) == 0) return false;
     // A line typed last, without its end, stays a line of its own.
     const LRESULT lastLine = SendMessageW(field, EM_GETLINECOUNT, 0, 0) - 1;
     const LRESULT lastStart = SendMessageW(field, EM_LINEINDEX, lastLine, 0);
     const bool openLine = SendMessageW(field, EM_LINELENGTH, lastStart, 0) > 0;
     SendMessageW(field, EM_SETSEL, length, length);
     if (openLine) SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"\r\n"));
-    SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wideText));
+    SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(input.wideText));
     return true;
 }
 
-bool appendListFile(HWND field, const char* path, char* message, int capacity) {
+bool appendListFile(AddressInput& input, HWND field, const char* path, char* message, int capacity) {
     const char* name = path;
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/') name = p + 1;
@@ -196,8 +191,10 @@ bool appendListFile(HWND field, const char* path, char* message, int capacity) {
         return false;
     }
     // Read whole first: a problem on any line leaves the field as it was.
+    ListFile& rows = input.rows;
+    char* utf8Text = input.utf8Text;
     beginListFile(rows, stream);
-    clearAddressList(fileCheck);
+    clearAddressList(input.fileCheck);
     size_t used = 0;
     bool fine = true;
     while (fine) {
@@ -207,18 +204,18 @@ bool appendListFile(HWND field, const char* path, char* message, int capacity) {
         if (read != LIST_ADDRESS) {
             tellBadLine(rows, read, name, message, capacity);
             fine = false;
-        } else if (used + sizeof rows.row.text + 2 * sizeof rows.row.label + 8 >= sizeof utf8Text) {
+        } else if (used + sizeof rows.row.text + 2 * sizeof rows.row.label + 8 >= sizeof input.utf8Text) {
             formatString(IDS_SITE_ERROR_FIELD_FULL, nullptr, message, capacity);
             fine = false;
         } else {
             used += static_cast<size_t>(putFieldLine(utf8Text + used, rows.row));
-            fine = addRow(fileCheck, rows.row, name, message, capacity);
+            fine = addRow(input.fileCheck, rows.row, name, message, capacity);
         }
     }
     std::fclose(stream);
     if (!fine) return false;
     utf8Text[used] = 0;
-    if (!appendToField(field, utf8Text)) {
+    if (!appendToField(input, field, utf8Text)) {
         formatString(IDS_SITE_ERROR_FIELD_FULL, nullptr, message, capacity);
         return false;
     }

@@ -19,38 +19,22 @@ enum { AS_GIVEN = -1 };
 // In dialog units, so that they grow with the window's font.
 const int columnWidths[SITE_COLUMNS] = {64, 52, 70, 62, 70, 56, 86, 260};
 
-// The window's view of the run: which address each row shows, and back.
-struct TableView {
-    uint32_t total;
-    uint32_t order[ADDRESS_LIMIT];
-    int64_t rowOf[ADDRESS_LIMIT];  // -1: hidden
-    uint32_t shown;
-    int sortColumn;  // AS_GIVEN or a SiteColumn
-    bool descending;
-    bool onlyNeeding;
-    bool stale;      // results came since the rows were put in place
-    uint64_t placedAt;
-    // The key each row sorts by, made before a sort: a number, or a text.
-    uint64_t key[ADDRESS_LIMIT];
-    const char* textKey[ADDRESS_LIMIT];
-} view;
+bool arranged(const TableView& view) { return view.sortColumn != AS_GIVEN || view.onlyNeeding; }
 
-bool arranged() { return view.sortColumn != AS_GIVEN || view.onlyNeeding; }
-
-uint64_t addressKey(uint32_t index) {
-    const CheckedAddress* checked = rowResult(index);
+uint64_t addressKey(const SiteRun& run, uint32_t index) {
+    const CheckedAddress* checked = rowResult(run, index);
     if (checked != nullptr && checked->record.asked) return checked->record.askedAddress;
     char dotted[DOTTED_CAPACITY];
     uint32_t address = 0;
     // Numbers first, by number; names after them, by name.
-    if (readAddressText(sweepAddressGiven(siteSweep(), index, dotted), address) == ADDRESS_TEXT_DOTTED) return address;
+    if (readAddressText(sweepAddressGiven(run.sweep, index, dotted), address) == ADDRESS_TEXT_DOTTED) return address;
     return uint64_t(1) << 32;
 }
 
-uint64_t resultKey(uint32_t index) {
-    switch (rowState(index)) {
+uint64_t resultKey(const SiteRun& run, uint32_t index) {
+    switch (rowState(run, index)) {
         case ROW_SUITABLE: return 0;
-        case ROW_UNSUITABLE: return 1 + static_cast<uint64_t>(-rowResult(index)->record.result);
+        case ROW_UNSUITABLE: return 1 + static_cast<uint64_t>(-rowResult(run, index)->record.result);
         case ROW_NOT_CHECKED: return 100;
         default: return 101;
     }
@@ -65,19 +49,19 @@ uint64_t adviceKey(const CheckedAddress& checked) {
 }
 
 // Rows not known yet sort after those that are.
-void makeKey(uint32_t index) {
+void makeKey(TableView& view, const SiteRun& run, uint32_t index) {
     view.textKey[index] = nullptr;
     if (view.sortColumn == COLUMN_ADDRESS) {
-        view.key[index] = addressKey(index);
+        view.key[index] = addressKey(run, index);
         char dotted[DOTTED_CAPACITY];
-        if (view.key[index] >> 32) view.textKey[index] = sweepAddressGiven(siteSweep(), index, dotted);
+        if (view.key[index] >> 32) view.textKey[index] = sweepAddressGiven(run.sweep, index, dotted);
         return;
     }
     if (view.sortColumn == COLUMN_RESULT) {
-        view.key[index] = resultKey(index);
+        view.key[index] = resultKey(run, index);
         return;
     }
-    const CheckedAddress* checked = rowResult(index);
+    const CheckedAddress* checked = rowResult(run, index);
     view.key[index] = checked == nullptr ? 1 : 0;
     if (checked == nullptr) return;
     const CheckRecord& record = checked->record;
@@ -93,7 +77,7 @@ void makeKey(uint32_t index) {
     }
 }
 
-bool comesBefore(uint32_t a, uint32_t b) {
+bool comesBefore(const TableView& view, uint32_t a, uint32_t b) {
     if (view.key[a] != view.key[b]) return (view.key[a] < view.key[b]) != view.descending;
     const char* ta = view.textKey[a];
     const char* tb = view.textKey[b];
@@ -106,19 +90,20 @@ bool comesBefore(uint32_t a, uint32_t b) {
 
 // Which rows show and in which order; the selection and the focus stay with
 // their addresses.
-void placeRows(HWND table) {
-    int64_t focused = focusedIndex(table);
-    static uint32_t selected[ADDRESS_LIMIT];
-    const uint32_t selectedCount = selectedIndexes(table, selected);
+void placeRows(TableView& view, const SiteRun& run, HWND table) {
+    int64_t focused = focusedIndex(view, table);
+    uint32_t* selected = view.selected;
+    const uint32_t selectedCount = selectedIndexes(view, table, selected);
     view.shown = 0;
     for (uint32_t index = 0; index < view.total; ++index) {
         view.rowOf[index] = -1;
-        if (view.onlyNeeding && !rowNeedsSomething(index)) continue;
+        if (view.onlyNeeding && !rowNeedsSomething(run, index)) continue;
         view.order[view.shown++] = index;
     }
     if (view.sortColumn != AS_GIVEN) {
-        for (uint32_t row = 0; row < view.shown; ++row) makeKey(view.order[row]);
-        std::sort(view.order, view.order + view.shown, comesBefore);
+        for (uint32_t row = 0; row < view.shown; ++row) makeKey(view, run, view.order[row]);
+        std::sort(view.order, view.order + view.shown,
+                  [&view](uint32_t a, uint32_t b) { return comesBefore(view, a, b); });
     }
     for (uint32_t row = 0; row < view.shown; ++row) view.rowOf[view.order[row]] = row;
     SendMessageA(table, LVM_SETITEMCOUNT, view.shown, LVSICF_NOSCROLL);
@@ -133,7 +118,7 @@ void placeRows(HWND table) {
     view.placedAt = monotonicMilliseconds();
 }
 
-void showSortMark(HWND table) {
+void showSortMark(const TableView& view, HWND table) {
     HWND header = ListView_GetHeader(table);
     for (int column = 0; column < SITE_COLUMNS; ++column) {
         HDITEMA item = {};
@@ -184,16 +169,16 @@ HIMAGELIST makeMarks(HWND table) {
     return marks;
 }
 
-void answerDisplayInfo(NMLVDISPINFOA& info) {
+void answerDisplayInfo(const TableView& view, const SiteRun& run, NMLVDISPINFOA& info) {
     LVITEMA& item = info.item;
     if (item.iItem < 0 || static_cast<uint32_t>(item.iItem) >= view.shown) return;
     const uint32_t index = view.order[item.iItem];
     if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0)
-        rowText(index, static_cast<SiteColumn>(item.iSubItem), item.pszText, item.cchTextMax);
+        rowText(run, index, static_cast<SiteColumn>(item.iSubItem), item.pszText, item.cchTextMax);
     if (item.mask & LVIF_IMAGE) {
         item.iImage = I_IMAGENONE;
         if (item.iSubItem == COLUMN_RESULT) {
-            const RowState state = rowState(index);
+            const RowState state = rowState(run, index);
             if (state == ROW_SUITABLE) item.iImage = MARK_SUITABLE;
             if (state == ROW_UNSUITABLE) item.iImage = MARK_UNSUITABLE;
         }
@@ -201,7 +186,7 @@ void answerDisplayInfo(NMLVDISPINFOA& info) {
 }
 
 // The result's words in green or red, beside the mark.
-LRESULT paintResult(const NMLVCUSTOMDRAW& draw) {
+LRESULT paintResult(const TableView& view, const SiteRun& run, const NMLVCUSTOMDRAW& draw) {
     const DWORD stage = draw.nmcd.dwDrawStage;
     if (stage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (stage == CDDS_ITEMPREPAINT) return CDRF_NOTIFYSUBITEMDRAW;
@@ -210,7 +195,7 @@ LRESULT paintResult(const NMLVCUSTOMDRAW& draw) {
     colours.clrText = GetSysColor(COLOR_WINDOWTEXT);
     const uint32_t row = static_cast<uint32_t>(draw.nmcd.dwItemSpec);
     if (draw.iSubItem == COLUMN_RESULT && row < view.shown) {
-        const RowState state = rowState(view.order[row]);
+        const RowState state = rowState(run, view.order[row]);
         if (state == ROW_SUITABLE) colours.clrText = RGB(0, 130, 0);
         if (state == ROW_UNSUITABLE) colours.clrText = RGB(200, 0, 0);
     }
@@ -219,7 +204,7 @@ LRESULT paintResult(const NMLVCUSTOMDRAW& draw) {
 
 }  // namespace
 
-void setUpTable(HWND table) {
+void setUpTable(TableView& view, HWND table) {
     HWND window = GetParent(table);
     ListView_SetExtendedListViewStyle(table, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES |
                                                  LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
@@ -239,21 +224,22 @@ void setUpTable(HWND table) {
     view.sortColumn = AS_GIVEN;
 }
 
-void resetTable(HWND table, uint32_t total) {
+void resetTable(TableView& view, const SiteRun& run, HWND table) {
+    const uint32_t total = run.total;
     view.total = total;
     view.sortColumn = AS_GIVEN;
     view.descending = false;
-    showSortMark(table);
+    showSortMark(view, table);
     ListView_SetItemState(table, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    placeRows(table);
+    placeRows(view, run, table);
     // A new run's rows from their first on, wherever the last run's were scrolled to.
     if (total > 0) ListView_EnsureVisible(table, 0, FALSE);
 }
 
-void tableRowsChanged(HWND table, const uint32_t* indexes, uint32_t count) {
-    if (arranged()) {
+void tableRowsChanged(TableView& view, const SiteRun& run, HWND table, const uint32_t* indexes, uint32_t count) {
+    if (arranged(view)) {
         view.stale = true;
-        refreshTable(table, false);
+        refreshTable(view, run, table, false);
         return;
     }
     // Only the rows in sight are drawn again, each batch at once.
@@ -268,40 +254,40 @@ void tableRowsChanged(HWND table, const uint32_t* indexes, uint32_t count) {
     if (first <= last) ListView_RedrawItems(table, first, last);
 }
 
-void tableAllChanged(HWND table) {
-    if (arranged()) {
-        placeRows(table);
+void tableAllChanged(TableView& view, const SiteRun& run, HWND table) {
+    if (arranged(view)) {
+        placeRows(view, run, table);
         return;
     }
     InvalidateRect(table, nullptr, FALSE);
 }
 
-void refreshTable(HWND table, bool now) {
+void refreshTable(TableView& view, const SiteRun& run, HWND table, bool now) {
     if (!view.stale) return;
-    if (now || monotonicMilliseconds() >= view.placedAt + REFRESH_MILLISECONDS) placeRows(table);
+    if (now || monotonicMilliseconds() >= view.placedAt + REFRESH_MILLISECONDS) placeRows(view, run, table);
 }
 
-void setOnlyNeeding(HWND table, bool only) {
+void setOnlyNeeding(TableView& view, const SiteRun& run, HWND table, bool only) {
     view.onlyNeeding = only;
-    placeRows(table);
+    placeRows(view, run, table);
 }
 
-bool handleTableNotify(HWND table, const NMHDR* header, LRESULT& result) {
+bool handleTableNotify(TableView& view, const SiteRun& run, HWND table, const NMHDR* header, LRESULT& result) {
     switch (header->code) {
         case LVN_GETDISPINFOA:
-            answerDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(header)));
+            answerDisplayInfo(view, run, *reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(header)));
             result = 0;
             return true;
         case NM_CUSTOMDRAW:
-            result = paintResult(*reinterpret_cast<const NMLVCUSTOMDRAW*>(header));
+            result = paintResult(view, run, *reinterpret_cast<const NMLVCUSTOMDRAW*>(header));
             return true;
         case LVN_COLUMNCLICK: {
             // A second click on the same heading turns the order round.
             const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
             view.descending = column == view.sortColumn && !view.descending;
             view.sortColumn = column;
-            showSortMark(table);
-            placeRows(table);
+            showSortMark(view, table);
+            placeRows(view, run, table);
             result = 0;
             return true;
         }
@@ -309,10 +295,9 @@ bool handleTableNotify(HWND table, const NMHDR* header, LRESULT& result) {
     }
 }
 
-uint32_t shownRowCount() { return view.shown; }
-uint32_t indexShownAt(uint32_t row) { return view.order[row]; }
+uint32_t shownRowCount(const TableView& view) { return view.shown; }
 
-uint32_t selectedIndexes(HWND table, uint32_t* indexes) {
+uint32_t selectedIndexes(const TableView& view, HWND table, uint32_t* indexes) {
     uint32_t count = 0;
     for (int row = ListView_GetNextItem(table, -1, LVNI_SELECTED); row >= 0;
          row = ListView_GetNextItem(table, row, LVNI_SELECTED)) {
@@ -322,7 +307,7 @@ uint32_t selectedIndexes(HWND table, uint32_t* indexes) {
     return count;
 }
 
-int64_t focusedIndex(HWND table) {
+int64_t focusedIndex(const TableView& view, HWND table) {
     const int row = ListView_GetNextItem(table, -1, LVNI_FOCUSED);
     if (row < 0 || static_cast<uint32_t>(row) >= view.shown) return -1;
     return view.order[row];

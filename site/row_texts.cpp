@@ -18,15 +18,15 @@ namespace {
 enum { WORDS_CAPACITY = 128, TYPED_CAPACITY = 512 };
 
 // The address as given: its text, or a member's four numbers.
-void givenText(uint32_t index, char* text, int capacity) {
+void givenText(const SiteRun& run, uint32_t index, char* text, int capacity) {
     char dotted[DOTTED_CAPACITY];
-    typedToWindowText(sweepAddressGiven(siteSweep(), index, dotted), text, capacity);
+    typedToWindowText(sweepAddressGiven(run.sweep, index, dotted), text, capacity);
 }
 
-void addressText(uint32_t index, char* text, int capacity) {
+void addressText(const SiteRun& run, uint32_t index, char* text, int capacity) {
     char given[TYPED_CAPACITY];
-    givenText(index, given, sizeof given);
-    const CheckedAddress* checked = rowResult(index);
+    givenText(run, index, given, sizeof given);
+    const CheckedAddress* checked = rowResult(run, index);
     if (checked == nullptr || !checked->hostName || !checked->record.asked) {
         lstrcpynA(text, given, capacity);
         return;
@@ -38,9 +38,9 @@ void addressText(uint32_t index, char* text, int capacity) {
 }
 
 // The list's label, known from the start, whether checked or not.
-void labelText(uint32_t index, char* text, int capacity) {
+void labelText(const SiteRun& run, uint32_t index, char* text, int capacity) {
     CheckedAddress given;
-    sweepNotChecked(siteSweep(), index, given);
+    sweepNotChecked(run.sweep, index, given);
     if (given.label != nullptr) typedToWindowText(given.label, text, capacity);
 }
 
@@ -58,9 +58,9 @@ void makerText(const CheckRecord& record, char* text, int capacity) {
     formatString(IDS_SITE_WITH_DETAIL, values, text, capacity);
 }
 
-void resultText(uint32_t index, char* text, int capacity) {
+void resultText(const SiteRun& run, uint32_t index, char* text, int capacity) {
     static const int words[] = {IDS_SITE_PENDING, IDS_SITE_NOT_CHECKED, IDS_RESULT_WORD_SUITABLE, IDS_SITE_UNSUITABLE};
-    loadString(words[rowState(index)], nullptr, text, capacity);
+    loadString(words[rowState(run, index)], nullptr, text, capacity);
 }
 
 // "Fehler gemeldet (Frage 4)"; the kind alone where nothing was asked.
@@ -84,20 +84,20 @@ void typedToWindowText(const char* utf8, char* text, int capacity) {
         lstrcpynA(text, utf8, capacity);
 }
 
-const CheckedAddress* rowResult(uint32_t index) { return siteRun().results[index]; }
+const CheckedAddress* rowResult(const SiteRun& run, uint32_t index) { return run.results[index]; }
 
-RowState rowState(uint32_t index) {
-    const CheckedAddress* checked = rowResult(index);
-    if (checked == nullptr) return siteRun().state == RUN_STOPPED ? ROW_NOT_CHECKED : ROW_PENDING;
+RowState rowState(const SiteRun& run, uint32_t index) {
+    const CheckedAddress* checked = rowResult(run, index);
+    if (checked == nullptr) return run.state == RUN_STOPPED ? ROW_NOT_CHECKED : ROW_PENDING;
     return checked->record.result == CHECK_OK ? ROW_SUITABLE : ROW_UNSUITABLE;
 }
 
-void rowText(uint32_t index, SiteColumn column, char* text, int capacity) {
+void rowText(const SiteRun& run, uint32_t index, SiteColumn column, char* text, int capacity) {
     text[0] = 0;
-    if (column == COLUMN_ADDRESS) return addressText(index, text, capacity);
-    if (column == COLUMN_RESULT) return resultText(index, text, capacity);
-    if (column == COLUMN_LABEL) return labelText(index, text, capacity);
-    const CheckedAddress* checked = rowResult(index);
+    if (column == COLUMN_ADDRESS) return addressText(run, index, text, capacity);
+    if (column == COLUMN_RESULT) return resultText(run, index, text, capacity);
+    if (column == COLUMN_LABEL) return labelText(run, index, text, capacity);
+    const CheckedAddress* checked = rowResult(run, index);
     if (checked == nullptr) return;
     const CheckRecord& record = checked->record;
     switch (column) {
@@ -114,14 +114,14 @@ void rowText(uint32_t index, SiteColumn column, char* text, int capacity) {
     }
 }
 
-void rowDetail(uint32_t index, char* text, int capacity) {
+void rowDetail(const SiteRun& run, uint32_t index, char* text, int capacity) {
     char address[TYPED_CAPACITY];
-    addressText(index, address, sizeof address);
+    addressText(run, index, address, sizeof address);
     const int length = wsprintfA(text, "%.200s:\r\n", address);
     char* rest = text + length;
     const int room = capacity - length;
-    const CheckedAddress* checked = rowResult(index);
-    switch (rowState(index)) {
+    const CheckedAddress* checked = rowResult(run, index);
+    switch (rowState(run, index)) {
         case ROW_PENDING: loadString(IDS_SITE_DETAIL_PENDING, nullptr, rest, room); return;
         case ROW_NOT_CHECKED: loadString(IDS_SITE_DETAIL_NOT_CHECKED, nullptr, rest, room); return;
         case ROW_SUITABLE: {
@@ -145,8 +145,8 @@ void rowDetail(uint32_t index, char* text, int capacity) {
     }
 }
 
-bool rowNeedsSomething(uint32_t index) {
-    const CheckedAddress* checked = rowResult(index);
+bool rowNeedsSomething(const SiteRun& run, uint32_t index) {
+    const CheckedAddress* checked = rowResult(run, index);
     if (checked == nullptr) return true;
     const CheckRecord& record = checked->record;
     if (record.result == CHECK_OK) return false;

@@ -7,6 +7,8 @@
 
 #include "sweep/checked_address.h"
 
+struct SiteRun;
+
 enum SiteColumn {
     COLUMN_ADDRESS,
     COLUMN_LABEL,
@@ -24,17 +26,17 @@ extern const int columnHeadingIds[SITE_COLUMNS];
 
 enum RowState { ROW_PENDING, ROW_NOT_CHECKED, ROW_SUITABLE, ROW_UNSUITABLE };
 
-// The address at `index` of the window's run, as far as it is known.
-RowState rowState(uint32_t index);
+// The address at `index` of the run, as far as it is known.
+RowState rowState(const SiteRun& run, uint32_t index);
 // The result at `index`, or nullptr while none is known.
-const CheckedAddress* rowResult(uint32_t index);
-void rowText(uint32_t index, SiteColumn column, char* text, int capacity);
+const CheckedAddress* rowResult(const SiteRun& run, uint32_t index);
+void rowText(const SiteRun& run, uint32_t index, SiteColumn column, char* text, int capacity);
 // What the dialog would say for the row: the verdict, then the identification
 // line, or the message, the detail line and what to do.
-void rowDetail(uint32_t index, char* text, int capacity);
+void rowDetail(const SiteRun& run, uint32_t index, char* text, int capacity);
 // Whether the row asks something of the installer: a printer that is not
 // suitable, an address not checked, or typed one by one, a name. An address
 // of a block or range where no SNMP agent answered at all does not.
-bool rowNeedsSomething(uint32_t index);
+bool rowNeedsSomething(const SiteRun& run, uint32_t index);
 // UTF-8, as typed or read from a list, in the ANSI code page.
 void typedToWindowText(const char* utf8, char* text, int capacity);

@@ -7,15 +7,12 @@
 
 namespace {
 
-enum { COMMUNITY_OCTETS = 32, FIELD_CHARACTERS = 64, COMMUNITY_FIELD_CHARACTERS = 1024 };
-
-// The communities of the run being started, in UTF-8 as the console takes them.
-char communityTexts[SNMP_COMMUNITIES][COMMUNITY_OCTETS + 1];
+enum { FIELD_CHARACTERS = 64, COMMUNITY_FIELD_CHARACTERS = 1024 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Several, separated by blanks; none: "public".
-bool readCommunities(HWND window, SweepSettings& settings) {
+bool readCommunities(HWND window, RunCommunities& communities, SweepSettings& settings) {
     wchar_t wide[COMMUNITY_FIELD_CHARACTERS];
     GetDlgItemTextW(window, IDC_SITE_COMMUNITY, wide, COMMUNITY_FIELD_CHARACTERS);
     char typed[3 * COMMUNITY_FIELD_CHARACTERS];
@@ -31,8 +28,8 @@ bool readCommunities(HWND window, SweepSettings& settings) {
         const int length = static_cast<int>(end - word);
         fine = count < SNMP_COMMUNITIES && length <= COMMUNITY_OCTETS;
         if (fine) {
-            lstrcpynA(communityTexts[count], word, length + 1);
-            settings.communities[count] = communityTexts[count];
+            lstrcpynA(communities.text[count], word, length + 1);
+            settings.communities[count] = communities.text[count];
             ++count;
         }
         word = end;
@@ -65,7 +62,8 @@ void showDefaultSettings(HWND window) {
     SetDlgItemInt(window, IDC_SITE_ATTEMPTS, static_cast<UINT>(defaults.attempts), FALSE);
 }
 
-bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& settings, char* message, int capacity) {
+bool readRunSettings(HWND window, const AddressList& addresses, RunCommunities& communities, SweepSettings& settings,
+                     char* message, int capacity) {
     setSweepDefaults(settings);
     settings.addresses = &addresses;
     char typed[FIELD_CHARACTERS];
@@ -79,7 +77,7 @@ bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& s
         tellTyped(IDS_SITE_ERROR_ATTEMPTS, typed, message, capacity);
         return false;
     }
-    if (!readCommunities(window, settings)) {
+    if (!readCommunities(window, communities, settings)) {
         formatString(IDS_SITE_ERROR_COMMUNITY, nullptr, message, capacity);
         return false;
     }

@@ -9,8 +9,18 @@
 
 #include "sweep/sweep.h"
 
+enum { COMMUNITY_OCTETS = 32 };
+
+// The communities of the run or search being started, in UTF-8 as the
+// console takes them; the settings point into them.
+struct RunCommunities {
+    char text[SNMP_COMMUNITIES][COMMUNITY_OCTETS + 1];
+};
+
 // The wait and the attempts of a run with the defaults, as a user types them.
 void showDefaultSettings(HWND window);
-// The settings of a run of `addresses`; false with the message when a field
-// holds what the check does not take.
-bool readRunSettings(HWND window, const AddressList& addresses, SweepSettings& settings, char* message, int capacity);
+// The settings of a run of `addresses`, their communities kept in
+// `communities`; false with the message when a field holds what the check
+// does not take.
+bool readRunSettings(HWND window, const AddressList& addresses, RunCommunities& communities, SweepSettings& settings,
+                     char* message, int capacity);

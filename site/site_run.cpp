@@ -2,27 +2,10 @@
 
 namespace {
 
-Sweep sweep;
-AddressList addresses;
-SiteRun run;
-
-// Results known on the sweep's threads, in the order they became known, until
-// the window takes them: each index comes once a run, so the room never fills.
-struct KnownQueue {
-    CRITICAL_SECTION lock;
-    bool lockMade;
-    uint32_t indexes[ADDRESS_LIMIT];
-    uint32_t count;
-    uint32_t taken;
-    bool posted;  // a WM_SITE_KNOWN is on its way
-    HWND window;
-} queue;
-
-HANDLE runThread;
-
 // On a sweep thread: only the index passes, and one message stands for all
 // that come before the window takes them, so that the message queue never fills.
-void known(void*, uint32_t index) {
+void known(void* context, uint32_t index) {
+    KnownQueue& queue = *static_cast<KnownQueue*>(context);
     EnterCriticalSection(&queue.lock);
     queue.indexes[queue.count++] = index;
     const bool post = !queue.posted;
@@ -33,19 +16,17 @@ void known(void*, uint32_t index) {
 
 // The run's own thread: the sweep returns as soon as its threads are started;
 // this one waits for them, so that the window learns when all are through.
-DWORD WINAPI awaitRun(void*) {
-    endSweep(sweep);
-    PostMessageA(queue.window, WM_SITE_ENDED, 0, 0);
+DWORD WINAPI awaitRun(void* parameter) {
+    SiteRun& run = *static_cast<SiteRun*>(parameter);
+    endSweep(run.sweep);
+    PostMessageA(run.queue.window, WM_SITE_ENDED, 0, 0);
     return 0;
 }
 
 }  // namespace
 
-Sweep& siteSweep() { return sweep; }
-AddressList& siteAddresses() { return addresses; }
-SiteRun& siteRun() { return run; }
-
-SweepStart startSiteRun(HWND window, const SweepSettings& settings) {
+SweepStart startSiteRun(SiteRun& run, HWND window, const SweepSettings& settings) {
+    KnownQueue& queue = run.queue;
     if (!queue.lockMade) {
         InitializeCriticalSection(&queue.lock);
         queue.lockMade = true;
@@ -54,19 +35,19 @@ SweepStart startSiteRun(HWND window, const SweepSettings& settings) {
     queue.posted = false;
     queue.window = window;
     for (uint32_t i = 0; i < run.total; ++i) run.results[i] = nullptr;
-    run.total = addresses.total;
+    run.total = run.addresses.total;
     run.knownCount = 0;
-    const SweepEvents events = {nullptr, known, nullptr};
-    const SweepStart start = startSweep(sweep, settings, events);
+    const SweepEvents events = {&queue, known, nullptr};
+    const SweepStart start = startSweep(run.sweep, settings, events);
     if (start != SWEEP_STARTED) {
         run.state = RUN_NONE;
         run.total = 0;
         return start;
     }
-    runThread = CreateThread(nullptr, 0, awaitRun, nullptr, 0, nullptr);
-    if (runThread == nullptr) {
-        interruptSweep(sweep);
-        endSweep(sweep);
+    run.thread = CreateThread(nullptr, 0, awaitRun, &run, 0, nullptr);
+    if (run.thread == nullptr) {
+        interruptSweep(run.sweep);
+        endSweep(run.sweep);
         run.state = RUN_NONE;
         run.total = 0;
         return SWEEP_NO_THREAD;
@@ -77,7 +58,8 @@ SweepStart startSiteRun(HWND window, const SweepSettings& settings) {
     return SWEEP_STARTED;
 }
 
-uint32_t takeKnownResults(uint32_t* indexes) {
+uint32_t takeKnownResults(SiteRun& run, uint32_t* indexes) {
+    KnownQueue& queue = run.queue;
     EnterCriticalSection(&queue.lock);
     const uint32_t first = queue.taken;
     const uint32_t last = queue.count;
@@ -87,7 +69,7 @@ uint32_t takeKnownResults(uint32_t* indexes) {
     uint32_t count = 0;
     for (uint32_t i = first; i < last; ++i) {
         const uint32_t index = queue.indexes[i];
-        run.results[index] = sweepResult(sweep, index);
+        run.results[index] = sweepResult(run.sweep, index);
         if (run.results[index] == nullptr) continue;
         indexes[count++] = index;
         ++run.knownCount;
@@ -99,18 +81,18 @@ uint32_t takeKnownResults(uint32_t* indexes) {
     return count;
 }
 
-void stopSiteRun() {
+void stopSiteRun(SiteRun& run) {
     if (run.state != RUN_GOING) return;
-    interruptSweep(sweep);
+    interruptSweep(run.sweep);
     run.state = RUN_STOPPED;
     run.endedAt = monotonicMilliseconds();
 }
 
-void endSiteRun() {
-    if (runThread != nullptr) {
-        WaitForSingleObject(runThread, INFINITE);
-        CloseHandle(runThread);
-        runThread = nullptr;
+void endSiteRun(SiteRun& run) {
+    if (run.thread != nullptr) {
+        WaitForSingleObject(run.thread, INFINITE);
+        CloseHandle(run.thread);
+        run.thread = nullptr;
     }
     run.threadsRunning = false;
 }

@@ -30,14 +30,12 @@ bool endsWith(const char* text, const char* ending) {
     return length >= endingLength && lstrcmpiA(text + length - endingLength, ending) == 0;
 }
 
-}  // namespace
-
-bool writeResultsFile(const char* path, const ReportSettings& settings) {
+// Writes the results to the file named in the ANSI code page; false when it
+// cannot be written.
+bool writeResultsFile(const SiteRun& run, const char* path, const ReportSettings& settings, SummaryCounts& counts) {
     // Text mode, as stdout's: each line of the CSV ends in CR LF, as the console's does.
     std::FILE* out = std::fopen(path, "w");
     if (out == nullptr) return false;
-    const SiteRun& run = siteRun();
-    static SummaryCounts counts;
     clearSummary(counts);
     uint32_t leftOut = 0;
     writeReportStart(out, settings, run.total);
@@ -51,7 +49,7 @@ bool writeResultsFile(const char* path, const ReportSettings& settings) {
             continue;
         }
         CheckedAddress notChecked;
-        sweepNotChecked(siteSweep(), index, notChecked);
+        sweepNotChecked(run.sweep, index, notChecked);
         writeReport(out, settings, notChecked);
         countForSummary(counts, notChecked);
         ++leftOut;
@@ -61,7 +59,9 @@ bool writeResultsFile(const char* path, const ReportSettings& settings) {
     return std::fclose(out) == 0 && written;
 }
 
-void saveResults(HWND window, const ReportSettings& run) {
+}  // namespace
+
+void saveResults(HWND window, const SiteRun& run, const ReportSettings& runReport, SummaryCounts& counts) {
     char filter[FILTER_CAPACITY];
     loadFilter(IDS_SITE_SAVE_FILTER, filter, sizeof filter);
     char path[MAX_PATH] = "";
@@ -74,7 +74,7 @@ void saveResults(HWND window, const ReportSettings& run) {
     dialog.nMaxFile = sizeof path;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameA(&dialog)) return;
-    ReportSettings settings = run;
+    ReportSettings settings = runReport;
     // The type the name ends in, or else the one chosen, whose ending it gets.
     bool page = endsWith(path, ".html") || endsWith(path, ".htm");
     if (!page && !endsWith(path, ".csv")) {
@@ -84,7 +84,7 @@ void saveResults(HWND window, const ReportSettings& run) {
     }
     settings.format = page ? FORMAT_HTML : FORMAT_CSV;
     settings.separator = ';';
-    if (writeResultsFile(path, settings)) return;
+    if (writeResultsFile(run, path, settings, counts)) return;
     char message[MESSAGE_CAPACITY];
     const DWORD_PTR values[] = {reinterpret_cast<DWORD_PTR>(path)};
     formatString(IDS_SITE_ERROR_SAVE, values, message, sizeof message);

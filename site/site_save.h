@@ -9,8 +9,9 @@
 
 #include "sweep/report.h"
 
-// Asks for the file and writes it; a file that cannot be written is told.
-void saveResults(HWND window, const ReportSettings& run);
-// Writes the results to the file named in the ANSI code page; false when it
-// cannot be written.
-bool writeResultsFile(const char* path, const ReportSettings& settings);
+struct SiteRun;
+
+// Asks for the file and writes the run's results to it, with the run's own
+// settings; a file that cannot be written is told. `counts` is room for the
+// summary's counts.
+void saveResults(HWND window, const SiteRun& run, const ReportSettings& runReport, SummaryCounts& counts);

@@ -25,22 +25,21 @@ void appendPart(char* text, int capacity, bool& first, unsigned count, const cha
 
 }  // namespace
 
-void formatSiteSummary(uint32_t hidden, char* text, int capacity) {
-    const SiteRun& run = siteRun();
+void formatSiteSummary(const SiteRun& run, uint32_t hidden, char* text, int capacity) {
     text[0] = 0;
     if (run.total == 0) return;
     // By what to do, as the console's summary and page group them.
     unsigned byGroup[ACTION_GROUP_LIMIT] = {};
     unsigned open = 0;
     for (uint32_t index = 0; index < run.total; ++index) {
-        const RowState state = rowState(index);
+        const RowState state = rowState(run, index);
         if (state == ROW_PENDING) {
             ++open;
             continue;
         }
         CheckedAddress notChecked;
-        if (state == ROW_NOT_CHECKED) sweepNotChecked(siteSweep(), index, notChecked);
-        const int group = actionGroupOf(state == ROW_NOT_CHECKED ? notChecked : *rowResult(index));
+        if (state == ROW_NOT_CHECKED) sweepNotChecked(run.sweep, index, notChecked);
+        const int group = actionGroupOf(state == ROW_NOT_CHECKED ? notChecked : *rowResult(run, index));
         if (group >= 0 && group < ACTION_GROUP_LIMIT) ++byGroup[group];
     }
     const DWORD_PTR values[] = {run.total};

@@ -5,4 +5,7 @@
 
 #include <cstdint>
 
-void formatSiteSummary(uint32_t hidden, char* text, int capacity);
+struct SiteRun;
+
+// `hidden`: the rows the table leaves out.
+void formatSiteSummary(const SiteRun& run, uint32_t hidden, char* text, int capacity);

@@ -7,4 +7,6 @@
 
 #include <windows.h>
 
+// A dialog procedure; DialogBoxParam's parameter is the window's SiteWindowState
+// (site/window_state.h), which it keeps for the window's life.
 INT_PTR CALLBACK siteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -16,50 +16,49 @@ enum Anchor {
 struct Placement {
     int controlId;
     int anchors;
-    RECT start;  // in the client area of the template's size
 };
 
-Placement placements[] = {
-    {IDC_SITE_PROGRESS, GROWS_WIDE, {}},
-    {IDC_SITE_PROGRESS_TEXT, MOVES_RIGHT, {}},
-    {IDC_SITE_TABLE, GROWS_WIDE | GROWS_TALL, {}},
-    {IDC_SITE_ONLY_NEEDING, MOVES_DOWN, {}},
-    {IDC_SITE_SUMMARY, MOVES_DOWN | GROWS_WIDE, {}},
-    {IDC_SITE_DETAIL, MOVES_DOWN | GROWS_WIDE, {}},
-    {IDC_SITE_COPY, MOVES_DOWN, {}},
-    {IDC_SITE_SAVE, MOVES_DOWN, {}},
-    {IDC_SITE_EXIT, MOVES_DOWN | MOVES_RIGHT, {}},
+// By the same index as WindowLayout::start.
+const Placement placements[] = {
+    {IDC_SITE_PROGRESS, GROWS_WIDE},
+    {IDC_SITE_PROGRESS_TEXT, MOVES_RIGHT},
+    {IDC_SITE_TABLE, GROWS_WIDE | GROWS_TALL},
+    {IDC_SITE_ONLY_NEEDING, MOVES_DOWN},
+    {IDC_SITE_SUMMARY, MOVES_DOWN | GROWS_WIDE},
+    {IDC_SITE_DETAIL, MOVES_DOWN | GROWS_WIDE},
+    {IDC_SITE_COPY, MOVES_DOWN},
+    {IDC_SITE_SAVE, MOVES_DOWN},
+    {IDC_SITE_EXIT, MOVES_DOWN | MOVES_RIGHT},
 };
-
-SIZE startClient;
-SIZE startWindow;
+static_assert(sizeof placements / sizeof placements[0] == LAID_OUT_CONTROLS, "a start for each control");
 
 }  // namespace
 
-void noteLayout(HWND window) {
+void noteLayout(WindowLayout& layout, HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    startClient = {client.right, client.bottom};
+    layout.startClient = {client.right, client.bottom};
     RECT outer;
     GetWindowRect(window, &outer);
-    startWindow = {outer.right - outer.left, outer.bottom - outer.top};
-    for (Placement& placement : placements) {
-        HWND control = GetDlgItem(window, placement.controlId);
-        GetWindowRect(control, &placement.start);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placement.start), 2);
+    layout.startWindow = {outer.right - outer.left, outer.bottom - outer.top};
+    for (int i = 0; i < LAID_OUT_CONTROLS; ++i) {
+        HWND control = GetDlgItem(window, placements[i].controlId);
+        GetWindowRect(control, &layout.start[i]);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&layout.start[i]), 2);
     }
 }
 
-void placeControls(HWND window) {
-    if (startClient.cx == 0) return;
+void placeControls(const WindowLayout& layout, HWND window) {
+    if (layout.startClient.cx == 0) return;
     RECT client;
     GetClientRect(window, &client);
-    const int wider = client.right - startClient.cx;
-    const int taller = client.bottom - startClient.cy;
+    const int wider = client.right - layout.startClient.cx;
+    const int taller = client.bottom - layout.startClient.cy;
     if (wider < 0 || taller < 0) return;
-    HDWP moves = BeginDeferWindowPos(sizeof placements / sizeof placements[0]);
-    for (const Placement& placement : placements) {
-        RECT r = placement.start;
+    HDWP moves = BeginDeferWindowPos(LAID_OUT_CONTROLS);
+    for (int i = 0; i < LAID_OUT_CONTROLS; ++i) {
+        const Placement& placement = placements[i];
+        RECT r = layout.start[i];
         if (placement.anchors & MOVES_RIGHT) OffsetRect(&r, wider, 0);
         if (placement.anchors & MOVES_DOWN) OffsetRect(&r, 0, taller);
         if (placement.anchors & GROWS_WIDE) r.right += wider;
@@ -72,8 +71,8 @@ void placeControls(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-void keepMinimumSize(HWND, MINMAXINFO& limits) {
-    if (startWindow.cx == 0) return;
-    limits.ptMinTrackSize.x = startWindow.cx;
-    limits.ptMinTrackSize.y = startWindow.cy;
+void keepMinimumSize(const WindowLayout& layout, MINMAXINFO& limits) {
+    if (layout.startWindow.cx == 0) return;
+    limits.ptMinTrackSize.x = layout.startWindow.cx;
+    limits.ptMinTrackSize.y = layout.startWindow.cy;
 }

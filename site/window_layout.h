@@ -6,9 +6,18 @@
 
 #include <windows.h>
 
+enum { LAID_OUT_CONTROLS = 9 };
+
+// Where the controls that move stood in the template's size, noted once.
+struct WindowLayout {
+    RECT start[LAID_OUT_CONTROLS];  // in the client area
+    SIZE startClient;
+    SIZE startWindow;
+};
+
 // Notes where each control stands in the template's size.
-void noteLayout(HWND window);
+void noteLayout(WindowLayout& layout, HWND window);
 // WM_SIZE: the controls placed for the client area's new size.
-void placeControls(HWND window);
+void placeControls(const WindowLayout& layout, HWND window);
 // WM_GETMINMAXINFO: never smaller than the template.
-void keepMinimumSize(HWND window, MINMAXINFO& limits);
+void keepMinimumSize(const WindowLayout& layout, MINMAXINFO& limits);

@@ -6,17 +6,6 @@
 
 namespace {
 
-struct Interval {
-    uint32_t first;
-    uint32_t last;
-};
-
-// The addresses the list gives outside its places, merged in address order.
-struct Listed {
-    Interval interval[ADDRESS_LIMIT];
-    int count;
-};
-
 // The fill under way: the entries so far, and their addresses.
 struct Fill {
     AddressEntry* entries;
@@ -29,8 +18,8 @@ uint32_t lastOf(uint32_t network, int prefix) {
     return network | static_cast<uint32_t>((uint64_t{1} << (32 - prefix)) - 1);
 }
 
-void findListed(const AddressEntries& list, Listed& found) {
-    Interval* const interval = found.interval;
+void findListed(const AddressEntries& list, ListedAddresses& found) {
+    AddressInterval* const interval = found.interval;
     int count = 0;
     for (int i = 0; i < list.count; ++i) {
         const AddressEntry& e = list.entry[i];
@@ -40,7 +29,8 @@ void findListed(const AddressEntries& list, Listed& found) {
         if (e.text != nullptr && readAddressText(e.text, address) != ADDRESS_TEXT_DOTTED) continue;
         interval[count++] = {e.first, e.first + (e.count - 1)};
     }
-    std::sort(interval, interval + count, [](const Interval& a, const Interval& b) { return a.first < b.first; });
+    std::sort(interval, interval + count,
+              [](const AddressInterval& a, const AddressInterval& b) { return a.first < b.first; });
     int merged = 0;
     for (int i = 0; i < count; ++i) {
         if (merged > 0 && static_cast<uint64_t>(interval[i].first) <= uint64_t{interval[merged - 1].last} + 1) {
@@ -52,10 +42,10 @@ void findListed(const AddressEntries& list, Listed& found) {
     found.count = merged;
 }
 
-bool isListed(const Listed& listed, uint32_t address) {
-    const Interval* const end = listed.interval + listed.count;
-    const Interval* after = std::upper_bound(listed.interval, end, address,
-                                             [](uint32_t a, const Interval& i) { return a < i.first; });
+bool isListed(const ListedAddresses& listed, uint32_t address) {
+    const AddressInterval* const end = listed.interval + listed.count;
+    const AddressInterval* after = std::upper_bound(listed.interval, end, address,
+                                                    [](uint32_t a, const AddressInterval& i) { return a < i.first; });
     return after != listed.interval && after[-1].last >= address;
 }
 
@@ -78,7 +68,7 @@ bool place(Fill& fill, uint32_t address) {
 
 // The network's addresses, or its agents that answered, but those listed,
 // placed before or this computer's.
-bool placeNetwork(Fill& fill, const Listed& listed, const PlacedNetworks& placed, int n, const LocalNetworks& local,
+bool placeNetwork(Fill& fill, const ListedAddresses& listed, const PlacedNetworks& placed, int n, const LocalNetworks& local,
                   const AnsweredAddresses& answered) {
     const PlacedNetwork& p = placed.network[n];
     const uint32_t last = lastOf(p.network, p.prefix);
@@ -173,9 +163,7 @@ uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int pre
 }
 
 int fillAddressPlaces(const AddressEntries& list, const PlacedNetworks& placed, const LocalNetworks& local,
-                      const AnsweredAddresses& answered, AddressEntry* into) {
-    // Too large for a stack, so one fill at a time.
-    static Listed listed;
+                      const AnsweredAddresses& answered, ListedAddresses& listed, AddressEntry* into) {
     findListed(list, listed);
     Fill fill = {into, 0, 0, false};
     // Each network where it is first named.

@@ -51,9 +51,21 @@ struct AnsweredAddresses {
 // How many of them lie in the network.
 uint32_t answeredIn(const AnsweredAddresses& answered, uint32_t network, int prefix);
 
+struct AddressInterval {
+    uint32_t first;
+    uint32_t last;
+};
+// The addresses the list gives outside its places, merged in address order:
+// the fill's scratch table, its caller's (512 KB: static, never on a stack).
+struct ListedAddresses {
+    AddressInterval interval[ADDRESS_LIMIT];
+    int count;
+};
+
 // The list with its places filled in, into `filled` (room for ADDRESS_LIMIT
 // entries): each network swept, or with those of `answered` in it when
-// discovered. Returns the entries' number, or -1 when they would hold more
-// than ADDRESS_LIMIT addresses. One fill at a time: it keeps a scratch table.
+// discovered, without the addresses the list gives itself (gathered in
+// `listed`). Returns the entries' number, or -1 when they would hold more
+// than ADDRESS_LIMIT addresses.
 int fillAddressPlaces(const AddressEntries& list, const PlacedNetworks& placed, const LocalNetworks& local,
-                      const AnsweredAddresses& answered, AddressEntry* filled);
+                      const AnsweredAddresses& answered, ListedAddresses& listed, AddressEntry* filled);

@@ -4,13 +4,10 @@
 #include <cstdio>
 
 #include "check/check_steps.h"
-#include "engine/pacing.h"
-#include "engine/probe_deadlines.h"
 
 namespace {
 
 enum : int64_t { NEVER = INT64_MAX };
-enum { REPLAY_ROOM = 65536 };  // a run's addresses at most
 // A check asks at most 16 communities 10 times each.
 enum { PLAN_ROOM = 16 * 10 };
 // What a check that stays silent sends: its attempts with every community,
@@ -59,49 +56,11 @@ SilentPlan planSilentCheck(const SnmpSettings& runSettings) {
     return plan;
 }
 
-// A wait of the replay: when it ends, which send of the plan it follows, when
-// the check really ended, if it has, and its place in the queue of probes
-// while its probes are due.
+// A wait whose check has no probes in the queue.
 enum : uint32_t { NO_PROBES = ~uint32_t(0) };
-struct ReplayWait {
-    int64_t deadline;
-    int64_t ended;
-    int32_t send;
-    uint32_t probes;
-};
-
-// The probes of a check, in the order they became due: how many are due, and
-// whether its last wait has begun (the deadlines count them then).
-struct ReplayProbes {
-    uint8_t due;
-    bool counted;
-};
-
-// The replay, in microseconds. Every wait has the same length, so the waits
-// end in the order they began: a ring, with room for one wait of every check.
-// The quick checks to come each hold their place for the same time: a ring of
-// the times they end. The probes are a ring too, a place for each check's,
-// numbered on from the first (their place in the ring that number's rest).
-struct Replay {
-    ReplayWait waits[REPLAY_ROOM];
-    uint32_t firstWait;
-    uint32_t waitCount;
-    int64_t quickEnds[REPLAY_ROOM];
-    uint32_t firstQuick;
-    uint32_t quickCount;
-    ReplayProbes probes[REPLAY_ROOM];
-    uint32_t firstProbes;  // the first whose probes are due, if any
-    uint32_t probesEnd;
-    ProbeDeadline deadlineRing[REPLAY_ROOM];
-    ProbeDeadlines deadlines;
-    Pace pace;
-    bool paced;
-};
-
-Replay replay;
 
 // When a datagram due at `due` may go by the pace: then, or when it has credit.
-int64_t turnAt(int64_t due) {
+int64_t turnAt(const ProgressReplay& replay, int64_t due) {
     if (!replay.paced) return due;
     Pace pace = replay.pace;
     pace.backlogged = false;
@@ -112,7 +71,7 @@ int64_t turnAt(int64_t due) {
 
 // `datagrams` go at `at`, a turn of the pace's; a datagram that went later
 // than it was due (`due`) waited in its queue meanwhile.
-void takeTurn(int64_t due, int64_t at, int datagrams) {
+void takeTurn(ProgressReplay& replay, int64_t due, int64_t at, int datagrams) {
     if (!replay.paced) return;
     Pace& pace = replay.pace;
     pace.backlogged = false;
@@ -122,42 +81,43 @@ void takeTurn(int64_t due, int64_t at, int datagrams) {
     paceTake(pace, datagrams);
 }
 
-void appendWait(int64_t deadline, int64_t ended, int send, uint32_t probes) {
-    replay.waits[(replay.firstWait + replay.waitCount++) % REPLAY_ROOM] = {deadline, ended, send, probes};
+void appendWait(ProgressReplay& replay, int64_t deadline, int64_t ended, int send, uint32_t probes) {
+    replay.waits[(replay.firstWait + replay.waitCount++) % PROGRESS_REPLAY_ROOM] = {deadline, ended, send, probes};
 }
 
-ReplayWait takeWait() {
+ReplayWait takeWait(ProgressReplay& replay) {
     const ReplayWait wait = replay.waits[replay.firstWait];
-    replay.firstWait = (replay.firstWait + 1) % REPLAY_ROOM;
+    replay.firstWait = (replay.firstWait + 1) % PROGRESS_REPLAY_ROOM;
     --replay.waitCount;
     return wait;
 }
 
-ReplayProbes& probesAt(uint32_t place) { return replay.probes[place % REPLAY_ROOM]; }
+ReplayProbes& probesAt(ProgressReplay& replay, uint32_t place) { return replay.probes[place % PROGRESS_REPLAY_ROOM]; }
 
 // Whether any probe is due; the first with one due is then at firstProbes.
-bool probesDue() {
-    while (replay.firstProbes != replay.probesEnd && probesAt(replay.firstProbes).due == 0) ++replay.firstProbes;
+bool probesDue(ProgressReplay& replay) {
+    while (replay.firstProbes != replay.probesEnd && probesAt(replay, replay.firstProbes).due == 0)
+        ++replay.firstProbes;
     return replay.firstProbes != replay.probesEnd;
 }
 
 // A check's two probes are due, after those due already (none when the ring is full).
-uint32_t addProbes() {
-    probesDue();
-    if (replay.probesEnd - replay.firstProbes == REPLAY_ROOM) return NO_PROBES;
-    probesAt(replay.probesEnd) = {SNMP_PROBE_KINDS, false};
+uint32_t addProbes(ProgressReplay& replay) {
+    probesDue(replay);
+    if (replay.probesEnd - replay.firstProbes == PROGRESS_REPLAY_ROOM) return NO_PROBES;
+    probesAt(replay, replay.probesEnd) = {SNMP_PROBE_KINDS, false};
     return replay.probesEnd++;
 }
 
-int probesDueOf(const ReplayWait& w) {
-    return w.probes == NO_PROBES || w.probes < replay.firstProbes ? 0 : probesAt(w.probes).due;
+int probesDueOf(ProgressReplay& replay, const ReplayWait& w) {
+    return w.probes == NO_PROBES || w.probes < replay.firstProbes ? 0 : probesAt(replay, w.probes).due;
 }
 
 // Its question has ended: what of its probes is due is given up.
-void dropProbes(ReplayWait& w) {
-    const int due = probesDueOf(w);
+void dropProbes(ProgressReplay& replay, ReplayWait& w) {
+    const int due = probesDueOf(replay, w);
     if (due > 0) {
-        ReplayProbes& probes = probesAt(w.probes);
+        ReplayProbes& probes = probesAt(replay, w.probes);
         if (probes.counted) probeDeadlinesDropped(replay.deadlines, due, w.probes == replay.firstProbes);
         probes.due = 0;
     }
@@ -165,10 +125,10 @@ void dropProbes(ReplayWait& w) {
 }
 
 // The first probe due takes the turn at `at`.
-void sendProbe(int64_t due, int64_t at) {
-    probesDue();
-    ReplayProbes& probes = probesAt(replay.firstProbes);
-    takeTurn(due, at, 1);
+void sendProbe(ProgressReplay& replay, int64_t due, int64_t at) {
+    probesDue(replay);
+    ReplayProbes& probes = probesAt(replay, replay.firstProbes);
+    takeTurn(replay, due, at, 1);
     --probes.due;
     if (probes.counted) probeDeadlinesSent(replay.deadlines);
 }
@@ -182,7 +142,7 @@ bool isQuick(const CheckTimes& check, const SilentPlan& plan) {
 
 }  // namespace
 
-int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
+int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds, ProgressReplay& replay) {
     if (s.begun == 0) return -1;
     const SilentPlan plan = planSilentCheck(*s.settings);
     if (plan.sends == 0) return 0;
@@ -210,7 +170,7 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
     replay.paced = s.rate > 0;
     int64_t time = microseconds(s.checks[0].started);  // the replay's, from the first check on
     if (replay.paced) paceStart(replay.pace, s.rate, time);
-    probeDeadlinesStart(replay.deadlines, replay.deadlineRing, REPLAY_ROOM, s.rate, plan.wait);
+    probeDeadlinesStart(replay.deadlines, replay.deadlineRing, PROGRESS_REPLAY_ROOM, s.rate, plan.wait);
     int places = s.jobs - static_cast<int>(inFlight);
     uint32_t waiting = s.waiting;
     uint32_t next = 0;  // the next check begun to replay
@@ -226,11 +186,11 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
         if (replay.waitCount > 0) {
             const ReplayWait& w = replay.waits[replay.firstWait];
             const bool over = w.ended <= w.deadline || w.send == last;
-            waitOver = over ? w.deadline : turnAt(w.deadline);
+            waitOver = over ? w.deadline : turnAt(replay, w.deadline);
         }
         const int64_t quickOver = replay.quickCount > 0 ? replay.quickEnds[replay.firstQuick] : NEVER;
-        const int64_t comes = waiting > 0 && places > 0 ? turnAt(std::max(time, now)) : NEVER;
-        const int64_t spare = probesDue() ? turnAt(time) : NEVER;
+        const int64_t comes = waiting > 0 && places > 0 ? turnAt(replay, std::max(time, now)) : NEVER;
+        const int64_t spare = probesDue(replay) ? turnAt(replay, time) : NEVER;
         const int64_t soonest =
             std::min(std::min(std::min(begins, waitOver), std::min(quickOver, comes)), spare);
         if (soonest == NEVER) break;
@@ -241,60 +201,61 @@ int64_t estimateTimeLeft(const ProgressSchedule& s, uint32_t nowMilliseconds) {
             // It went then, whatever the replay has waiting; a quick one took
             // its turns then too, as its later attempts go before any check to come.
             if (isQuick(check, plan)) {
-                takeTurn(begins, begins, static_cast<int>(check.paced));
+                takeTurn(replay, begins, begins, static_cast<int>(check.paced));
                 continue;
             }
-            takeTurn(begins, begins, 1);
-            appendWait(begins + plan.wait, ended, 0, NO_PROBES);
+            takeTurn(replay, begins, begins, 1);
+            appendWait(replay, begins + plan.wait, ended, 0, NO_PROBES);
         } else if (waitOver == soonest) {
             ReplayWait& w = replay.waits[replay.firstWait];
-            if (plan.lastProbed[w.send] || w.ended <= w.deadline) dropProbes(w);  // its question has ended
+            if (plan.lastProbed[w.send] || w.ended <= w.deadline) dropProbes(replay, w);  // its question has ended
             if (w.ended <= w.deadline) {  // it ended before: nothing more
-                takeWait();
+                takeWait(replay);
                 continue;
             }
             if (w.send == last) {
                 if (w.deadline > end) end = w.deadline;
                 if (w.ended == NEVER) ++places;
-                takeWait();
+                takeWait(replay);
                 continue;
             }
-            if (plan.probesAfter[w.send] && w.probes == NO_PROBES) w.probes = addProbes();
+            if (plan.probesAfter[w.send] && w.probes == NO_PROBES) w.probes = addProbes(replay);
             // The next send goes, unless a probe's deadline presses or it is
             // the last attempt and its own probes could not go in its wait.
             const int send = w.send + 1;
-            const int due = plan.lastProbed[send] ? probesDueOf(w) : 0;
-            if (probesDue() && (probeDeadlinesPress(replay.deadlines, waitOver) ||
-                                (due > 0 && probeDeadlinesHoldLast(replay.deadlines, due)))) {
-                sendProbe(waitOver, waitOver);
+            const int due = plan.lastProbed[send] ? probesDueOf(replay, w) : 0;
+            if (probesDue(replay) && (probeDeadlinesPress(replay.deadlines, waitOver) ||
+                                      (due > 0 && probeDeadlinesHoldLast(replay.deadlines, due)))) {
+                sendProbe(replay, waitOver, waitOver);
                 continue;
             }
-            const ReplayWait sent = takeWait();
-            takeTurn(sent.deadline, waitOver, 1);
-            appendWait(waitOver + plan.wait, sent.ended, send, sent.probes);
+            const ReplayWait sent = takeWait(replay);
+            takeTurn(replay, sent.deadline, waitOver, 1);
+            appendWait(replay, waitOver + plan.wait, sent.ended, send, sent.probes);
             if (due > 0) {
-                probesAt(sent.probes).counted = true;
+                probesAt(replay, sent.probes).counted = true;
                 probeDeadlinesAdd(replay.deadlines, due, waitOver + plan.wait);
             }
         } else if (quickOver == soonest) {
-            replay.firstQuick = (replay.firstQuick + 1) % REPLAY_ROOM;
+            replay.firstQuick = (replay.firstQuick + 1) % PROGRESS_REPLAY_ROOM;
             --replay.quickCount;
             if (quickOver > end) end = quickOver;
             ++places;
-        } else if (comes == soonest && !(probesDue() && probeDeadlinesPress(replay.deadlines, comes))) {
+        } else if (comes == soonest && !(probesDue(replay) && probeDeadlinesPress(replay.deadlines, comes))) {
             --waiting;
             --places;
             share += s.begun - quick;
             if (share >= s.begun) {
                 share -= s.begun;
-                takeTurn(comes, comes, 1);
-                appendWait(comes + plan.wait, NEVER, 0, NO_PROBES);
+                takeTurn(replay, comes, comes, 1);
+                appendWait(replay, comes + plan.wait, NEVER, 0, NO_PROBES);
             } else {
-                takeTurn(comes, comes, quickDatagrams);
-                replay.quickEnds[(replay.firstQuick + replay.quickCount++) % REPLAY_ROOM] = comes + quickLength;
+                takeTurn(replay, comes, comes, quickDatagrams);
+                const uint32_t place = (replay.firstQuick + replay.quickCount++) % PROGRESS_REPLAY_ROOM;
+                replay.quickEnds[place] = comes + quickLength;
             }
         } else {
-            sendProbe(soonest, soonest);
+            sendProbe(replay, soonest, soonest);
         }
     }
     return (end - now + 999) / 1000;

@@ -11,6 +11,7 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(uint16_t), "a console's units are UTF-16");
 
 // The consoles behind stdout and stderr; nullptr when redirected to a file or pipe.
+// Process-wide, as the streams they stand behind are.
 HANDLE stdoutConsole;
 HANDLE stderrConsole;
 

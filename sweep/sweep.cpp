@@ -388,7 +388,7 @@ ProgressCounts readSweepProgress(Sweep& sweep) {
     sweep.schedule.waiting = sweep.plan.total - sweep.begunCount;
     std::memcpy(sweep.timesNow, sweep.checkTimes, sizeof sweep.checkTimes[0] * sweep.begunCount);
     unlockShared();
-    counts.leftMilliseconds = estimateTimeLeft(sweep.schedule, static_cast<uint32_t>(now - sweep.startedAt));
+    counts.leftMilliseconds = estimateTimeLeft(sweep.schedule, static_cast<uint32_t>(now - sweep.startedAt), sweep.replay);
     return counts;
 }
 

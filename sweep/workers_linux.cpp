@@ -13,6 +13,7 @@ enum { WORKER_STACK_SIZE = 512 * 1024 };
 
 static_assert(sizeof(pthread_t) <= sizeof(uint64_t), "a thread's handle fits its place");
 
+// Process-wide, made statically, so that no thread ever meets them unmade (workers.h).
 pthread_mutex_t shared = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t wake = PTHREAD_COND_INITIALIZER;
 

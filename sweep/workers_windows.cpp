@@ -12,6 +12,7 @@ enum { WORKER_STACK_SIZE = 256 * 1024 };
 
 static_assert(sizeof(HANDLE) <= sizeof(uint64_t), "a thread's handle fits its place");
 
+// Process-wide, made statically, so that no thread ever meets them unmade (workers.h).
 SRWLOCK shared = SRWLOCK_INIT;
 CONDITION_VARIABLE wake = CONDITION_VARIABLE_INIT;
 

@@ -586,6 +586,7 @@ TEST(Engine, ALateRefusalIsARefusal) {
         double endsBefore;  // seconds after the start, when the look that finds it has come
     } cases[] = {
         {20, true, 40, 0.1},
+        {30, true, 0, 0.1},  // after the first look, before the third
         {100, false, 90, WAIT / 1000.0 + SLACK},
     };
     const SnmpSettings settings = settingsWith(1, WAIT);

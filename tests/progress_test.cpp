@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/progress_line.h"
@@ -53,8 +54,9 @@ std::string drawn(const char* const* lines, int count) {
     const int saved = dup(2);
     std::FILE* caught = std::tmpfile();
     dup2(fileno(caught), 2);
-    for (int i = 0; i < count; ++i) drawProgress(lines[i]);
-    eraseProgress();
+    ProgressLine shown = {0};
+    for (int i = 0; i < count; ++i) drawProgress(shown, lines[i]);
+    eraseProgress(shown);
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -81,6 +83,7 @@ struct Sweep {
     CheckTimes times[65536];
     SnmpSettings settings;
     ProgressSchedule schedule;
+    ProgressReplay replay;
 };
 
 Sweep sweep;
@@ -130,7 +133,7 @@ TEST(Progress, EstimateOfASilentBlockFollowsThePace) {
         beginSweep(65534, 65534, 20000, 3, 5000, 1);
         begin(c.done, 0, 50, 15000);
         begin(c.begun - c.done, c.done * 50, 50, CHECK_IN_FLIGHT);
-        EXPECT_NEAR(estimateTimeLeft(sweep.schedule, c.now), c.left, 10) << c.now;
+        EXPECT_NEAR(estimateTimeLeft(sweep.schedule, c.now, sweep.replay), c.left, 10) << c.now;
     }
 }
 
@@ -140,12 +143,12 @@ TEST(Progress, EstimateOfAPartlyAnsweringBlockCountsOnlyTheSilentShare) {
     // last silent check, begun at 3.28 s, ends 15 s later.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
     for (uint32_t i = 0; i < 20000; ++i) begin(1, i * 50, 0, i % 2 ? 3u : static_cast<uint32_t>(CHECK_IN_FLIGHT));
-    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 65533 * 50 / 1000 + 15000 - 1000, 10);
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000, sweep.replay), 65533 * 50 / 1000 + 15000 - 1000, 10);
     // Every address silent: their second and third attempts take every turn
     // from 5 s on, and still none waits.
     beginSweep(65534, 65534, 20000, 3, 5000, 1);
     begin(20000, 0, 50, CHECK_IN_FLIGHT);
-    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000), 65533 * 50 / 1000 + 15000 - 1000, 10);
+    EXPECT_NEAR(estimateTimeLeft(sweep.schedule, 1000, sweep.replay), 65533 * 50 / 1000 + 15000 - 1000, 10);
 }
 
 TEST(Progress, EstimateOfTheTailIsTheLastWaitsEnd) {
@@ -168,7 +171,7 @@ TEST(Progress, EstimateOfTheTailIsTheLastWaitsEnd) {
     for (const auto& c : cases) {
         beginSweep(c.total, c.jobs, 20000, c.attempts, c.timeout, c.communities);
         begin(c.begun, 0, 1000, CHECK_IN_FLIGHT);
-        EXPECT_EQ(estimateTimeLeft(sweep.schedule, c.now), c.left) << c.what;
+        EXPECT_EQ(estimateTimeLeft(sweep.schedule, c.now, sweep.replay), c.left) << c.what;
     }
 }
 
@@ -176,15 +179,50 @@ TEST(Progress, EstimateOfQuickChecksToComeIsTheirMeanTime) {
     // One job, 20 printers that answered in 40 ms each, 80 to come.
     beginSweep(100, 1, 20000, 3, 5000, 1);
     begin(20, 0, 40000, 40);
-    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 800), 80 * 40);
+    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 800, sweep.replay), 80 * 40);
     // Nothing begun yet: no estimate.
     beginSweep(100, 1, 20000, 3, 5000, 1);
-    EXPECT_LT(estimateTimeLeft(sweep.schedule, 0), 0);
+    EXPECT_LT(estimateTimeLeft(sweep.schedule, 0, sweep.replay), 0);
     // Every check ended: nothing left.
     begin(100, 0, 40000, 40);
-    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 4000), 0);
+    EXPECT_EQ(estimateTimeLeft(sweep.schedule, 4000, sweep.replay), 0);
 }
 
+
+// The run set up in `sweep`, into a record of its own.
+void keepApart(Sweep& run) {
+    run = sweep;
+    run.schedule.settings = &run.settings;
+    run.schedule.checks = run.times;
+}
+
+TEST(Progress, EstimatesOfTwoRunsAtOnceStayApart) {
+    // Two silent /16s, one a second under way and one three, each estimated
+    // alone and then over and over on two threads at once, each in its own
+    // replay.
+    static Sweep early, later;
+    beginSweep(65534, 65534, 20000, 3, 5000, 1);
+    begin(20000, 0, 50, CHECK_IN_FLIGHT);
+    keepApart(early);
+    beginSweep(65534, 65534, 20000, 3, 5000, 1);
+    begin(60000, 0, 50, CHECK_IN_FLIGHT);
+    keepApart(later);
+    const int64_t earlyLeft = estimateTimeLeft(early.schedule, 1000, early.replay);
+    const int64_t laterLeft = estimateTimeLeft(later.schedule, 3000, later.replay);
+    EXPECT_NEAR(earlyLeft, 17280, 10);
+    EXPECT_NEAR(laterLeft, 15280, 10);
+    enum { ROUNDS = 10 };
+    int64_t earlySaid[ROUNDS], laterSaid[ROUNDS];
+    std::thread other([&] {
+        for (int64_t& said : laterSaid) said = estimateTimeLeft(later.schedule, 3000, later.replay);
+    });
+    for (int64_t& said : earlySaid) said = estimateTimeLeft(early.schedule, 1000, early.replay);
+    other.join();
+    for (int round = 0; round < ROUNDS; ++round) {
+        EXPECT_EQ(earlySaid[round], earlyLeft) << round;
+        EXPECT_EQ(laterSaid[round], laterLeft) << round;
+    }
+}
 
 // The estimate against the engine's real schedule: blocks run through the
 // engine, and what it says at 10 %, 50 % and 90 % of each run, from the times
@@ -242,7 +280,7 @@ TEST(Progress, EstimateFollowsTheEngineThroughItsRun) {
                 --sweep.schedule.waiting;
             }
             const double left = runEnded * 1000 - now;
-            EXPECT_NEAR(estimateTimeLeft(sweep.schedule, now), left, left / 10)
+            EXPECT_NEAR(estimateTimeLeft(sweep.schedule, now, sweep.replay), left, left / 10)
                 << "at " << part * 100 << " % of " << runEnded << " s";
         }
     }

@@ -119,6 +119,7 @@ AddressEntry place(AddressPlace kind, uint32_t first = 0, int prefix = 0) {
     return {nullptr, first, 0, kind, static_cast<uint8_t>(prefix), nullptr};
 }
 
+ListedAddresses listedRoom;
 AddressEntry filled[ADDRESS_LIMIT];
 
 // The list filled in; -1 as the count when it holds too many.
@@ -128,7 +129,7 @@ std::vector<uint32_t> fill(std::vector<AddressEntry> entries, const LocalNetwork
     PlacedNetworks placed;
     findPlacedNetworks(list, local, placed);
     const AnsweredAddresses answers = {answered.data(), static_cast<uint32_t>(answered.size())};
-    const int filledCount = fillAddressPlaces(list, placed, local, answers, filled);
+    const int filledCount = fillAddressPlaces(list, placed, local, answers, listedRoom, filled);
     if (count != nullptr) *count = filledCount;
     return filledCount < 0 ? std::vector<uint32_t>{} : addressesOf(filled, filledCount);
 }

@@ -518,6 +518,16 @@ void checkOut(const Site& site, const CsvTable& console) {
     }
     clickControl(site.item(IDC_SITE_COPY));
     expectClipboard(all, "site: Kennungen kopieren with no row selected: every suitable printer's line");
+    // The dialog puts each suitable printer's line on the clipboard as the
+    // console writes it: a name with a backslash among them.
+    for (size_t i = 0; i < console.rows.size(); ++i) {
+        if (console.at(i, "code") != "0") continue;
+        const std::string address = console.at(i, "address");
+        const std::string line = askDialog(address, true);
+        expect(line == console.at(i, "line"), "site: the dialog's clipboard for " + address + " holds the console's line",
+               quoted(line) + ", not " + quoted(console.at(i, "line")));
+    }
+    bringToFront(site.program);
 
     // The selected row's words: what the dialog's box says for the same printer.
     const std::string said = askDialog(options.siteFailing, false);
