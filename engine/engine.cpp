@@ -10,160 +10,78 @@
 
 namespace {
 
-enum FlightState : uint8_t { FLIGHT_FREE, FLIGHT_ASKING, FLIGHT_QUEUED, FLIGHT_WAITING };
-
-// A flight's place in a list of them.
-struct FlightLinks {
-    int32_t previous;
-    int32_t next;
-};
-
-// One check in flight: its steps and the exchange of its question under way.
-// A /16 has every check in flight at once, so each octet here counts 64 KiB.
-struct Flight {
-    CheckSteps steps;
-    SnmpExchange exchange;
-    uint32_t id;
-    // Its place in the list of waits while it waits, in the order they end, or
-    // in the queue of attempts while it waits for its turn to send.
-    FlightLinks links;
-    // Its place in the queue of probes while they wait for a turn no attempt takes.
-    FlightLinks probeLinks;
-    bool probesQueued;
-    uint8_t probesInLastWait; // of its probes due, those its last attempt left waiting: the deadlines count them
-    FlightState state;
-    uint8_t group;
-    bool holdsNeighbour;      // on a directly attached network, and nothing has come from it yet
-    uint8_t paced;            // datagrams that took their turn at the rate, for the feed
-};
-
-Flight flights[ENGINE_CHECK_LIMIT];
-int32_t freeFlights[ENGINE_CHECK_LIMIT];
-// Each thread has its own part of the placement's slots, at most half full.
-enum { PLACE_SLOTS = 2 * ENGINE_CHECK_LIMIT };
-int32_t placeSlots[PLACE_SLOTS];
-// Each thread's deadlines have a place for each of its flights.
-ProbeDeadline deadlineRings[ENGINE_CHECK_LIMIT];
-
-struct FlightList {
-    int32_t first;
-    int32_t last;
-    FlightLinks Flight::*links;  // which of a flight's links the list goes through
-};
-
-// What one engine thread has: its part of the flights and of the placement,
-// its groups, its lists and its pace.
-struct Shard {
-    const EngineFeed* feed;
-    int thread;
-    int32_t* freeFlights;
-    int freeCount;
-    int inFlightCount;
-    int groupCount;
-    int nextGroup;            // where the search for a group begins, in turn
-    int onLinkShare;          // this thread's share of the feed's onLinkWaiting
-    int onLinkWaitingCount;   // its checks that hold a neighbour entry
-    int openFailure;          // why not even one group opened (then every check fails with it)
-    int openSystemError;
-    Placement places;
-    // Every wait has the same length, so the order they end in is the order
-    // they began: a list, appended at its end, is sorted by deadline.
-    FlightList waits;
-    FlightList queue;         // attempts waiting for their turn to send
-    // Probes of silent checks, which go in the turns no attempt takes, so that
-    // every attempt leaves as early as the rate lets it, unless their
-    // deadlines press.
-    FlightList probes;
-    ProbeDeadlines deadlines;
-    Pace pace;
-    // The system had no room for a datagram: nothing more goes until then.
-    int64_t sendingResumes;
-    // A probe found no room last: a last attempt then goes without waiting for
-    // its probes, or it would never try, nor its own wait for room begin.
-    bool probeLacksRoom;
-    const SnmpSettings* settings;
-    // The datagram read last and the reply it decoded to, for whichever check
-    // it was: a question that ends hands its reply to its steps at once.
-    SnmpReplyRoom room;
-    // The feed had no check yet: it is asked again once it wakes the wait.
-    bool feedWaited;
-    bool woken;
-};
-
-Shard shards[ENGINE_THREAD_LIMIT];
-
 // A list of flights through their links of the list's kind, a flight in at
 // most one list of each kind at a time.
-void appendFlight(FlightList& list, int32_t index) {
-    FlightLinks& links = flights[index].*list.links;
+void appendFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
+    EngineFlightLinks& links = flights[index].links[list.links];
     links.previous = list.last;
     links.next = -1;
     if (list.last >= 0) {
-        (flights[list.last].*list.links).next = index;
+        flights[list.last].links[list.links].next = index;
     } else {
         list.first = index;
     }
     list.last = index;
 }
 
-void prependFlight(FlightList& list, int32_t index) {
-    FlightLinks& links = flights[index].*list.links;
+void prependFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
+    EngineFlightLinks& links = flights[index].links[list.links];
     links.previous = -1;
     links.next = list.first;
     if (list.first >= 0) {
-        (flights[list.first].*list.links).previous = index;
+        flights[list.first].links[list.links].previous = index;
     } else {
         list.last = index;
     }
     list.first = index;
 }
 
-void removeFlight(FlightList& list, int32_t index) {
-    const FlightLinks& links = flights[index].*list.links;
+void removeFlight(EngineFlight* flights, EngineFlightList& list, int32_t index) {
+    const EngineFlightLinks& links = flights[index].links[list.links];
     if (links.previous >= 0) {
-        (flights[links.previous].*list.links).next = links.next;
+        flights[links.previous].links[list.links].next = links.next;
     } else {
         list.first = links.next;
     }
     if (links.next >= 0) {
-        (flights[links.next].*list.links).previous = links.previous;
+        flights[links.next].links[list.links].previous = links.previous;
     } else {
         list.last = links.previous;
     }
 }
 
-void emptyList(FlightList& list, FlightLinks Flight::*links) {
+void emptyList(EngineFlightList& list, int links) {
     list.first = list.last = -1;
     list.links = links;
 }
 
 // Out of the list it is in, if any.
-void leaveLists(Shard& e, int32_t index) {
-    Flight& flight = flights[index];
-    if (flight.state == FLIGHT_WAITING) removeFlight(e.waits, index);
-    if (flight.state == FLIGHT_QUEUED) removeFlight(e.queue, index);
+void leaveLists(EngineShard& e, int32_t index) {
+    EngineFlight& flight = e.flights[index];
+    if (flight.state == FLIGHT_WAITING) removeFlight(e.flights, e.waits, index);
+    if (flight.state == FLIGHT_QUEUED) removeFlight(e.flights, e.queue, index);
     flight.state = FLIGHT_ASKING;
 }
 
 // Something came from the printer (or about it): its neighbour entry is
 // resolved, or has failed and can be collected.
-void releaseNeighbour(Shard& e, Flight& flight) {
+void releaseNeighbour(EngineShard& e, EngineFlight& flight) {
     if (!flight.holdsNeighbour) return;
     flight.holdsNeighbour = false;
     --e.onLinkWaitingCount;
 }
 
 // The check's next question.
-SnmpExchangeStep beginQuestion(Shard& e, Flight& flight) {
+SnmpExchangeStep beginQuestion(EngineShard& e, EngineFlight& flight) {
     SnmpQuestion question;
     checkNextRequest(flight.steps, *e.settings, question);
     return snmpExchangeBegin(flight.exchange, question);
 }
 
-void actOnExchangeStep(Shard& e, int32_t index, int64_t now);
+void actOnExchangeStep(EngineShard& e, int32_t index, int64_t now);
 
 // A datagram of the flight's takes its turn at the rate.
-void takeTurn(Shard& e, Flight& flight) {
+void takeTurn(EngineShard& e, EngineFlight& flight) {
     paceTake(e.pace, 1);
     if (flight.paced < UINT8_MAX) ++flight.paced;
 }
@@ -177,15 +95,15 @@ int probesDue(const SnmpExchange& x) {
 // One probe of the first flight in the probe queue that has one due, in a
 // turn of the pace; false when none has. A flight leaves the queue once none
 // of its probes is due.
-bool sendNextProbe(Shard& e, int64_t now) {
+bool sendNextProbe(EngineShard& e, int64_t now) {
     while (e.probes.first >= 0) {
         const int32_t index = e.probes.first;
-        Flight& flight = flights[index];
+        EngineFlight& flight = e.flights[index];
         SnmpExchange& x = flight.exchange;
         int which = 0;
         while (which < SNMP_PROBE_KINDS && !snmpExchangeProbeDue(x, which)) ++which;
         if (which == SNMP_PROBE_KINDS) {
-            removeFlight(e.probes, index);
+            removeFlight(e.flights, e.probes, index);
             flight.probesQueued = false;
             continue;
         }
@@ -193,7 +111,7 @@ bool sendNextProbe(Shard& e, int64_t now) {
         uint8_t probe[SNMP_PROBE_SIZE];
         const int32_t length = snmpExchangeProbe(x, which, probe);
         const int sent = length == 0 ? UDP_FAILED
-                                     : engineSendProbe(e.thread, flight.group, which, snmpAgentAddress(x.agent), probe,
+                                     : engineSendProbe(*e.sockets, e.thread, flight.group, which, snmpAgentAddress(x.agent), probe,
                                                        length);
         e.probeLacksRoom = sent == UDP_NO_ROOM;
         if (sent == 1) {
@@ -214,11 +132,11 @@ bool sendNextProbe(Shard& e, int64_t now) {
     return false;
 }
 
-bool maySend(const Shard& e, int64_t now) { return paceAllows(e.pace) && now >= e.sendingResumes; }
+bool maySend(const EngineShard& e, int64_t now) { return paceAllows(e.pace) && now >= e.sendingResumes; }
 
 // One attempt, paced by the caller.
-void sendAttempt(Shard& e, int32_t index, int64_t now) {
-    Flight& flight = flights[index];
+void sendAttempt(EngineShard& e, int32_t index, int64_t now) {
+    EngineFlight& flight = e.flights[index];
     SnmpExchange& x = flight.exchange;
     flight.state = FLIGHT_ASKING;
     uint8_t request[SNMP_REQUEST_SIZE];
@@ -229,13 +147,13 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
         return actOnExchangeStep(e, index, now);
     }
     const sockaddr_in agent = snmpAgentAddress(x.agent);
-    const int sent = engineSendQuestion(e.thread, index, flight.group, agent, request, length);
+    const int sent = engineSendQuestion(*e.sockets, e.thread, index, flight.group, agent, request, length);
     if (sent == UDP_NO_ROOM) {
         snmpExchangeNoRoom(x, now, udpSystemError());
         if (x.waitingForRoom) {
             // The same attempt goes first when there is room, and nothing before it.
             flight.state = FLIGHT_QUEUED;
-            prependFlight(e.queue, index);
+            prependFlight(e.flights, e.queue, index);
             e.sendingResumes = now + SNMP_NO_ROOM_PAUSE_MICROSECONDS;
             return;
         }
@@ -254,23 +172,23 @@ void sendAttempt(Shard& e, int32_t index, int64_t now) {
 
 // The question has ended: the steps take what it gave, and the check asks its
 // next question or ends.
-void endQuestion(Shard& e, int32_t index, int64_t now) {
-    Flight& flight = flights[index];
-    engineQuestionEnded(e.thread, index);
+void endQuestion(EngineShard& e, int32_t index, int64_t now) {
+    EngineFlight& flight = e.flights[index];
+    engineQuestionEnded(*e.sockets, e.thread, index);
     if (flight.probesQueued) {
         if (flight.probesInLastWait > 0)
             probeDeadlinesDropped(e.deadlines, flight.probesInLastWait, e.probes.first == index);
         flight.probesInLastWait = 0;
-        removeFlight(e.probes, index);
+        removeFlight(e.flights, e.probes, index);
         flight.probesQueued = false;
     }
-    takeAnswer(flight.steps, *e.settings, flight.exchange.result, snmpExchangeNote(flight.exchange, e.room.reply),
-               e.room.reply.store);
+    takeAnswer(flight.steps, *e.settings, flight.exchange.result, snmpExchangeNote(flight.exchange, e.replyRoom.reply),
+               e.replyRoom.reply.store);
     if (flight.steps.question != 0) {
         beginQuestion(e, flight);
         return actOnExchangeStep(e, index, now);
     }
-    engineCheckEnded(e.thread, index);
+    engineCheckEnded(*e.sockets, e.thread, index);
     e.feed->ended(e.feed->context, flight.id, *flight.steps.record, flight.paced);
     releaseNeighbour(e, flight);
     placementRemove(e.places, index);
@@ -283,24 +201,24 @@ void endQuestion(Shard& e, int32_t index, int64_t now) {
 // once; first questions (question 1 with the next community too), repeated
 // attempts and the probes wait for their turn to send, the probes after
 // every attempt due.
-void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
-    Flight& flight = flights[index];
+void actOnExchangeStep(EngineShard& e, int32_t index, int64_t now) {
+    EngineFlight& flight = e.flights[index];
     SnmpExchange& x = flight.exchange;
     if (x.step == SNMP_EXCHANGE_SEND_PROBES) {
         snmpExchangeProbesLater(x);
         flight.probesQueued = true;
-        appendFlight(e.probes, index);
+        appendFlight(e.flights, e.probes, index);
     }
     switch (x.step) {
         case SNMP_EXCHANGE_SEND:
             if (x.attempt == 1 && flight.steps.question != ASK_ENTERPRISES) return sendAttempt(e, index, now);
             flight.state = FLIGHT_QUEUED;
-            appendFlight(e.queue, index);
+            appendFlight(e.flights, e.queue, index);
             return;
         case SNMP_EXCHANGE_SEND_PROBES: return;  // left for later above
         case SNMP_EXCHANGE_WAIT:
             flight.state = FLIGHT_WAITING;
-            appendFlight(e.waits, index);
+            appendFlight(e.flights, e.waits, index);
             return;
         case SNMP_EXCHANGE_END: return endQuestion(e, index, now);
     }
@@ -309,7 +227,7 @@ void actOnExchangeStep(Shard& e, int32_t index, int64_t now) {
 // Starts a check in a group where its printer has none in flight; false when
 // it has one in every group, or when it is on a directly attached network
 // and this thread's share of addresses waiting there is taken.
-bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, int64_t now) {
+bool startCheck(EngineShard& e, uint32_t id, uint32_t address, CheckRecord& record, int64_t now) {
     const bool onLink = e.feed->onLink != nullptr && e.feed->onLink(e.feed->context, address);
     if (onLink && e.onLinkWaitingCount >= e.onLinkShare) return false;
     const uint32_t networkAddress = htonl(address);
@@ -324,7 +242,7 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
     e.nextGroup = (group + 1) % groups;
     const int32_t index = e.freeFlights[--e.freeCount];
     ++e.inFlightCount;
-    Flight& flight = flights[index];
+    EngineFlight& flight = e.flights[index];
     flight.id = id;
     flight.group = static_cast<uint8_t>(group);
     flight.holdsNeighbour = onLink;
@@ -346,14 +264,14 @@ bool startCheck(Shard& e, uint32_t id, uint32_t address, CheckRecord& record, in
 
 // What came to a socket: a datagram or a report of the network's for the check
 // it concerns; anything for no check in flight is dropped.
-void arrive(int thread, const EngineArrival& arrival) {
-    Shard& e = shards[thread];
+void arrive(void* shard, const EngineArrival& arrival) {
+    EngineShard& e = *static_cast<EngineShard*>(shard);
     int32_t index = arrival.flight;
     if (index < 0 && arrival.from.sin_family == AF_INET)
         index = placementFind(e.places, arrival.from.sin_addr.s_addr, arrival.group);
-    if (index < 0 || flights[index].state == FLIGHT_FREE) return;
-    releaseNeighbour(e, flights[index]);
-    SnmpExchange& x = flights[index].exchange;
+    if (index < 0 || e.flights[index].state == FLIGHT_FREE) return;
+    releaseNeighbour(e, e.flights[index]);
+    SnmpExchange& x = e.flights[index].exchange;
     if (arrival.kind != ENGINE_QUESTION_SOCKET) {
         if (arrival.received >= 0)
             snmpExchangeProbeDatagram(x, arrival.kind == ENGINE_PROBE_V2C_SOCKET ? SNMP_PROBE_V2C : SNMP_PROBE_V3,
@@ -368,7 +286,7 @@ void arrive(int thread, const EngineArrival& arrival) {
     const SnmpExchangeStep before = x.step;
     const SnmpExchangeStep after =
         arrival.received >= 0
-            ? snmpExchangeDatagram(x, e.room.reply, arrival.from, arrival.datagram, arrival.received, now)
+            ? snmpExchangeDatagram(x, e.replyRoom.reply, arrival.from, arrival.datagram, arrival.received, now)
             : snmpExchangeFailed(x, SNMP_STAGE_RECEIVE, arrival.received, arrival.systemError);
     if (after == before) return;
     leaveLists(e, index);
@@ -376,19 +294,19 @@ void arrive(int thread, const EngineArrival& arrival) {
 }
 
 // Up to `left` microseconds (-1: no limit) for what comes, and for the feed's wake.
-void waitOnSockets(Shard& e, int64_t left) {
-    if (engineWait(e.thread, left, e.room.datagram, arrive)) e.woken = true;
+void waitOnSockets(EngineShard& e, int64_t left) {
+    if (engineWait(*e.sockets, e.thread, left, e.replyRoom.datagram, arrive, &e)) e.woken = true;
 }
 
-void endWaitsDue(Shard& e, int64_t now) {
-    if (e.waits.first < 0 || flights[e.waits.first].exchange.deadline > now) return;
+void endWaitsDue(EngineShard& e, int64_t now) {
+    if (e.waits.first < 0 || e.flights[e.waits.first].exchange.deadline > now) return;
     // What has come until now counts, as a single check's last look at its
     // sockets does.
     waitOnSockets(e, 0);
-    while (e.waits.first >= 0 && flights[e.waits.first].exchange.deadline <= now) {
+    while (e.waits.first >= 0 && e.flights[e.waits.first].exchange.deadline <= now) {
         const int32_t index = e.waits.first;
         leaveLists(e, index);
-        snmpExchangeFailed(flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
+        snmpExchangeFailed(e.flights[index].exchange, SNMP_STAGE_RECEIVE, UDP_TIMED_OUT, 0);
         actOnExchangeStep(e, index, now);
     }
 }
@@ -411,36 +329,38 @@ int engineShare(int thread, int threads, int inFlight) {
     return inFlight - first < share ? inFlight - first : share;
 }
 
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& checks,
+void runEngine(EngineRoom& room, int thread, int threads, int inFlight, int rate, const EngineFeed& checks,
                const SnmpSettings& settings) {
-    Shard& e = shards[thread];
+    EngineShard& e = room.shards[thread];
+    e.flights = room.flights;
+    e.sockets = &room.sockets;
     e.feed = &checks;
     e.settings = &settings;
     e.thread = thread;
     if (inFlight > ENGINE_CHECK_LIMIT) inFlight = ENGINE_CHECK_LIMIT;
     const int first = thread * ((inFlight + threads - 1) / threads);
     const int count = engineShare(thread, threads, inFlight);
-    const int region = PLACE_SLOTS / threads;
-    placementReset(e.places, placeSlots + thread * region, region);
-    emptyList(e.waits, &Flight::links);
-    emptyList(e.queue, &Flight::links);
-    emptyList(e.probes, &Flight::probeLinks);
+    const int region = ENGINE_PLACE_SLOTS / threads;
+    placementReset(e.places, room.placeSlots + thread * region, region, room.placed);
+    emptyList(e.waits, FLIGHT_WAITS_OR_ATTEMPTS);
+    emptyList(e.queue, FLIGHT_WAITS_OR_ATTEMPTS);
+    emptyList(e.probes, FLIGHT_PROBES);
     e.inFlightCount = 0;
     // At least one each, or a thread could never start its next such check.
     e.onLinkShare = checks.onLinkWaiting / threads > 0 ? checks.onLinkWaiting / threads : 1;
     e.onLinkWaitingCount = 0;
     e.nextGroup = 0;
     e.openFailure = 0;
-    e.groupCount = engineOpenGroups(thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,
+    e.groupCount = engineOpenGroups(room.sockets, thread, count < ENGINE_GROUP_LIMIT ? count : ENGINE_GROUP_LIMIT,
                                     settings.timeoutMilliseconds, e.openFailure, e.openSystemError);
-    e.freeFlights = freeFlights + first;
+    e.freeFlights = room.freeFlights + first;
     e.freeCount = 0;
     for (int32_t i = first + count - 1; i >= first; --i) {
-        flights[i].state = FLIGHT_FREE;
+        e.flights[i].state = FLIGHT_FREE;
         e.freeFlights[e.freeCount++] = i;
     }
     paceStart(e.pace, static_cast<double>(rate) / threads, udpNowMicroseconds());
-    probeDeadlinesStart(e.deadlines, deadlineRings + first, static_cast<uint32_t>(count > 0 ? count : 1),
+    probeDeadlinesStart(e.deadlines, room.deadlineRings + first, static_cast<uint32_t>(count > 0 ? count : 1),
                         static_cast<double>(rate) / threads, static_cast<int64_t>(settings.timeoutMilliseconds) * 1000);
     e.sendingResumes = 0;
     e.probeLacksRoom = false;
@@ -455,7 +375,7 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
         if (checks.stopped != nullptr && checks.stopped(checks.context)) {
             // Nothing more of the checks in flight is listened for, nor told.
             for (int32_t i = first; i < first + count; ++i)
-                if (flights[i].state != FLIGHT_FREE) engineCheckEnded(thread, i);
+                if (e.flights[i].state != FLIGHT_FREE) engineCheckEnded(room.sockets, thread, i);
             break;
         }
         int64_t now = udpNowMicroseconds();
@@ -468,12 +388,12 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             if (probeDeadlinesPress(e.deadlines, now) && sendNextProbe(e, now)) continue;
             if (e.queue.first < 0) break;
             const int32_t index = e.queue.first;
-            const SnmpExchange& x = flights[index].exchange;
-            if (flights[index].probesQueued && x.attempt == x.settings->attempts && !e.probeLacksRoom &&
+            const SnmpExchange& x = e.flights[index].exchange;
+            if (e.flights[index].probesQueued && x.attempt == x.settings->attempts && !e.probeLacksRoom &&
                 probeDeadlinesHoldLast(e.deadlines, probesDue(x)) && sendNextProbe(e, now))
                 continue;
-            takeTurn(e, flights[index]);
-            removeFlight(e.queue, index);
+            takeTurn(e, e.flights[index]);
+            removeFlight(e.flights, e.queue, index);
             sendAttempt(e, index, now);
         }
         bool blocked = false;
@@ -497,8 +417,8 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             }
         if (!more && !holding && e.inFlightCount == 0) break;
         // Until the first wait ends, or until the next datagram may go.
-        int64_t until = e.waits.first >= 0 ? flights[e.waits.first].exchange.deadline : 0;
-        const int64_t look = engineNextLook(thread);
+        int64_t until = e.waits.first >= 0 ? e.flights[e.waits.first].exchange.deadline : 0;
+        const int64_t look = engineNextLook(room.sockets, thread);
         if (look != 0 && (until == 0 || look < until)) until = look;
         const bool feedable = holding || (more && !e.feedWaited);
         e.pace.backlogged =
@@ -517,5 +437,5 @@ void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed
             left = ENGINE_STOP_LOOK_MICROSECONDS;
     waitOnSockets(e, left);
     }
-    engineCloseGroups(thread);
+    engineCloseGroups(room.sockets, thread);
 }

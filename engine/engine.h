@@ -5,19 +5,21 @@
 // same rules. It sends from the platform's sockets (engine/sockets.h), waits
 // once for all of them, ends the attempts' waits from one list in the order
 // they end, and paces its sending to its share of a rate (engine/pacing.h).
+// All it keeps is in an EngineRoom (engine/room.h) of its caller's.
 #pragma once
 
 #include <cstdint>
 
 #include "check/check_steps.h"
-
+#include "engine/room.h"
 #include "engine/sockets.h"
 
 // What the feed has for an engine thread that asks for its next check.
 enum EngineFeedAnswer {
     FEED_CHECK,    // one to start
-    FEED_NOT_YET,  // none now, maybe later (a host name still resolving): the
-                   // feed wakes the thread's wait (engineWake) when it may have one
+    FEED_NOT_YET,  // none now, maybe later (a host name still resolving): the feed
+                   // wakes the thread's wait (engineWake, with the room's sockets)
+                   // when it may have one
     FEED_NONE,     // none is left to start
 };
 
@@ -51,13 +53,14 @@ enum { ENGINE_STOP_LOOK_MICROSECONDS = 50000 };
 int engineThreads(int inFlight, int rate);
 int engineShare(int thread, int threads, int inFlight);
 
-// Runs thread `thread` (0 to threads - 1) of the engine: it takes checks from
-// the feed until the feed has none left, waiting on its sockets meanwhile
-// when the feed has none yet, its share of `inFlight` (1 to
+// Runs thread `thread` (0 to threads - 1) of the engine in `room`, one room
+// for all the threads of a run and for no other run meanwhile: it takes
+// checks from the feed until the feed has none left, waiting on its sockets
+// meanwhile when the feed has none yet, its share of `inFlight` (1 to
 // ENGINE_CHECK_LIMIT) at once, and returns once its last has ended. The feed
 // is called from every thread. `rate` bounds the datagrams a second, of all
 // threads together, sent to printers that have not answered the check's last
 // question: first questions and repeated attempts; a question that follows an
 // answer goes at once. Every question is asked as `settings` say.
-void runEngine(int thread, int threads, int inFlight, int rate, const EngineFeed& feed,
+void runEngine(EngineRoom& room, int thread, int threads, int inFlight, int rate, const EngineFeed& feed,
                const SnmpSettings& settings);

@@ -2,13 +2,7 @@
 
 #include <cstring>
 
-#include "engine/sockets.h"
-
 namespace {
-
-// The key of each check placed, by its index.
-uint32_t placedAddress[ENGINE_CHECK_LIMIT];
-uint8_t placedGroup[ENGINE_CHECK_LIMIT];
 
 uint32_t home(const Placement& placement, uint32_t address, int group) {
     uint32_t h = (address ^ (static_cast<uint32_t>(group) * 0x9E3779B1u)) * 0x85EBCA6Bu;
@@ -17,13 +11,14 @@ uint32_t home(const Placement& placement, uint32_t address, int group) {
 }
 
 uint32_t homeOf(const Placement& placement, int32_t check) {
-    return home(placement, placedAddress[check], placedGroup[check]);
+    return home(placement, placement.keys->address[check], placement.keys->group[check]);
 }
 
 }  // namespace
 
-void placementReset(Placement& placement, int32_t* slots, int count) {
+void placementReset(Placement& placement, int32_t* slots, int count, PlacedKeys& keys) {
     placement.slots = slots;
+    placement.keys = &keys;
     placement.mask = static_cast<uint32_t>(count - 1);
     std::memset(slots, 0xff, sizeof slots[0] * static_cast<size_t>(count));
 }
@@ -32,13 +27,13 @@ int32_t placementFind(const Placement& placement, uint32_t address, int group) {
     for (uint32_t slot = home(placement, address, group);; slot = (slot + 1) & placement.mask) {
         const int32_t check = placement.slots[slot];
         if (check < 0) return -1;
-        if (placedAddress[check] == address && placedGroup[check] == group) return check;
+        if (placement.keys->address[check] == address && placement.keys->group[check] == group) return check;
     }
 }
 
 void placementAdd(Placement& placement, int32_t check, uint32_t address, int group) {
-    placedAddress[check] = address;
-    placedGroup[check] = static_cast<uint8_t>(group);
+    placement.keys->address[check] = address;
+    placement.keys->group[check] = static_cast<uint8_t>(group);
     uint32_t slot = homeOf(placement, check);
     while (placement.slots[slot] >= 0) slot = (slot + 1) & placement.mask;
     placement.slots[slot] = check;

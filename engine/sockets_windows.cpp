@@ -19,91 +19,49 @@
 
 namespace {
 
-// The poll set holds the wake and the groups' sockets first, then those of the
-// checks in flight, kept dense. A check's own socket is known as
-// OWN_SOCKET_KEYS plus its index.
-enum { WAKE_KEY = ENGINE_GROUP_LIMIT * SNMP_PROBE_KINDS, OWN_SOCKET_KEYS = WAKE_KEY + 1 };
-
-// The looks after a send: udpReceive's, then the wait's end.
-enum { LOOKS = UDP_REFUSAL_LOOKS + 1 };
-
-// A check's own socket, and its place among the looks. It is watched from
-// the check's first question to its end: what comes between two questions,
-// before the next one's request went, is read then and is not its answer.
-struct OwnSocket {
-    UdpSocket socket;
-    bool open;
-    int32_t pollIndex;
-    uint32_t sends;           // so that a receive knows when its attempt is over
-    int64_t sentAt;
-    int8_t lookStage;         // which look comes next, or -1
-    int32_t lookPrevious;
-    int32_t lookNext;
-};
-
-OwnSocket own[ENGINE_CHECK_LIMIT];
-
-struct ThreadSockets {
-    // Opened with the thread's first groups and kept, so that a wake that
-    // comes late never meets a socket closed or taken by another.
-    bool wakeOpen;
-    UdpSocket wake;
-    UdpSocket groups[ENGINE_GROUP_LIMIT][SNMP_PROBE_KINDS];
-    int groupCount;
-    WSAPOLLFD pollSet[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
-    int32_t pollKey[OWN_SOCKET_KEYS + ENGINE_CHECK_LIMIT];
-    int pollCount;
-    // The looks of each stage come in the order of the sends: a list each.
-    int32_t looksFirst[LOOKS];
-    int32_t looksLast[LOOKS];
-    int waitMilliseconds;     // each attempt's, the time of the last look
-};
-
-ThreadSockets threadSockets[ENGINE_THREAD_LIMIT];
-
-void watch(ThreadSockets& t, int32_t key, UdpSocket socket) {
+void watch(EngineThreadSockets& t, EngineOwnSocket* own, int32_t key, UdpSocket socket) {
     t.pollSet[t.pollCount].fd = socket;
     t.pollSet[t.pollCount].events = POLLRDNORM;
     t.pollSet[t.pollCount].revents = 0;
     t.pollKey[t.pollCount] = key;
-    if (key >= OWN_SOCKET_KEYS) own[key - OWN_SOCKET_KEYS].pollIndex = t.pollCount;
+    if (key >= ENGINE_OWN_SOCKET_KEYS) own[key - ENGINE_OWN_SOCKET_KEYS].pollIndex = t.pollCount;
     ++t.pollCount;
 }
 
 // The last socket of the set, which moves into the place left, is always a
 // check's own: the groups' come first and stay.
-void unwatch(ThreadSockets& t, int32_t flight) {
+void unwatch(EngineThreadSockets& t, EngineOwnSocket* own, int32_t flight) {
     const int32_t place = own[flight].pollIndex;
     --t.pollCount;
     t.pollSet[place] = t.pollSet[t.pollCount];
     t.pollKey[place] = t.pollKey[t.pollCount];
-    own[t.pollKey[place] - OWN_SOCKET_KEYS].pollIndex = place;
+    own[t.pollKey[place] - ENGINE_OWN_SOCKET_KEYS].pollIndex = place;
 }
 
-int lookMilliseconds(const ThreadSockets& t, int stage) {
+int lookMilliseconds(const EngineThreadSockets& t, int stage) {
     return stage < UDP_REFUSAL_LOOKS ? udpRefusalLookMilliseconds[stage] : t.waitMilliseconds;
 }
 
-int64_t lookDue(const ThreadSockets& t, int32_t flight, int stage) {
-    return own[flight].sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
+int64_t lookDue(const EngineThreadSockets& t, const EngineOwnSocket& s, int stage) {
+    return s.sentAt + static_cast<int64_t>(lookMilliseconds(t, stage)) * 1000;
 }
 
 // The look after `stage` (-1: the first) still to come at `now`: a look made
 // late, as when the thread has been busy, stands for those it has passed.
-// The looks the wait does not reach give way to its last; LOOKS when none is
+// The looks the wait does not reach give way to its last; ENGINE_LOOKS when none is
 // left.
-int nextLook(const ThreadSockets& t, int32_t flight, int stage, int64_t now) {
-    for (++stage; stage < LOOKS; ++stage) {
-        if (stage < LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds) continue;
-        if (lookDue(t, flight, stage) > now) return stage;
+int nextLook(const EngineThreadSockets& t, const EngineOwnSocket& s, int stage, int64_t now) {
+    for (++stage; stage < ENGINE_LOOKS; ++stage) {
+        if (stage < ENGINE_LOOKS - 1 && lookMilliseconds(t, stage) >= t.waitMilliseconds) continue;
+        if (lookDue(t, s, stage) > now) return stage;
     }
-    return LOOKS;
+    return ENGINE_LOOKS;
 }
 
 // Into the stage's list in the order of the sends. A look that passed others
 // may join behind looks of later sends: it goes before them.
-void insertLook(ThreadSockets& t, int32_t flight, int stage) {
-    OwnSocket& s = own[flight];
+void insertLook(EngineThreadSockets& t, EngineOwnSocket* own, int32_t flight, int stage) {
+    EngineOwnSocket& s = own[flight];
     int32_t before = t.looksLast[stage];
     while (before >= 0 && own[before].sentAt > s.sentAt) before = own[before].lookPrevious;
     s.lookStage = static_cast<int8_t>(stage);
@@ -121,8 +79,8 @@ void insertLook(ThreadSockets& t, int32_t flight, int stage) {
     }
 }
 
-void removeLook(ThreadSockets& t, int32_t flight) {
-    OwnSocket& s = own[flight];
+void removeLook(EngineThreadSockets& t, EngineOwnSocket* own, int32_t flight) {
+    EngineOwnSocket& s = own[flight];
     const int stage = s.lookStage;
     if (stage < 0) return;
     if (s.lookPrevious >= 0) {
@@ -140,8 +98,8 @@ void removeLook(ThreadSockets& t, int32_t flight) {
 
 // What the check's own socket has: a datagram, or the error the network
 // reported to it.
-void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHandler handler) {
-    OwnSocket& s = own[flight];
+void receiveOwn(EngineOwnSocket& s, int32_t flight, uint8_t* datagram, EngineArrivalHandler handler,
+                void* context) {
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = flight;
@@ -156,15 +114,15 @@ void receiveOwn(int thread, int32_t flight, uint8_t* datagram, EngineArrivalHand
         arrival.received = udpReceiveNow(s.socket, datagram, SNMP_RECEIVE_SIZE, arrival.from);
         if (arrival.received == UDP_TIMED_OUT) return;
         arrival.systemError = arrival.received < 0 ? udpSystemError() : 0;
-        handler(thread, arrival);
+        handler(context, arrival);
         if (arrival.received < 0) return;
     }
 }
 
 // A look at the check's own socket: its error alone, since the poll before
 // it has read what came.
-void lookAt(int thread, int32_t flight, EngineArrivalHandler handler) {
-    const int failure = udpReportedFailure(own[flight].socket);
+void lookAt(const EngineOwnSocket& s, int32_t flight, EngineArrivalHandler handler, void* context) {
+    const int failure = udpReportedFailure(s.socket);
     if (failure == 0) return;
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
@@ -172,11 +130,11 @@ void lookAt(int thread, int32_t flight, EngineArrivalHandler handler) {
     arrival.kind = ENGINE_QUESTION_SOCKET;
     arrival.received = failure;
     arrival.systemError = udpSystemError();
-    handler(thread, arrival);
+    handler(context, arrival);
 }
 
-void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandler handler) {
-    ThreadSockets& t = threadSockets[thread];
+void receiveProbe(const EngineThreadSockets& t, int32_t key, uint8_t* datagram, EngineArrivalHandler handler,
+                  void* context) {
     EngineArrival arrival;
     std::memset(&arrival, 0, sizeof arrival);
     arrival.flight = -1;
@@ -188,7 +146,7 @@ void receiveProbe(int thread, int32_t key, uint8_t* datagram, EngineArrivalHandl
         std::memset(&arrival.from, 0, sizeof arrival.from);
         arrival.received = udpReceiveAny(socket, datagram, SNMP_RECEIVE_SIZE, arrival.from, false, arrival.router);
         if (arrival.received == UDP_TIMED_OUT) return;
-        handler(thread, arrival);
+        handler(context, arrival);
     }
 }
 
@@ -226,39 +184,42 @@ void drainWake(UdpSocket wake) {
 // the error, as the poll found nothing to read there. The later stages first,
 // whose sends are older, so that the looks that pass others mostly join their
 // next stage's list at its end.
-void lookWhenDue(int thread, int64_t now, bool polled, uint8_t* datagram, EngineArrivalHandler handler) {
-    ThreadSockets& t = threadSockets[thread];
-    for (int stage = LOOKS - 1; stage >= 0; --stage) {
-        while (t.looksFirst[stage] >= 0 && lookDue(t, t.looksFirst[stage], stage) <= now) {
+void lookWhenDue(EngineSockets& sockets, int thread, int64_t now, bool polled, uint8_t* datagram,
+                 EngineArrivalHandler handler, void* context) {
+    EngineThreadSockets& t = sockets.threads[thread];
+    EngineOwnSocket* own = sockets.own;
+    for (int stage = ENGINE_LOOKS - 1; stage >= 0; --stage) {
+        while (t.looksFirst[stage] >= 0 && lookDue(t, own[t.looksFirst[stage]], stage) <= now) {
             const int32_t flight = t.looksFirst[stage];
-            removeLook(t, flight);
-            const int next = nextLook(t, flight, stage, now);
-            if (next < LOOKS) insertLook(t, flight, next);
+            removeLook(t, own, flight);
+            const int next = nextLook(t, own[flight], stage, now);
+            if (next < ENGINE_LOOKS) insertLook(t, own, flight, next);
             if (polled) {
-                lookAt(thread, flight, handler);
+                lookAt(own[flight], flight, handler, context);
             } else {
-                receiveOwn(thread, flight, datagram, handler);
+                receiveOwn(own[flight], flight, datagram, handler, context);
             }
         }
     }
 }
 
 // What the poll found ready; true when the wake was among it.
-bool receiveReady(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
-    ThreadSockets& t = threadSockets[thread];
+bool receiveReady(EngineSockets& sockets, int thread, uint8_t* datagram, EngineArrivalHandler handler,
+                  void* context) {
+    EngineThreadSockets& t = sockets.threads[thread];
     bool woken = false;
     // Backwards: a socket closed on the way moves the last one into its place.
     for (int place = t.pollCount - 1; place >= 0; --place) {
         if (place >= t.pollCount || t.pollSet[place].revents == 0) continue;
         t.pollSet[place].revents = 0;
         const int32_t key = t.pollKey[place];
-        if (key == WAKE_KEY) {
+        if (key == ENGINE_WAKE_KEY) {
             drainWake(t.wake);
             woken = true;
-        } else if (key >= OWN_SOCKET_KEYS) {
-            receiveOwn(thread, key - OWN_SOCKET_KEYS, datagram, handler);
+        } else if (key >= ENGINE_OWN_SOCKET_KEYS) {
+            receiveOwn(sockets.own[key - ENGINE_OWN_SOCKET_KEYS], key - ENGINE_OWN_SOCKET_KEYS, datagram, handler, context);
         } else {
-            receiveProbe(thread, key, datagram, handler);
+            receiveProbe(t, key, datagram, handler, context);
         }
     }
     return woken;
@@ -266,19 +227,20 @@ bool receiveReady(int thread, uint8_t* datagram, EngineArrivalHandler handler) {
 
 }  // namespace
 
-int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure, int& systemError) {
-    ThreadSockets& t = threadSockets[thread];
+int engineOpenGroups(EngineSockets& sockets, int thread, int wanted, int waitMilliseconds, int& failure,
+                     int& systemError) {
+    EngineThreadSockets& t = sockets.threads[thread];
     t.waitMilliseconds = waitMilliseconds;
     t.groupCount = 0;
     t.pollCount = 0;
-    for (int stage = 0; stage < LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
+    for (int stage = 0; stage < ENGINE_LOOKS; ++stage) t.looksFirst[stage] = t.looksLast[stage] = -1;
     if (!t.wakeOpen) t.wakeOpen = openWake(t.wake) == 0;
     if (!t.wakeOpen) {
         failure = UDP_FAILED;
         systemError = udpSystemError();
         return 0;
     }
-    watch(t, WAKE_KEY, t.wake);
+    watch(t, sockets.own, ENGINE_WAKE_KEY, t.wake);
     while (t.groupCount < wanted) {
         UdpSocket* group = t.groups[t.groupCount];
         const int opened = udpOpenSharedGroup(group, SNMP_PROBE_KINDS);
@@ -290,62 +252,64 @@ int engineOpenGroups(int thread, int wanted, int waitMilliseconds, int& failure,
             break;
         }
         for (int which = 0; which < SNMP_PROBE_KINDS; ++which)
-            watch(t, t.groupCount * SNMP_PROBE_KINDS + which, group[which]);
+            watch(t, sockets.own, t.groupCount * SNMP_PROBE_KINDS + which, group[which]);
         ++t.groupCount;
     }
     return t.groupCount;
 }
 
-void engineCloseGroups(int thread) {
-    ThreadSockets& t = threadSockets[thread];
+void engineCloseGroups(EngineSockets& sockets, int thread) {
+    EngineThreadSockets& t = sockets.threads[thread];
     for (int group = 0; group < t.groupCount; ++group)
         for (int which = 0; which < SNMP_PROBE_KINDS; ++which) udpClose(t.groups[group][which]);
     t.groupCount = 0;
     t.pollCount = 0;
 }
 
-int engineSendQuestion(int thread, int32_t flight, int, const sockaddr_in& agent, const uint8_t* octets,
-                       int32_t length) {
-    ThreadSockets& t = threadSockets[thread];
-    OwnSocket& s = own[flight];
+int engineSendQuestion(EngineSockets& sockets, int thread, int32_t flight, int, const sockaddr_in& agent,
+                       const uint8_t* octets, int32_t length) {
+    EngineThreadSockets& t = sockets.threads[thread];
+    EngineOwnSocket* own = sockets.own;
+    EngineOwnSocket& s = own[flight];
     if (!s.open) {
         // Opened again only when opening failed.
         s.lookStage = -1;
         const int opened = udpOpenNonBlocking(s.socket, agent);
         if (opened != 0) return opened;
         s.open = true;
-        watch(t, OWN_SOCKET_KEYS + flight, s.socket);
+        watch(t, own, ENGINE_OWN_SOCKET_KEYS + flight, s.socket);
     }
     const int sent = udpSend(s.socket, octets, length);
     if (sent != 1) return sent;
-    removeLook(t, flight);
+    removeLook(t, own, flight);
     ++s.sends;
     s.sentAt = udpNowMicroseconds();
-    insertLook(t, flight, nextLook(t, flight, -1, s.sentAt));
+    insertLook(t, own, flight, nextLook(t, s, -1, s.sentAt));
     return 1;
 }
 
-int engineSendProbe(int thread, int group, int which, const sockaddr_in& agent, const uint8_t* octets,
-                    int32_t length) {
-    return udpSendTo(threadSockets[thread].groups[group][which], agent, octets, length);
+int engineSendProbe(EngineSockets& sockets, int thread, int group, int which, const sockaddr_in& agent,
+                    const uint8_t* octets, int32_t length) {
+    return udpSendTo(sockets.threads[thread].groups[group][which], agent, octets, length);
 }
 
-void engineQuestionEnded(int thread, int32_t flight) {
-    if (own[flight].open) removeLook(threadSockets[thread], flight);
+void engineQuestionEnded(EngineSockets& sockets, int thread, int32_t flight) {
+    if (sockets.own[flight].open) removeLook(sockets.threads[thread], sockets.own, flight);
 }
 
-void engineCheckEnded(int thread, int32_t flight) {
-    OwnSocket& s = own[flight];
+void engineCheckEnded(EngineSockets& sockets, int thread, int32_t flight) {
+    EngineOwnSocket& s = sockets.own[flight];
     if (!s.open) return;
-    removeLook(threadSockets[thread], flight);
-    unwatch(threadSockets[thread], flight);
+    removeLook(sockets.threads[thread], sockets.own, flight);
+    unwatch(sockets.threads[thread], sockets.own, flight);
     udpClose(s.socket);
     s.open = false;
 }
 
-bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler) {
-    ThreadSockets& t = threadSockets[thread];
-    lookWhenDue(thread, udpNowMicroseconds(), false, datagram, handler);
+bool engineWait(EngineSockets& sockets, int thread, int64_t left, uint8_t* datagram, EngineArrivalHandler handler,
+                void* context) {
+    EngineThreadSockets& t = sockets.threads[thread];
+    lookWhenDue(sockets, thread, udpNowMicroseconds(), false, datagram, handler, context);
     const int milliseconds = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
     if (t.pollCount == 0) {
         // Nothing to wait on and nothing to wake it: a short sleep instead.
@@ -355,23 +319,23 @@ bool engineWait(int thread, int64_t left, uint8_t* datagram, EngineArrivalHandle
     }
     const int ready = WSAPoll(t.pollSet, static_cast<ULONG>(t.pollCount), milliseconds);
     const int64_t polled = udpNowMicroseconds();
-    const bool woken = ready > 0 && receiveReady(thread, datagram, handler);
-    lookWhenDue(thread, polled, true, datagram, handler);
+    const bool woken = ready > 0 && receiveReady(sockets, thread, datagram, handler, context);
+    lookWhenDue(sockets, thread, polled, true, datagram, handler, context);
     return woken;
 }
 
-void engineWake(int thread) {
-    const ThreadSockets& t = threadSockets[thread];
+void engineWake(EngineSockets& sockets, int thread) {
+    const EngineThreadSockets& t = sockets.threads[thread];
     const char octet = 1;
     if (t.wakeOpen) send(t.wake, &octet, 1, 0);
 }
 
-int64_t engineNextLook(int thread) {
-    ThreadSockets& t = threadSockets[thread];
+int64_t engineNextLook(EngineSockets& sockets, int thread) {
+    const EngineThreadSockets& t = sockets.threads[thread];
     int64_t soonest = 0;
-    for (int stage = 0; stage < LOOKS; ++stage) {
+    for (int stage = 0; stage < ENGINE_LOOKS; ++stage) {
         if (t.looksFirst[stage] < 0) continue;
-        const int64_t due = lookDue(t, t.looksFirst[stage], stage);
+        const int64_t due = lookDue(t, sockets.own[t.looksFirst[stage]], stage);
         if (soonest == 0 || due < soonest) soonest = due;
     }
     return soonest;

@@ -3,7 +3,7 @@
 // sentence that names the line and its text, before anything is sent.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // console's --local and --discover take them, put into the address field.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

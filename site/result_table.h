@@ -3,7 +3,7 @@
 // column, all of them or only those that ask something of the installer.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

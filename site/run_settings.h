@@ -3,7 +3,7 @@
 // run only, never shown or written.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The site window's field help: F1 or the "?" button, then a control.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

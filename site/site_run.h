@@ -2,7 +2,7 @@
 // each result handed to the window's thread by a message, and the run's end.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

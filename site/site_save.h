@@ -3,7 +3,7 @@
 // --separator ';' writes) or the page (--format html), by the file's type.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

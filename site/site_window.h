@@ -3,7 +3,7 @@
 // out (identification lines to the clipboard, a file for the customer).
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

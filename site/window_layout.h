@@ -2,7 +2,7 @@
 // the room, the rows below it move down, the fields at the right edge move.
 #pragma once
 
-#include "check/findings.h"  // Windows Sockets before windows.h
+#include "snmp/udp.h"  // Windows Sockets before windows.h
 
 #include <windows.h>
 

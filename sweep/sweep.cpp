@@ -115,7 +115,7 @@ void runChecksInTurn(void* argument) {
 void wakeWaitingEngines(Sweep& sweep) {
     for (int thread = 0; sweep.enginesWaiting != 0; ++thread) {
         if ((sweep.enginesWaiting & (1u << thread)) == 0) continue;
-        engineWake(thread);
+        engineWake(sweep.engine.sockets, thread);
         sweep.enginesWaiting &= ~(1u << thread);
     }
 }
@@ -222,7 +222,7 @@ void runChecksInFlight(void* argument) {
                              sweep.onLinkNetworks.count > 0 ? onLinkForEngine : nullptr,
                              sweep.plan.onLinkWaiting,
                              stoppedForEngine};
-    runEngine(thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
+    runEngine(sweep.engine, thread, sweep.engineThreadCount, sweep.plan.jobs, sweep.settings.rate, feed, sweep.asking);
 }
 
 // How many addresses on a directly attached network may wait for their first

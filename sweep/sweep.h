@@ -3,10 +3,10 @@
 // sweep's own, each result kept in the slot of its place in the list.
 //
 // How a front end drives a run:
-//  1. It owns a Sweep and an AddressList (static: a Sweep is 42 MB, of which a
-//     run touches only the pages its addresses use), fills the list
-//     (addAddressArgument), and fills SweepSettings: setSweepDefaults, then
-//     what the user chose.
+//  1. It owns a Sweep and an AddressList (static: a Sweep is 55 MB, of which a
+//     run touches only the pages its addresses and checks in flight use),
+//     fills the list (addAddressArgument), and fills SweepSettings:
+//     setSweepDefaults, then what the user chose.
 //  2. startSweep(sweep, settings, events) lays the addresses out, starts the
 //     threads and returns at once; sweepPlan(sweep) then says how many checks
 //     go at once, and why fewer than asked. The list and the settings' texts
@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "snmp/settings.h"
 #include "sweep/address_list.h"
 #include "sweep/neighbour_table.h"
@@ -142,6 +143,8 @@ struct Sweep {
     SweepPlan plan;
     ProgressSchedule schedule;
     ProgressReplay replay;  // where readSweepProgress estimates
+    // What the engine's threads keep while they run the checks in flight.
+    EngineRoom engine;
     OnLinkNetworks onLinkNetworks;
     Workers workers;
     int engineThreadCount;

@@ -77,13 +77,14 @@ TEST(Pacing, ABackloggedSlowWaitKeepsItsWholeTime) {
 }
 
 std::vector<int32_t> slots(64);
+PlacedKeys placedKeys;
 
 TEST(Placement, EveryCheckStaysFoundWhateverIsRemoved) {
     // Addresses that meet in a small table, removed in every order of a few.
     Placement placement;
     for (int removedFirst = 0; removedFirst < 24; ++removedFirst) {
         SCOPED_TRACE(removedFirst);
-        placementReset(placement, slots.data(), 32);
+        placementReset(placement, slots.data(), 32, placedKeys);
         for (int32_t check = 0; check < 16; ++check)
             placementAdd(placement, check, 0x7F000000u + static_cast<uint32_t>(check % 5), check / 5);
         std::vector<bool> placed(16, true);

@@ -360,7 +360,7 @@ TEST(Engine, ChecksThatShareSocketsKeepTheirOwnAnswersAndRefusals) {
     EXPECT_EQ(threads, ENGINE_THREAD_LIMIT);
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, 100000,
+        running.emplace_back(runEngine, std::ref(testEngineRoom()), thread, threads, inFlight, 100000,
                              EngineFeed{nullptr, nextShared, endedShared, nullptr, 0, nullptr},
                              std::cref(settings));
     for (std::thread& thread : running) thread.join();
@@ -763,14 +763,15 @@ TEST(Engine, ACheckTheFeedHasOnlyLaterStartsWhenTheFeedWakesTheEngine) {
     lateFeed.addresses[0] = lateFeed.addresses[1] = ntohl(inet_addr(agent.address().c_str()));
     const SnmpSettings settings = settingsWith(1, 4 * WAIT);
     lateFeed.started = std::chrono::steady_clock::now();
-    std::thread engine(runEngine, 0, 1, 2, 1000, EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr},
+    std::thread engine(runEngine, std::ref(testEngineRoom()), 0, 1, 2, 1000,
+                       EngineFeed{nullptr, nextLate, endedLate, nullptr, 0, nullptr},
                        std::cref(settings));
     sleepMilliseconds(WAIT);
     {
         std::lock_guard<std::mutex> lock(lateFeed.lock);
         lateFeed.secondReady = true;
     }
-    engineWake(0);
+    engineWake(testEngineRoom().sockets, 0);
     engine.join();
     EXPECT_GE(lateFeed.startedAfter[1], WAIT / 1000.0);
     EXPECT_LE(lateFeed.startedAfter[1], WAIT / 1000.0 + SLACK);

@@ -13,6 +13,7 @@
 
 namespace {
 
+EngineRoom engineRoom;
 std::mutex feedLock;
 std::vector<uint32_t> feedAddresses;
 std::vector<EngineOutcome>* feedOutcomes;
@@ -62,6 +63,8 @@ bool onLinkAddress(void*, uint32_t address) { return feedOnLink(address); }
 
 }  // namespace
 
+EngineRoom& testEngineRoom() { return engineRoom; }
+
 SnmpSettings settingsWith(int attempts, int timeoutMilliseconds) {
     SnmpSettings settings = snmpDefaultSettings();
     EXPECT_TRUE(snmpSetAttempts(settings, attempts));
@@ -84,7 +87,7 @@ std::vector<EngineOutcome> runThroughEngine(const std::vector<std::string>& addr
     feedStarted = std::chrono::steady_clock::now();
     std::vector<std::thread> running;
     for (int thread = 0; thread < threads; ++thread)
-        running.emplace_back(runEngine, thread, threads, inFlight, rate,
+        running.emplace_back(runEngine, std::ref(engineRoom), thread, threads, inFlight, rate,
                              EngineFeed{nullptr, next, ended, onLink != nullptr ? onLinkAddress : nullptr,
                                         onLinkWaiting, nullptr},
                              std::cref(settings));

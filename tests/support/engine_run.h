@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_steps.h"
+#include "engine/room.h"
 #include "snmp/settings.h"
 
 struct EngineOutcome {
@@ -20,6 +21,10 @@ struct EngineOutcome {
     double startedAfter = 0;  // seconds from the run's start
     double endedAfter = 0;
 };
+
+// What the engine keeps, for every test that runs it, one run at a time, as a
+// sweep's record holds it for the sweep's.
+EngineRoom& testEngineRoom();
 
 // The default settings with these attempts and wait.
 SnmpSettings settingsWith(int attempts, int timeoutMilliseconds);
