@@ -41,8 +41,8 @@ struct ConsoleProgress {
     ProgressLine line;
 };
 
-// The console's one run, its caller's (static: some 43 MB, and Ctrl-C's
-// watcher reaches it until the process ends).
+// The console's one run, its caller's (static: a Sweep takes tens of MB, and
+// Ctrl-C's watcher reaches it until the process ends).
 struct ConsoleRun {
     Sweep sweep;
     // Ctrl-C came, perhaps before the run began, which then ends it at once.

@@ -11,7 +11,7 @@
 
 int runProgram(int argc, char** argv) {
     // The console's records, each handed to what reads or writes it: static
-    // for their size (some 64 MB, of which a run touches the pages it uses).
+    // for their size (some 77 MB, of which a run touches the pages it uses).
     static AddressList addresses;
     static ConsoleNetworks networks;
     static TraceState trace;
