@@ -12,7 +12,7 @@ namespace {
 
 // What GetAdaptersAddresses writes: Microsoft advises 15 KB for a start; a
 // computer with many adapters and addresses needs more.
-alignas(8) unsigned char adapterList[256 * 1024];
+enum { ADAPTER_LIST_OCTETS = 256 * 1024 };
 
 // The name in UTF-8, cut to fit before a character that would not.
 void copyName(const wchar_t* wide, char* name) {
@@ -30,6 +30,8 @@ void copyName(const wchar_t* wide, char* name) {
 
 void readInterfaceAddresses(InterfaceAddresses& addresses) {
     addresses.count = 0;
+    // On the caller's stack, which is far larger: read once per search.
+    alignas(8) unsigned char adapterList[ADAPTER_LIST_OCTETS];
     ULONG size = sizeof adapterList;
     IP_ADAPTER_ADDRESSES* adapters = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(adapterList);
     const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
