@@ -452,7 +452,8 @@ TEST(Engine, RepeatedAttemptsAndProbesGoAtTheRate) {
 // second, two attempts of 0.4 s, send their second attempts as their first
 // waits end, the last at 0.49 s, and end 0.4 s later, where probes sent before
 // each second attempt would hold the last one back until 0.69 s. The probes
-// go after them.
+// go after them, but for a turn or two that a slow thread leaves free: a wait
+// that ends a little after the turn has no attempt due in it.
 TEST(Engine, SecondAttemptsGoBeforeTheProbes) {
     std::mutex lock;
     std::vector<Request> seen;
@@ -473,15 +474,16 @@ TEST(Engine, SecondAttemptsGoBeforeTheProbes) {
     EXPECT_LT(last, 2 * 2 * WAIT / 1000.0 + (checks - 1) / static_cast<double>(rate) + SLACK);
     std::lock_guard<std::mutex> hold(lock);
     // The SNMPv2c probes are the ones a request's parser reads.
-    int attempts = 0;
+    int attempts = 0, probesAmongAttempts = 0;
     for (const Request& request : seen) {
         if (request.version == 0) {
             ++attempts;
-        } else {
-            EXPECT_EQ(attempts, 2 * checks) << "a probe before a second attempt";
+        } else if (attempts < 2 * checks) {
+            ++probesAmongAttempts;
         }
     }
     EXPECT_EQ(attempts, 2 * checks);
+    EXPECT_LE(probesAmongAttempts, 2) << "SNMPv2c probes before the last second attempt";
     size_t probes = 0;
     for (const Bytes& datagram : agent.requests()) probes += isProbe(datagram) ? 1 : 0;
     EXPECT_EQ(probes, static_cast<size_t>(2 * checks));
